@@ -1,8 +1,33 @@
 #pragma once
 // Shared helpers for the Qt Test executables.
+#include "app/app.h"
+#include "app/seams.h"
+#include <QStandardPaths>
 #include <QString>
+#include <QStringList>
+#include <QtTest>
 
 inline QString testDataPath(const QString& name)
 {
     return QStringLiteral(MESOLYN_TEST_DATA) + QLatin1Char('/') + name;
 }
+
+// Messages that would have been shown in a message box, in order.
+inline QStringList& shownMessages()
+{
+    static QStringList messages;
+    return messages;
+}
+
+// Runs a test object inside the program's own application object, with the
+// per-user folders redirected to a test location and message boxes captured.
+#define MESOLYN_TEST_MAIN(TestClass)                                              \
+    int main(int argc, char** argv)                                               \
+    {                                                                             \
+        QStandardPaths::setTestModeEnabled(true);                                 \
+        App app(argc, argv);                                                      \
+        Seams::messageHook = [](const QString& t) { shownMessages().append(t); }; \
+        TestClass tc;                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                \
+        return QTest::qExec(&tc, argc, argv);                                     \
+    }

@@ -1,11 +1,82 @@
 #include "app/app.h"
+#include "app/lingua.h"
+#include "app/seams.h"
+#include "mainwindow/windowmain.h"
+#include <QCheckBox>
+#include <QEvent>
 
-App::App(int& argc, char** argv) : QApplication(argc, argv) {}
+App::App(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Mesolyn"));
+    setApplicationVersion(QStringLiteral("%1.%2.%3").arg(MajorVersion).arg(MinorVersion).arg(BugVersion));
+    m_lastDark = Seams::isDarkAppearance();
+}
+
+App::~App() = default;
 
 App* App::instance() { return qobject_cast<App*>(QCoreApplication::instance()); }
 
 int App::run(int argc, char* argv[])
 {
     App app(argc, argv);
+    app.Event_Open();
+    windowMain::instance()->show();
     return app.exec();
+}
+
+void App::Event_Open()
+{
+    getPreferences();
+}
+
+void App::Event_AppearanceChanged()
+{
+    setAppearance();
+}
+
+void App::setAppearance()
+{
+    // The icons are applied by the appearance code once the main window
+    // and its toolbar exist; see appearance/.
+    if (windowMain::exists())
+        windowMain::instance()->applyAppearanceIcons(Seams::isDarkAppearance());
+}
+
+void App::getPreferences()
+{
+    PreferenceValues values { vDetail, vAntiAlias, aUserID, aSiteID };
+    Preferences::read(values);
+    vDetail = values.detail;
+    vAntiAlias = values.antiAlias;
+    aUserID = values.userIDs;
+    aSiteID = values.siteIDs;
+}
+
+bool App::setPreferences()
+{
+    // While the graph's full-detail box holds the detail at 100, the user's
+    // own detail is the saved copy: store that one.
+    qint64 detail = vDetail;
+    if (windowMain::exists()) {
+        const QCheckBox* box = windowMain::instance()->chkMaximumDetails;
+        if (box && box->isChecked())
+            detail = vTmpDetail;
+    }
+    if (Preferences::write({ detail, vAntiAlias, aUserID, aSiteID }))
+        return true;
+    Seams::showMessage(Lingua::kNotSupported());
+    return false;
+}
+
+bool App::event(QEvent* e)
+{
+    if (e->type() == QEvent::ApplicationPaletteChange || e->type() == QEvent::ThemeChange) {
+        const bool dark = Seams::isDarkAppearance();
+        if (dark != m_lastDark) {
+            m_lastDark = dark;
+            Event_AppearanceChanged();
+        }
+    }
+    return QApplication::event(e);
 }

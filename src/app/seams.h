@@ -1,0 +1,38 @@
+#pragma once
+// The few places where the program asks the user or the system something
+// modal: file names, message boxes, opening a URL, the light or dark
+// appearance. Each goes through one function here, and each function has a
+// hook that tests set to answer instead of a blocking dialog.
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace Seams {
+
+// Shows a modal message box with one text. With the hook set, the text is
+// handed to the hook instead.
+void showMessage(const QString& text);
+extern std::function<void(const QString&)> messageHook;
+
+// Asks for a file to open or to save; an empty result means cancelled.
+QString openFileName(const QString& caption, const QString& filter);
+QString saveFileName(const QString& caption, const QString& filter, const QString& suggestedName = QString());
+extern std::function<QString(const QString& caption, const QString& filter)> openFileHook;
+extern std::function<QString(const QString& caption, const QString& filter)> saveFileHook;
+
+// Hands a URL to the system's handler; false when the system could not open it.
+bool openUrl(const QUrl& url);
+
+// True when the system shows its dark appearance: the application palette's
+// window colour is darker than its text colour. Tests may force an answer.
+bool isDarkAppearance();
+extern std::optional<bool> darkAppearanceOverride;
+
+// The parent for modal dialogs: the main window when it exists.
+QWidget* dialogParent();
+
+} // namespace Seams

@@ -1,0 +1,21 @@
+// Wiring of the main window's controls to its handlers. Each part of the
+// program connects its own handlers in a function of its own, called here.
+#include "controls/canvas.h"
+#include "controls/listbox.h"
+#include "mainwindow/windowmain.h"
+
+void windowMain::connectHandlers()
+{
+    connectWindowHandlers();
+}
+
+void windowMain::connectWindowHandlers()
+{
+    // The shared row shading of the match, variable, value and statistics lists.
+    for (ListBox* list : { lstMatches, lstVariables, lstValues, lstStats })
+        list->cellBackgroundPaint = [this](QPainter& g, const QRect& r, int row, int column) {
+            return lstMatches_CellBackgroundPaint(g, r, row, column);
+        };
+    connect(sepSlider, &SplitterBar::mouseEnter, this, &windowMain::sepSlider_MouseEnter);
+    connect(sepSlider, &SplitterBar::mouseExit, this, &windowMain::sepSlider_MouseExit);
+}

@@ -1,0 +1,114 @@
+#include "mainwindow/windowmain.h"
+#include "app/lingua.h"
+#include "controls/anchors.h"
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+windowMain* windowMain::s_instance = nullptr;
+
+windowMain::windowMain()
+{
+    s_instance = this;
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("windowMainContent"));
+    setCentralWidget(m_content);
+    m_content->installEventFilter(this);
+    Layout();
+    CreateControls();
+    Event_Open();
+}
+
+windowMain::~windowMain()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+windowMain* windowMain::instance()
+{
+    if (!s_instance)
+        new windowMain();
+    return s_instance;
+}
+
+bool windowMain::exists()
+{
+    return s_instance != nullptr;
+}
+
+QLabel* windowMain::lblUI(int index) const
+{
+    auto it = m_lblUI.find(index);
+    return it == m_lblUI.end() ? nullptr : it->second;
+}
+
+QFrame* windowMain::sepSidebar(int index) const
+{
+    auto it = m_sepSidebar.find(index);
+    return it == m_sepSidebar.end() ? nullptr : it->second;
+}
+
+QLabel* windowMain::lblCategory(int index) const
+{
+    auto it = m_lblCategory.find(index);
+    return it == m_lblCategory.end() ? nullptr : it->second;
+}
+
+void windowMain::Layout()
+{
+    setWindowTitle(Lingua::kNewDocument());
+    // The content area is designed at 744 x 704 and may shrink to 800 x 600.
+    m_content->resize(744, 704);
+    m_content->setMinimumSize(800, 600);
+    setMaximumSize(32000, 32000);
+}
+
+void windowMain::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+}
+
+void windowMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Event_Resizing();
+}
+
+bool windowMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_content) {
+        switch (event->type()) {
+        case QEvent::Paint: {
+            QPainter painter(m_content);
+            Event_Paint(painter);
+            return true;
+        }
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint p = mouse->position().toPoint();
+            m_dragSplitter = mouse->button() == Qt::LeftButton && Event_MouseDown(p.x(), p.y());
+            if (m_dragSplitter)
+                return true;
+            break;
+        }
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (m_dragSplitter && (mouse->buttons() & Qt::LeftButton)) {
+                const QPoint p = mouse->position().toPoint();
+                Event_MouseDrag(p.x(), p.y());
+                return true;
+            }
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            m_dragSplitter = false;
+            break;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

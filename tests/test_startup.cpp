@@ -1,0 +1,59 @@
+// Start-up: the application object, the version and the main window as it
+// first opens.
+#include "app/app.h"
+#include "app/lingua.h"
+#include "controls/listbox.h"
+#include "mainwindow/windowmain.h"
+#include "testsupport.h"
+#include <QLabel>
+#include <QFile>
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QFile::remove(Preferences::filePath());
+    }
+
+    void applicationObject()
+    {
+        App* app = App::instance();
+        QVERIFY(app);
+        QCOMPARE(App::instance(), app);
+        QCOMPARE(app->vDetail, 50);
+        QCOMPARE(app->vAntiAlias, 1);
+        QCOMPARE(app->vTmpDetail, 50);
+        QCOMPARE(app->vTmpAntiAlias, 1);
+        QCOMPARE(app->aUserID.rowCount(), 0);
+        QCOMPARE(QStringLiteral("%1.%2.%3 (%4)").arg(App::MajorVersion).arg(App::MinorVersion).arg(App::BugVersion).arg(App::NonReleaseVersion),
+            QStringLiteral("1.3.3 (493)"));
+        QCOMPARE(App::StageCode, 3);
+    }
+
+    void mainWindowOpens()
+    {
+        App::instance()->Event_Open();
+        windowMain* w = windowMain::instance();
+        QCOMPARE(windowMain::instance(), w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("New document"));
+        QCOMPARE(w->lblStatus->text(), QStringLiteral("No protocol selected / No data available"));
+        QCOMPARE(w->aWind.size(), 17);
+        QCOMPARE(w->aWind.first(), QStringLiteral("N"));
+        QCOMPARE(w->aWind.last(), QStringLiteral("N"));
+        QCOMPARE(w->aWind.at(4), QStringLiteral("E"));
+        QCOMPARE(w->aMonth.size(), 12);
+        QCOMPARE(w->aMonth.first(), QStringLiteral("Jan."));
+        QCOMPARE(w->aMonth.at(5), QStringLiteral("June"));
+        QVERIFY(w->windowState() & Qt::WindowMaximized);
+        // The variable list shows the sixty catalogue rows once each.
+        QCOMPARE(w->lstVariables->rowCount(), 60);
+        for (int r = 0; r < 60; ++r)
+            QCOMPARE(w->lstVariables->cell(r, 4), QString::number(r));
+        QCOMPARE(w->lstImport->columnCount(), 1);
+        QVERIFY(shownMessages().isEmpty());
+    }
+};
+
+MESOLYN_TEST_MAIN(TestStartup)
+#include "test_startup.moc"
