@@ -60,18 +60,26 @@ NumberSpan scanNumber(QStringView text, qsizetype from, bool allowExponent)
 // Returns false when the value does not fit a double.
 bool spanValue(QStringView text, const NumberSpan& span, double& value)
 {
-    std::string buffer;
-    buffer.reserve(std::size_t(span.end - span.begin));
+    // Cells are short; a buffer on the stack keeps this free of allocations
+    // when a column of a million cells is read.
+    char small[64];
+    std::string large;
+    char* buffer = small;
+    const qsizetype length = span.end - span.begin;
+    if (length > qsizetype(sizeof small)) {
+        large.resize(std::size_t(length));
+        buffer = large.data();
+    }
+    qsizetype used = 0;
     for (qsizetype i = span.begin; i < span.end; ++i) {
         const char c = char(text[i].unicode());
         if (c == '+' && i == span.begin)
             continue;  // from_chars takes no plus sign
-        buffer.push_back(c);
+        buffer[used++] = c;
     }
     double result = 0.0;
-    const auto [ptr, ec] = std::from_chars(buffer.data(), buffer.data() + buffer.size(), result,
-                                           std::chars_format::general);
-    if (ec != std::errc() || ptr != buffer.data() + buffer.size() || !std::isfinite(result))
+    const auto [ptr, ec] = std::from_chars(buffer, buffer + used, result, std::chars_format::general);
+    if (ec != std::errc() || ptr != buffer + used || !std::isfinite(result))
         return false;
     value = result;
     return true;
@@ -107,7 +115,7 @@ QString formatPlain(double v)
     return QString::number(v, 'g', 10);
 }
 
-bool isNumericCell(QStringView text)
+std::optional<double> numericCellValue(QStringView text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -116,12 +124,17 @@ bool isNumericCell(QStringView text)
     while (last > first && isBlank(text[last - 1]))
         --last;
     if (first == last)
-        return false;
+        return std::nullopt;
     const NumberSpan span = scanNumber(text, first, false);
-    if (!span.found || span.end != last)
-        return false;
     double value = 0.0;
-    return spanValue(text, span, value);
+    if (!span.found || span.end != last || !spanValue(text, span, value))
+        return std::nullopt;
+    return value;
+}
+
+bool isNumericCell(QStringView text)
+{
+    return numericCellValue(text).has_value();
 }
 
 double numberAtStart(QStringView text)

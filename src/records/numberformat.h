@@ -5,6 +5,7 @@
 // start of a text. None of them depends on the user's locale.
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 namespace records {
 
@@ -31,6 +32,10 @@ QString formatPlain(double v);
 // optional blanks. Letters, an exponent, a second point, a comma, a text of
 // blanks only and a number too large for a double all fail.
 bool isNumericCell(QStringView text);
+
+// The value of a cell that passes isNumericCell(), no value otherwise: the
+// test and the reading in one pass, for code that needs both.
+std::optional<double> numericCellValue(QStringView text);
 
 // The number at the start of a text, 0 when the text starts with none:
 // leading blanks are skipped, then an optional sign, digits with an optional
