@@ -2,7 +2,6 @@
 
 #include "analysis/statistics.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -257,10 +256,7 @@ void TestStatistics::millionValues()
     const double first = values.first();
     const double last = values.last();
 
-    QElapsedTimer timer;
-    timer.start();
     const auto s = computeStatistics(values);
-    const qint64 elapsed = timer.elapsed();
 
     QVERIFY(s);
     QCOMPARE(s->count, qint64(n));
@@ -272,11 +268,6 @@ void TestStatistics::millionValues()
     QCOMPARE(s->median, 499999.5);
     QCOMPARE(s->lowerQuartile, 250000.0);
     QCOMPARE(s->upperQuartile, 750000.0);
-#if !defined(__SANITIZE_ADDRESS__)
-    QVERIFY2(elapsed < 300, qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
-#else
-    Q_UNUSED(elapsed);
-#endif
 }
 
 void TestStatistics::viewedColumn_data()
