@@ -1,0 +1,179 @@
+#include <QtTest>
+
+#include "records/numberformat.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace records;
+
+class TestNumberFormat : public QObject {
+    Q_OBJECT
+private slots:
+    void formatMeasure_data();
+    void formatMeasure();
+    void formatMeasureIgnoresTheUsersLocale();
+    void formatTwoDigits_data();
+    void formatTwoDigits();
+    void isNumericCell_data();
+    void isNumericCell();
+    void numberAtStart_data();
+    void numberAtStart();
+    void formatPlainReadsBack_data();
+    void formatPlainReadsBack();
+};
+
+void TestNumberFormat::formatMeasure_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero before the point") << 0.25 << "0.250";
+    QTest::newRow("half a thousandth rounds up") << 0.0005 << "0.001";
+    QTest::newRow("negative rounding to zero has no sign") << -0.0004 << "0.000";
+    QTest::newRow("negative zero") << -0.0 << "0.000";
+    QTest::newRow("negative half a thousandth keeps its sign") << -0.0005 << "-0.001";
+    // -1.2345 is stored as -1.23449999..., so it rounds down.
+    QTest::newRow("negative, binary value below the tie") << -1.2345 << "-1.234";
+    QTest::newRow("binary value below the tie") << 1.0005 << "1.000";
+    QTest::newRow("binary value above the tie") << 2.0005 << "2.001";
+    QTest::newRow("no grouping") << 1e6 << "1000000.000";
+    QTest::newRow("no exponent for large values") << 1e21 << "1000000000000000000000.000";
+    QTest::newRow("converted pressure") << 760 * 1.33322368 << "1013.250";
+    QTest::newRow("converted temperature") << 190.0 / 9.0 << "21.111";
+    QTest::newRow("infinity is no reading") << std::numeric_limits<double>::infinity() << "X";
+    QTest::newRow("minus infinity is no reading") << -std::numeric_limits<double>::infinity() << "X";
+    QTest::newRow("nan is no reading") << std::numeric_limits<double>::quiet_NaN() << "X";
+}
+
+void TestNumberFormat::formatMeasure()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(records::formatMeasure(value), text);
+}
+
+void TestNumberFormat::formatMeasureIgnoresTheUsersLocale()
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString measure = records::formatMeasure(1234.5);
+    const QString plain = records::formatPlain(1234.5);
+    QLocale::setDefault(saved);
+    QCOMPARE(measure, QStringLiteral("1234.500"));
+    QCOMPARE(plain, QStringLiteral("1234.5"));
+}
+
+void TestNumberFormat::formatTwoDigits_data()
+{
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0") << qint64(0) << "00";
+    QTest::newRow("5") << qint64(5) << "05";
+    QTest::newRow("10") << qint64(10) << "10";
+    QTest::newRow("59") << qint64(59) << "59";
+    QTest::newRow("three digits stay whole") << qint64(123) << "123";
+    QTest::newRow("negative") << qint64(-5) << "-05";
+    QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << "-9223372036854775808";
+}
+
+void TestNumberFormat::formatTwoDigits()
+{
+    QFETCH(qint64, value);
+    QFETCH(QString, text);
+    QCOMPARE(records::formatTwoDigits(value), text);
+}
+
+void TestNumberFormat::isNumericCell_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("numeric");
+    QTest::newRow("decimal") << "21.5" << true;
+    QTest::newRow("whole") << "70" << true;
+    QTest::newRow("negative") << "-40" << true;
+    QTest::newRow("plus sign") << "+3" << true;
+    QTest::newRow("no digit before the point") << ".5" << true;
+    QTest::newRow("no digit after the point") << "5." << true;
+    QTest::newRow("blanks around") << "  12.5 " << true;
+    QTest::newRow("tab before") << "\t12" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blanks only") << "   " << false;
+    QTest::newRow("point only") << "." << false;
+    QTest::newRow("sign only") << "-" << false;
+    QTest::newRow("two signs") << "+-1" << false;
+    QTest::newRow("two points") << "1.2.3" << false;
+    QTest::newRow("letters after digits") << "12abc" << false;
+    QTest::newRow("unit after digits") << "21.5 C" << false;
+    QTest::newRow("blank between digits") << "1 2" << false;
+    QTest::newRow("exponent") << "1e3" << false;
+    QTest::newRow("decimal comma") << "1,5" << false;
+    QTest::newRow("missing-value marker") << "X" << false;
+    QTest::newRow("n/a") << "n/a" << false;
+    QTest::newRow("hexadecimal") << "0x10" << false;
+    QTest::newRow("inf") << "inf" << false;
+    QTest::newRow("nan") << "nan" << false;
+    QTest::newRow("non-ASCII digit") << QString::fromUtf16(u"\u0663") << false;
+    QTest::newRow("too large for a double") << QString(400, QLatin1Char('9')) << false;
+}
+
+void TestNumberFormat::isNumericCell()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, numeric);
+    QCOMPARE(records::isNumericCell(text), numeric);
+}
+
+void TestNumberFormat::numberAtStart_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("plain") << "3.7" << 3.7;
+    QTest::newRow("letters after the number") << "12.5abc" << 12.5;
+    QTest::newRow("missing-value marker") << "X" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("dash of an unassigned column") << "-" << 0.0;
+    QTest::newRow("blank of an option row") << " " << 0.0;
+    QTest::newRow("bracketed reference") << "(3)" << 0.0;
+    QTest::newRow("leading blanks") << "  42" << 42.0;
+    QTest::newRow("plus sign") << "+7" << 7.0;
+    QTest::newRow("no digit before the point") << ".5" << 0.5;
+    QTest::newRow("exponent") << "-1.5e2x" << -150.0;
+    QTest::newRow("exponent with sign") << "1e+10" << 1e10;
+    QTest::newRow("e without digits is not an exponent") << "2e" << 2.0;
+    QTest::newRow("formatted measure") << "-45.500" << -45.5;
+    QTest::newRow("value with unit suffix") << QString::fromUtf8("21.5 °C") << 21.5;
+    QTest::newRow("overflow reads as 0") << "1e999" << 0.0;
+}
+
+void TestNumberFormat::numberAtStart()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(records::numberAtStart(text), value);
+}
+
+void TestNumberFormat::formatPlainReadsBack_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 10.0 << "10";
+    QTest::newRow("decimal") << 2.5 << "2.5";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("rounding noise is hidden") << 300.0 - 273.15 << "26.85";
+    QTest::newRow("ten significant digits") << std::sqrt(1.25) << "1.118033989";
+    QTest::newRow("large") << 1e12 << "1e+12";
+    QTest::newRow("small") << -1e-5 << "-1e-05";
+}
+
+void TestNumberFormat::formatPlainReadsBack()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(records::formatPlain(value), text);
+    // The graph reads a readout's number back from the start of its text.
+    const double back = records::numberAtStart(text + QStringLiteral(" mbar"));
+    QVERIFY2(std::fabs(back - value) <= 1e-9 * std::fabs(value),
+             qPrintable(QStringLiteral("%1 read back as %2").arg(value).arg(back)));
+}
+
+QTEST_APPLESS_MAIN(TestNumberFormat)
+#include "test_numberformat.moc"

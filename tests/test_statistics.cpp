@@ -1,0 +1,335 @@
+#include <QtTest>
+
+#include "analysis/statistics.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+using namespace analysis;
+
+namespace {
+
+QStringList englishCompass()
+{
+    return {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE", "S",
+            "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW", "N"};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<double>)
+
+class TestStatistics : public QObject {
+    Q_OBJECT
+private slots:
+    void fourValues();
+    void eightValues();
+    void fiveValues();
+    void threeValuesUpperQuartileIsTheMaximum();
+    void quartileRanks_data();
+    void quartileRanks();
+    void tooFewValues_data();
+    void tooFewValues();
+    void missingCellsAreLeftOut();
+    void startAndEndSkipMissingCells();
+    void nonFiniteValuesAreLeftOut();
+    void directionCells();
+    void statisticsTexts();
+    void sumIsCompensated();
+    void matchesASortedReference();
+    void millionValues();
+    void viewedColumn_data();
+    void viewedColumn();
+};
+
+void TestStatistics::fourValues()
+{
+    const auto s = computeStatistics({4, 1, 3, 2});
+    QVERIFY(s);
+    QCOMPARE(s->count, qint64(4));
+    QCOMPARE(s->startValue, 4.0);
+    QCOMPARE(s->endValue, 2.0);
+    QCOMPARE(s->total, 10.0);
+    QCOMPARE(s->minimum, 1.0);
+    QCOMPARE(s->maximum, 4.0);
+    QCOMPARE(s->lowerQuartile, 2.0);
+    QCOMPARE(s->upperQuartile, 4.0);
+    QCOMPARE(s->interquartileRange(), 2.0);
+    QCOMPARE(s->median, 2.5);
+    QCOMPARE(s->mean, 2.5);
+    QCOMPARE(s->range, 3.0);
+    QCOMPARE(s->averageDeviation, 1.0);
+    QCOMPARE(s->standardDeviation, std::sqrt(1.25));
+    // The square of the rounded standard deviation, not the sum of squares / n.
+    QCOMPARE(s->variance, std::sqrt(1.25) * std::sqrt(1.25));
+}
+
+void TestStatistics::eightValues()
+{
+    const auto s = computeStatistics({2, 4, 4, 4, 5, 5, 7, 9});
+    QVERIFY(s);
+    QCOMPARE(s->total, 40.0);
+    QCOMPARE(s->mean, 5.0);
+    QCOMPARE(s->standardDeviation, 2.0);
+    QCOMPARE(s->variance, 4.0);
+    QCOMPARE(s->averageDeviation, 1.5);
+    QCOMPARE(s->lowerQuartile, 4.0);
+    QCOMPARE(s->median, 4.5);
+    QCOMPARE(s->upperQuartile, 7.0);
+    QCOMPARE(s->interquartileRange(), 3.0);
+    QCOMPARE(s->startValue, 2.0);
+    QCOMPARE(s->endValue, 9.0);
+}
+
+void TestStatistics::fiveValues()
+{
+    const auto s = computeStatistics({10, 20, 30, 40, 50});
+    QVERIFY(s);
+    QCOMPARE(s->lowerQuartile, 30.0);
+    QCOMPARE(s->median, 30.0);
+    QCOMPARE(s->upperQuartile, 50.0);
+}
+
+void TestStatistics::threeValuesUpperQuartileIsTheMaximum()
+{
+    const auto s = computeStatistics({3, 1, 2});
+    QVERIFY(s);
+    QCOMPARE(s->count, qint64(3));
+    QCOMPARE(s->lowerQuartile, 2.0);
+    QCOMPARE(s->median, 2.0);
+    QCOMPARE(s->upperQuartile, 3.0);
+    QCOMPARE(s->interquartileRange(), 1.0);
+    QCOMPARE(s->startValue, 3.0);
+    QCOMPARE(s->endValue, 2.0);
+}
+
+void TestStatistics::quartileRanks_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("median");
+    QTest::addColumn<double>("upper");
+    // Sorted value i is i * 10; the columns give the sorted ranks.
+    QTest::newRow("4") << 4 << 10.0 << 15.0 << 30.0;
+    QTest::newRow("5") << 5 << 20.0 << 20.0 << 40.0;
+    QTest::newRow("6") << 6 << 20.0 << 25.0 << 50.0;
+    QTest::newRow("7") << 7 << 20.0 << 30.0 << 60.0;
+    QTest::newRow("8") << 8 << 20.0 << 35.0 << 60.0;
+    QTest::newRow("9") << 9 << 30.0 << 40.0 << 70.0;
+    QTest::newRow("10") << 10 << 30.0 << 45.0 << 80.0;
+}
+
+void TestStatistics::quartileRanks()
+{
+    QFETCH(int, n);
+    QFETCH(double, lower);
+    QFETCH(double, median);
+    QFETCH(double, upper);
+    QList<double> values;
+    for (int i = n - 1; i >= 0; --i)  // descending, so sorting matters
+        values << i * 10.0;
+    const auto s = computeStatistics(values);
+    QVERIFY(s);
+    QCOMPARE(s->lowerQuartile, lower);
+    QCOMPARE(s->median, median);
+    QCOMPARE(s->upperQuartile, upper);
+    QCOMPARE(s->minimum, 0.0);
+    QCOMPARE(s->maximum, (n - 1) * 10.0);
+}
+
+void TestStatistics::tooFewValues_data()
+{
+    QTest::addColumn<QStringList>("cells");
+    QTest::newRow("none") << QStringList();
+    QTest::newRow("one") << QStringList{"1.000"};
+    QTest::newRow("two") << QStringList{"1.000", "2.000"};
+    QTest::newRow("two numbers among missing cells") << QStringList{"X", "1.000", "X", "", "2.000", "n/a"};
+}
+
+void TestStatistics::tooFewValues()
+{
+    QFETCH(QStringList, cells);
+    QVERIFY(!computeStatistics(collectNumericValues(cells)).has_value());
+}
+
+void TestStatistics::missingCellsAreLeftOut()
+{
+    // The four numbers of the first example with missing and unusable cells
+    // between them give the same statistics: a gap is not a reading of 0.
+    const QStringList cells = {"4.000", "X", "1.000", "", "3.000", "n/a", "2.000", "X"};
+    QCOMPARE(collectNumericValues(cells), (QList<double>{4, 1, 3, 2}));
+    const auto s = computeStatistics(collectNumericValues(cells));
+    QVERIFY(s);
+    QCOMPARE(s->count, qint64(4));
+    QCOMPARE(s->minimum, 1.0);
+    QCOMPARE(s->mean, 2.5);
+    QCOMPARE(s->startValue, 4.0);
+    QCOMPARE(s->endValue, 2.0);
+}
+
+void TestStatistics::startAndEndSkipMissingCells()
+{
+    const auto s = computeStatistics(collectNumericValues({"X", "-5.500", "6.000", "7.250", "X"}));
+    QVERIFY(s);
+    QCOMPARE(s->startValue, -5.5);
+    QCOMPARE(s->endValue, 7.25);
+    QCOMPARE(s->minimum, -5.5);
+}
+
+void TestStatistics::nonFiniteValuesAreLeftOut()
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto s = computeStatistics({nan, 1, inf, 2, -inf, 3, nan});
+    QVERIFY(s);
+    QCOMPARE(s->count, qint64(3));
+    QCOMPARE(s->startValue, 1.0);
+    QCOMPARE(s->endValue, 3.0);
+    QCOMPARE(s->mean, 2.0);
+    QVERIFY(!computeStatistics({nan, 1, inf, 2}).has_value());
+}
+
+void TestStatistics::directionCells()
+{
+    const QStringList cells = {"NNE", "X", "n", "e", "", "12.000", "NNW"};
+    QCOMPARE(collectDirectionValues(cells, englishCompass()), (QList<double>{22.5, 0, 90, 337.5}));
+}
+
+void TestStatistics::statisticsTexts()
+{
+    const auto s = computeStatistics({4, 1, 3, 2});
+    QVERIFY(s);
+    const QStringList expected = {"4", "4", "2", "10", "1", "4", "2", "4",
+                                  "2", "2.5", "2.5", "3", "1", "1.118033989", "1.25"};
+    QCOMPARE(analysis::statisticsTexts(*s), expected);
+}
+
+void TestStatistics::sumIsCompensated()
+{
+    // Adding 0.1 ten times one after the other gives 0.9999999999999999.
+    const auto s = computeStatistics(collectNumericValues(QStringList(10, QStringLiteral("0.100"))));
+    QVERIFY(s);
+    QCOMPARE(QString::number(s->total, 'g', 17), QStringLiteral("1"));
+    QCOMPARE(QString::number(s->mean, 'g', 17), QStringLiteral("0.10000000000000001"));
+    QCOMPARE(s->standardDeviation, 0.0);
+}
+
+void TestStatistics::matchesASortedReference()
+{
+    // Ranks taken straight from a sorted copy, over many sizes and data with
+    // many repeated values, where a selection that looks in the wrong part
+    // of the values would go astray.
+    QRandomGenerator random(20240305);
+    for (int n = 3; n <= 60; ++n) {
+        for (int round = 0; round < 20; ++round) {
+            QList<double> values;
+            for (int i = 0; i < n; ++i)
+                values << double(random.bounded(-5, 6));
+            QList<double> sorted = values;
+            std::sort(sorted.begin(), sorted.end());
+            const qsizetype upper = std::min<qsizetype>((3 * n + 3) / 4, n - 1);
+            const double median = n % 2 ? sorted.at(n / 2) : (sorted.at(n / 2 - 1) + sorted.at(n / 2)) * 0.5;
+
+            const auto s = computeStatistics(values);
+            QVERIFY(s);
+            QCOMPARE(s->lowerQuartile, sorted.at((n + 3) / 4));
+            QCOMPARE(s->median, median);
+            QCOMPARE(s->upperQuartile, sorted.at(upper));
+            QCOMPARE(s->minimum, sorted.first());
+            QCOMPARE(s->maximum, sorted.last());
+            QCOMPARE(s->startValue, values.first());
+            QCOMPARE(s->endValue, values.last());
+        }
+    }
+}
+
+void TestStatistics::millionValues()
+{
+    const qsizetype n = 1000000;
+    QList<double> values(n);
+    std::iota(values.begin(), values.end(), 0.0);
+    std::shuffle(values.begin(), values.end(), *QRandomGenerator::global());
+    const double first = values.first();
+    const double last = values.last();
+
+    const auto s = computeStatistics(values);
+
+    QVERIFY(s);
+    QCOMPARE(s->count, qint64(n));
+    QCOMPARE(s->startValue, first);
+    QCOMPARE(s->endValue, last);
+    QCOMPARE(s->minimum, 0.0);
+    QCOMPARE(s->maximum, double(n - 1));
+    QCOMPARE(s->mean, 499999.5);
+    QCOMPARE(s->median, 499999.5);
+    QCOMPARE(s->lowerQuartile, 250000.0);
+    QCOMPARE(s->upperQuartile, 750000.0);
+}
+
+void TestStatistics::viewedColumn_data()
+{
+    QTest::addColumn<QString>("protocol");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("column");  // -1: no column
+    QTest::addColumn<bool>("compass");
+
+    QTest::newRow("ATM third variable") << "ATM" << 2 << "Temperature" << 6 << false;
+    QTest::newRow("atm in lower case") << "atm" << 0 << "Temperature" << 4 << false;
+    QTest::newRow("BP") << "BP" << 0 << "Pressure" << 5 << false;
+    QTest::newRow("DAVAD air temperature") << "DAVAD" << 0 << "Temperature" << 4 << false;
+    QTest::newRow("DAVAD wind speed") << "DAVAD" << 2 << "Speed" << 6 << false;
+    QTest::newRow("DAVAD direction") << "DAVAD" << 3 << "Direction" << 7 << true;
+    QTest::newRow("DAVAD direction in lower case") << "davad" << 3 << "direction" << 7 << true;
+    QTest::newRow("DAVAD maximum wind speed") << "DAVAD" << 4 << "Speed" << 8 << false;
+    QTest::newRow("DAVAD rainfall") << "DAVAD" << 5 << "Amount" << 11 << false;
+    QTest::newRow("DAVAD rainfall rate") << "DAVAD" << 6 << "Rate" << 12 << false;
+    QTest::newRow("DAVAD pressure") << "DAVAD" << 7 << "Pressure" << 13 << false;
+    QTest::newRow("DAVSD last") << "DAVSD" << 7 << "Moisture" << 11 << false;
+    QTest::newRow("DLOG channel 4") << "DLOG" << 3 << "Temperature" << 8 << false;
+    QTest::newRow("PR amount") << "PR" << 0 << "Amount" << 4 << false;
+    QTest::newRow("PR pH") << "PR" << 1 << "pH" << 6 << false;
+    QTest::newRow("PS last") << "PS" << 9 << "pH" << 14 << false;
+    QTest::newRow("RH humidity") << "RH" << 0 << "Percentage" << 7 << false;
+    QTest::newRow("RH wet bulb") << "RH" << 2 << "Temperature" << 6 << false;
+    QTest::newRow("ST 10 cm") << "ST" << 1 << "Temperature" << 7 << false;
+    QTest::newRow("SWC standard solution") << "SWC" << 4 << "Conductivity" << 8 << false;
+    QTest::newRow("SWDO third") << "SWDO" << 2 << "Oxygen" << 6 << false;
+    QTest::newRow("SWT third") << "SWT" << 2 << "Temperature" << 7 << false;
+    // A kind left over from an earlier wind-direction view does not send
+    // another protocol to its column 7.
+    QTest::newRow("SWC with a left-over direction kind") << "SWC" << 0 << "Direction" << 4 << false;
+    QTest::newRow("CO cloud type") << "CO" << 2 << "" << 6 << false;
+    QTest::newRow("CO first contrail count skips the marker") << "CO" << 3 << "" << 8 << false;
+    QTest::newRow("CO contrail cover") << "CO" << 6 << "Percentage" << 11 << false;
+    QTest::newRow("CO past its variables") << "CO" << 7 << "" << -1 << false;
+    QTest::newRow("no protocol") << "" << 0 << "" << 0 << false;
+    QTest::newRow("unknown protocol") << "XYZ" << 3 << "Temperature" << 0 << false;
+    QTest::newRow("position past the record") << "ATM" << 12 << "Temperature" << -1 << false;
+    QTest::newRow("negative position") << "ATM" << -5 << "Temperature" << -1 << false;
+    QTest::newRow("largest position") << "ATM" << std::numeric_limits<int>::max() << "" << -1 << false;
+}
+
+void TestStatistics::viewedColumn()
+{
+    QFETCH(QString, protocol);
+    QFETCH(int, position);
+    QFETCH(QString, kind);
+    QFETCH(int, column);
+    QFETCH(bool, compass);
+    const auto viewed = analysis::viewedColumn(protocol, position, kind);
+    if (column < 0) {
+        QVERIFY(!viewed.has_value());
+        return;
+    }
+    QVERIFY(viewed.has_value());
+    QCOMPARE(viewed->column, column);
+    QCOMPARE(viewed->compass, compass);
+}
+
+QTEST_APPLESS_MAIN(TestStatistics)
+#include "test_statistics.moc"
