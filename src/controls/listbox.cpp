@@ -1,0 +1,1089 @@
+#include "controls/listbox.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+// Offsets into the arena are 32-bit.
+constexpr size_t kArenaLimit = std::numeric_limits<uint32_t>::max();
+// Dead text is squeezed out of the arena once it is both this large and more
+// than half of the arena, so repeated edits cost amortised O(1) each.
+constexpr size_t kCompactThreshold = size_t(1) << 20;
+
+// Selected rows as sorted, merged [first, last] intervals. A row counts as
+// selected when its column-0 cell is, which every whole-row selection covers.
+std::vector<std::pair<int, int>> selectedIntervals(const QItemSelection& selection)
+{
+    std::vector<std::pair<int, int>> spans;
+    for (const QItemSelectionRange& range : selection) {
+        if (range.isValid() && range.left() == 0)
+            spans.emplace_back(range.top(), range.bottom());
+    }
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<int, int>> merged;
+    for (const auto& span : spans) {
+        if (!merged.empty() && span.first <= merged.back().second + 1)
+            merged.back().second = std::max(merged.back().second, span.second);
+        else
+            merged.push_back(span);
+    }
+    return merged;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// ListBoxModel
+
+ListBoxModel::ListBoxModel(QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_headings(1)
+    , m_columnTypes(1, TypeDefault)
+{
+}
+
+int ListBoxModel::rowCount(const QModelIndex& parent) const
+{
+    // Rows appended during a bulk fill are announced to the views at endBulk().
+    return parent.isValid() ? 0 : visibleRows();
+}
+
+int ListBoxModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+QVariant ListBoxModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows || index.column() >= m_columns)
+        return {};
+    const int row = index.row();
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return cell(row, column);
+    case Qt::CheckStateRole:
+        if (effectiveType(row, column) == TypeCheckBox)
+            return int(cellCheck(row, column) ? Qt::Checked : Qt::Unchecked);
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool ListBoxModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    // This is the views' path: the user ticked a box or committed an edit.
+    // Code changes cells through setCell and setCellCheck.
+    if (!index.isValid() || index.row() >= m_rows || index.column() >= m_columns)
+        return false;
+    const int row = index.row();
+    const int column = index.column();
+    if (role == Qt::CheckStateRole) {
+        if (effectiveType(row, column) != TypeCheckBox)
+            return false;
+        const bool checked = value.toInt() != Qt::Unchecked;
+        if (checked != cellCheck(row, column)) {
+            setCellCheck(row, column, checked);
+            emit checkToggled(row, column);
+        }
+        return true;
+    }
+    if (role == Qt::EditRole) {
+        if (effectiveType(row, column) != TypeTextField)
+            return false;
+        const QString text = value.toString();
+        if (text != cell(row, column)) {
+            setCell(row, column, text);
+            emit cellEdited(row, column);
+        }
+        return true;
+    }
+    return false;
+}
+
+Qt::ItemFlags ListBoxModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.row() >= m_rows || index.column() >= m_columns)
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    switch (effectiveType(index.row(), index.column())) {
+    case TypeCheckBox:
+        result |= Qt::ItemIsUserCheckable;
+        break;
+    case TypeTextField:
+        result |= Qt::ItemIsEditable;
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+QVariant ListBoxModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        if (role == Qt::DisplayRole)
+            return heading(section);
+        return {};
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void ListBoxModel::setColumns(int n)
+{
+    n = std::max(1, n);
+    if (n == m_columns)
+        return;
+    flushBulk();
+    const bool growing = n > m_columns;
+    if (growing)
+        beginInsertColumns(QModelIndex(), m_columns, n - 1);
+    else
+        beginRemoveColumns(QModelIndex(), n, m_columns - 1);
+    relayout(n);
+    if (growing)
+        endInsertColumns();
+    else
+        endRemoveColumns();
+}
+
+void ListBoxModel::relayout(int newColumns)
+{
+    const int oldColumns = m_columns;
+    std::vector<CellRef> cells;
+    cells.reserve(size_t(std::max(m_rows, m_reservedRows)) * size_t(newColumns));
+    if (m_rows > 0) {
+        cells.resize(size_t(m_rows) * size_t(newColumns), CellRef{0, 0});
+        const int keep = std::min(oldColumns, newColumns);
+        for (size_t row = 0; row < size_t(m_rows); ++row) {
+            const CellRef* from = m_cells.data() + row * size_t(oldColumns);
+            std::copy(from, from + keep, cells.data() + row * size_t(newColumns));
+            for (int column = keep; column < oldColumns; ++column)
+                dropCellText(from[column]);
+        }
+    }
+    m_cells.swap(cells);
+    m_columns = newColumns;
+    m_headings.resize(size_t(newColumns));
+    m_columnTypes.resize(size_t(newColumns), TypeDefault);
+    if (newColumns < oldColumns) {
+        dropColumnKeys(m_cellChecks, newColumns);
+        dropColumnKeys(m_cellTypes, newColumns);
+    }
+}
+
+void ListBoxModel::clear()
+{
+    flushBulk();
+    if (m_rows == 0)
+        return;
+    beginRemoveRows(QModelIndex(), 0, m_rows - 1);
+    m_rows = 0;
+    if (m_bulk)
+        m_bulkFirst = 0;
+    // Hand the memory back: a list that held a large file is often refilled
+    // with a smaller one, and the old buffers would only count against it.
+    std::vector<CellRef>().swap(m_cells);
+    std::vector<char>().swap(m_arena);
+    std::vector<uint8_t>().swap(m_checks);
+    std::vector<QVariant>().swap(m_tags);
+    m_cellChecks.clear();
+    m_cellTypes.clear();
+    m_garbage = 0;
+    m_checkedCount = 0;
+    m_reservedRows = 0;
+    endRemoveRows();
+}
+
+void ListBoxModel::reserveRows(int rows, int cellBytes)
+{
+    if (rows > 0) {
+        m_reservedRows = rows;
+        m_cells.reserve(size_t(rows) * size_t(m_columns));
+        m_checks.reserve(size_t(rows));
+        if (!m_tags.empty())
+            m_tags.reserve(size_t(rows));
+    }
+    if (cellBytes > 0)
+        m_arena.reserve(std::min(size_t(cellBytes), kArenaLimit));
+}
+
+void ListBoxModel::compactArena(size_t extra)
+{
+    std::vector<char> arena;
+    arena.reserve(m_arena.size() - m_garbage + extra);
+    for (CellRef& ref : m_cells) {
+        if (ref.length == 0) {
+            ref.offset = 0;
+            continue;
+        }
+        const uint32_t offset = uint32_t(arena.size());
+        arena.insert(arena.end(), m_arena.data() + ref.offset, m_arena.data() + ref.offset + ref.length);
+        ref.offset = offset;
+    }
+    m_arena.swap(arena);
+    m_garbage = 0;
+}
+
+// Appends text for a cell whose reference was just cleared; the caller has made
+// sure the arena has room below the 32-bit limit.
+void ListBoxModel::arenaAppend(CellRef& ref, QByteArrayView utf8)
+{
+    if (utf8.isEmpty()) {
+        ref = CellRef{0, 0};
+        return;
+    }
+    ref.offset = uint32_t(m_arena.size());
+    ref.length = uint32_t(utf8.size());
+    m_arena.insert(m_arena.end(), utf8.data(), utf8.data() + utf8.size());
+}
+
+namespace {
+// Throws when text of `extra` bytes cannot be placed below the offset limit.
+void checkArenaRoom(size_t used, size_t extra)
+{
+    if (extra > kArenaLimit || used > kArenaLimit - extra)
+        throw std::length_error("ListBox: cell text exceeds 4 GiB");
+}
+} // namespace
+
+void ListBoxModel::storeCell(size_t index, QByteArrayView utf8)
+{
+    CellRef& ref = m_cells[index];
+    const size_t length = size_t(utf8.size());
+    if (length <= ref.length) {
+        // The new text fits where the old one was.
+        if (length > 0)
+            std::memmove(m_arena.data() + ref.offset, utf8.data(), length);
+        m_garbage += ref.length - length;
+        ref.length = uint32_t(length);
+        if (length == 0)
+            ref.offset = 0;
+        return;
+    }
+    dropCellText(ref);
+    ref = CellRef{0, 0};
+    if (m_arena.size() + length > kArenaLimit
+        || (m_garbage >= kCompactThreshold && m_garbage > m_arena.size() / 2))
+        compactArena(length);
+    checkArenaRoom(m_arena.size(), length);
+    arenaAppend(m_cells[index], utf8);
+}
+
+void ListBoxModel::appendCells(const QByteArrayView* cells, int count)
+{
+    const int used = std::clamp(count, 0, m_columns);
+    size_t bytes = 0;
+    for (int column = 0; column < used; ++column)
+        bytes += size_t(cells[column].size());
+    if (m_arena.size() + bytes > kArenaLimit && m_garbage > 0)
+        compactArena(bytes);
+    checkArenaRoom(m_arena.size(), bytes);
+
+    const size_t base = m_cells.size();
+    m_cells.resize(base + size_t(m_columns), CellRef{0, 0});
+    CellRef* row = m_cells.data() + base;
+    for (int column = 0; column < used; ++column)
+        arenaAppend(row[column], cells[column]);
+    m_checks.push_back(0);
+    if (!m_tags.empty())
+        m_tags.emplace_back();
+    ++m_rows;
+}
+
+int ListBoxModel::appendRowUtf8(const QByteArrayView* cells, int count)
+{
+    const int row = m_rows;
+    if (!m_bulk)
+        beginInsertRows(QModelIndex(), row, row);
+    appendCells(cells, count);
+    if (!m_bulk)
+        endInsertRows();
+    return row;
+}
+
+int ListBoxModel::appendRow(const QStringList& cells)
+{
+    const int count = std::min(int(cells.size()), m_columns);
+    QVarLengthArray<QByteArray, 16> utf8(count);
+    QVarLengthArray<QByteArrayView, 16> views(count);
+    for (int i = 0; i < count; ++i) {
+        utf8[i] = cells[i].toUtf8();
+        views[i] = utf8[i];
+    }
+    return appendRowUtf8(views.data(), count);
+}
+
+void ListBoxModel::insertRowAt(int row, const QStringList& cells)
+{
+    if (row >= m_rows) {
+        appendRow(cells);
+        return;
+    }
+    row = std::max(0, row);
+    flushBulk();
+    const int count = std::min(int(cells.size()), m_columns);
+    QVarLengthArray<QByteArray, 16> utf8(count);
+    size_t bytes = 0;
+    for (int i = 0; i < count; ++i) {
+        utf8[i] = cells[i].toUtf8();
+        bytes += size_t(utf8[i].size());
+    }
+    if (m_arena.size() + bytes > kArenaLimit && m_garbage > 0)
+        compactArena(bytes);
+    checkArenaRoom(m_arena.size(), bytes);
+
+    beginInsertRows(QModelIndex(), row, row);
+    const size_t base = size_t(row) * size_t(m_columns);
+    m_cells.insert(m_cells.begin() + ptrdiff_t(base), size_t(m_columns), CellRef{0, 0});
+    for (int column = 0; column < count; ++column)
+        arenaAppend(m_cells[base + size_t(column)], utf8[column]);
+    m_checks.insert(m_checks.begin() + row, 0);
+    if (!m_tags.empty())
+        m_tags.insert(m_tags.begin() + row, QVariant());
+    shiftRowKeys(m_cellChecks, row, 1);
+    shiftRowKeys(m_cellTypes, row, 1);
+    ++m_rows;
+    if (m_bulk)
+        m_bulkFirst = m_rows;
+    endInsertRows();
+}
+
+void ListBoxModel::removeRowAt(int row)
+{
+    if (row < 0 || row >= m_rows)
+        return;
+    if (m_rows == 1) {
+        clear();
+        return;
+    }
+    flushBulk();
+    beginRemoveRows(QModelIndex(), row, row);
+    const size_t base = size_t(row) * size_t(m_columns);
+    for (size_t i = base; i < base + size_t(m_columns); ++i)
+        dropCellText(m_cells[i]);
+    m_cells.erase(m_cells.begin() + ptrdiff_t(base), m_cells.begin() + ptrdiff_t(base + size_t(m_columns)));
+    if (m_checks[size_t(row)])
+        --m_checkedCount;
+    m_checks.erase(m_checks.begin() + row);
+    if (!m_tags.empty())
+        m_tags.erase(m_tags.begin() + row);
+    shiftRowKeys(m_cellChecks, row, -1);
+    shiftRowKeys(m_cellTypes, row, -1);
+    --m_rows;
+    if (m_bulk)
+        m_bulkFirst = m_rows;
+    endRemoveRows();
+}
+
+void ListBoxModel::beginBulk()
+{
+    if (m_bulk)
+        return;
+    m_bulk = true;
+    m_bulkFirst = m_rows;
+}
+
+void ListBoxModel::flushBulk()
+{
+    if (!m_bulk || m_bulkFirst >= m_rows)
+        return;
+    beginInsertRows(QModelIndex(), m_bulkFirst, m_rows - 1);
+    m_bulkFirst = m_rows;
+    endInsertRows();
+}
+
+void ListBoxModel::endBulk()
+{
+    flushBulk();
+    m_bulk = false;
+}
+
+QString ListBoxModel::cell(int row, int column) const
+{
+    const QByteArrayView text = cellUtf8(row, column);
+    return text.isEmpty() ? QString() : QString::fromUtf8(text);
+}
+
+QByteArrayView ListBoxModel::cellUtf8(int row, int column) const
+{
+    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
+        return {};
+    const CellRef& ref = m_cells[size_t(row) * size_t(m_columns) + size_t(column)];
+    if (ref.length == 0)
+        return {};
+    return QByteArrayView(m_arena.data() + ref.offset, qsizetype(ref.length));
+}
+
+void ListBoxModel::setCell(int row, int column, const QString& text)
+{
+    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
+        return;
+    const QByteArray utf8 = text.toUtf8();
+    if (cellUtf8(row, column) == QByteArrayView(utf8))
+        return;
+    storeCell(size_t(row) * size_t(m_columns) + size_t(column), utf8);
+    notifyCells(row, row, column, column, {Qt::DisplayRole, Qt::EditRole});
+}
+
+bool ListBoxModel::cellCheck(int row, int column) const
+{
+    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
+        return false;
+    if (column == 0)
+        return m_checks[size_t(row)] != 0;
+    return m_cellChecks.value(cellKey(row, column), 0) != 0;
+}
+
+void ListBoxModel::setCellCheck(int row, int column, bool checked)
+{
+    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
+        return;
+    if (cellCheck(row, column) == checked)
+        return;
+    if (column == 0) {
+        m_checks[size_t(row)] = checked ? 1 : 0;
+        m_checkedCount += checked ? 1 : -1;
+    } else if (checked) {
+        m_cellChecks.insert(cellKey(row, column), 1);
+    } else {
+        m_cellChecks.remove(cellKey(row, column));
+    }
+    notifyCells(row, row, column, column, {Qt::CheckStateRole});
+}
+
+void ListBoxModel::setAllChecks(bool checked)
+{
+    std::fill(m_checks.begin(), m_checks.end(), uint8_t(checked ? 1 : 0));
+    m_checkedCount = checked ? m_rows : 0;
+    notifyCells(0, m_rows - 1, 0, 0, {Qt::CheckStateRole});
+}
+
+int ListBoxModel::checkedCount() const
+{
+    return m_checkedCount;
+}
+
+QVariant ListBoxModel::rowTag(int row) const
+{
+    if (row < 0 || row >= m_rows || m_tags.empty())
+        return {};
+    return m_tags[size_t(row)];
+}
+
+void ListBoxModel::setRowTag(int row, const QVariant& tag)
+{
+    if (row < 0 || row >= m_rows)
+        return;
+    if (m_tags.empty()) {
+        if (!tag.isValid())
+            return;
+        m_tags.resize(size_t(m_rows));
+    }
+    m_tags[size_t(row)] = tag;
+}
+
+QString ListBoxModel::heading(int column) const
+{
+    if (column < 0 || column >= m_columns)
+        return {};
+    return m_headings[size_t(column)];
+}
+
+void ListBoxModel::setHeading(int column, const QString& text)
+{
+    if (column < 0 || column >= m_columns || m_headings[size_t(column)] == text)
+        return;
+    m_headings[size_t(column)] = text;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void ListBoxModel::clearHeadings()
+{
+    for (QString& text : m_headings)
+        text.clear();
+    emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+}
+
+int ListBoxModel::columnType(int column) const
+{
+    if (column < 0 || column >= m_columns)
+        return TypeDefault;
+    return m_columnTypes[size_t(column)];
+}
+
+void ListBoxModel::setColumnType(int column, int type)
+{
+    if (column < 0 || column >= m_columns || m_columnTypes[size_t(column)] == type)
+        return;
+    m_columnTypes[size_t(column)] = type;
+    notifyCells(0, m_rows - 1, column, column, {});
+}
+
+int ListBoxModel::cellType(int row, int column) const
+{
+    if (m_cellTypes.isEmpty())
+        return TypeDefault;
+    return m_cellTypes.value(cellKey(row, column), TypeDefault);
+}
+
+void ListBoxModel::setCellType(int row, int column, int type)
+{
+    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns || type < 0 || type > 255)
+        return;
+    if (type == TypeDefault)
+        m_cellTypes.remove(cellKey(row, column));
+    else
+        m_cellTypes.insert(cellKey(row, column), uint8_t(type));
+    notifyCells(row, row, column, column, {});
+}
+
+int ListBoxModel::effectiveType(int row, int column) const
+{
+    if (!m_cellTypes.isEmpty()) {
+        const auto it = m_cellTypes.constFind(cellKey(row, column));
+        if (it != m_cellTypes.constEnd())
+            return *it;
+    }
+    return columnType(column);
+}
+
+size_t ListBoxModel::memoryBytes() const
+{
+    // A hash node holds the key and value plus about as much bookkeeping.
+    constexpr size_t hashEntry = 2 * (sizeof(quint64) + sizeof(uint8_t) + 7);
+    size_t bytes = m_arena.capacity() + m_cells.capacity() * sizeof(CellRef) + m_checks.capacity()
+        + m_tags.capacity() * sizeof(QVariant) + size_t(m_cellChecks.size() + m_cellTypes.size()) * hashEntry
+        + m_columnTypes.capacity() * sizeof(int) + m_headings.capacity() * sizeof(QString);
+    for (const QString& text : m_headings)
+        bytes += size_t(text.capacity()) * sizeof(QChar);
+    return bytes;
+}
+
+void ListBoxModel::notifyCells(int firstRow, int lastRow, int firstColumn, int lastColumn, const QList<int>& roles)
+{
+    // Rows still pending in a bulk fill are not known to the views yet.
+    lastRow = std::min(lastRow, visibleRows() - 1);
+    if (firstRow > lastRow)
+        return;
+    emit dataChanged(index(firstRow, firstColumn), index(lastRow, lastColumn), roles);
+}
+
+void ListBoxModel::shiftRowKeys(QHash<quint64, uint8_t>& hash, int row, int delta)
+{
+    if (hash.isEmpty())
+        return;
+    QHash<quint64, uint8_t> shifted;
+    shifted.reserve(hash.size());
+    for (auto it = hash.cbegin(); it != hash.cend(); ++it) {
+        int r = int(it.key() >> 32);
+        const int column = int(uint32_t(it.key()));
+        if (delta < 0 && r == row)
+            continue; // the removed row's entry goes with it
+        if (r >= row)
+            r += delta;
+        shifted.insert(cellKey(r, column), it.value());
+    }
+    hash.swap(shifted);
+}
+
+void ListBoxModel::dropColumnKeys(QHash<quint64, uint8_t>& hash, int firstColumn)
+{
+    hash.removeIf([firstColumn](const auto& entry) { return int(uint32_t(entry.key())) >= firstColumn; });
+}
+
+// ---------------------------------------------------------------------------
+// Cell painting
+
+namespace {
+
+// Draws each cell in three steps so that the list's owner can take part:
+// the background hook, the list's own background (selection), then the text
+// hook, which may draw the text itself or set the pen the list draws it in.
+class ListBoxDelegate : public QStyledItemDelegate {
+public:
+    explicit ListBoxDelegate(ListBox* list)
+        : QStyledItemDelegate(list)
+        , m_list(list)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        const QRect cellRect = opt.rect;
+        const int row = index.row();
+        const int column = index.column();
+
+        bool backgroundDrawn = false;
+        if (m_list->cellBackgroundPaint) {
+            painter->save();
+            painter->setClipRect(cellRect, Qt::IntersectClip);
+            backgroundDrawn = m_list->cellBackgroundPaint(*painter, cellRect, row, column);
+            painter->restore();
+        }
+        if (!backgroundDrawn)
+            style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+            : (opt.state & QStyle::State_Active)                                ? QPalette::Normal
+                                                                                : QPalette::Inactive;
+        QColor textColour = opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text);
+        bool textDrawn = false;
+        if (m_list->cellTextPaint) {
+            painter->save();
+            painter->setClipRect(cellRect, Qt::IntersectClip);
+            painter->setPen(textColour);
+            textDrawn = m_list->cellTextPaint(*painter, cellRect, row, column);
+            textColour = painter->pen().color();
+            painter->restore();
+        }
+
+        // The rest (check box, text, focus frame) without a second background.
+        opt.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver);
+        opt.backgroundBrush = Qt::NoBrush;
+        opt.features &= ~QStyleOptionViewItem::Alternate;
+        if (textDrawn)
+            opt.text.clear();
+        opt.palette.setColor(QPalette::Text, textColour);
+        opt.palette.setColor(QPalette::HighlightedText, textColour);
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    }
+
+private:
+    ListBox* m_list;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// ListBox
+
+ListBox::ListBox(QWidget* parent)
+    : QTableView(parent)
+    , m_model(new ListBoxModel(this))
+{
+    setModel(m_model);
+    setItemDelegate(new ListBoxDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    setShowGrid(false);
+    setWordWrap(false);
+    setSortingEnabled(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    QHeaderView* rowsHeader = verticalHeader();
+    rowsHeader->hide();
+    rowsHeader->setMinimumSectionSize(1);
+    rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
+
+    QHeaderView* header = horizontalHeader();
+    header->setMinimumSectionSize(1);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setStretchLastSection(false);
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    // A row's selection is that of its column-0 cell. Rows inserted or
+    // removed above the selection, and columns removed from selected rows,
+    // make the selection model report changes that leave every row as it was.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        [this](const QItemSelection& selected, const QItemSelection& deselected) {
+            auto touchesRows = [](const QItemSelection& ranges) {
+                return std::any_of(ranges.cbegin(), ranges.cend(), [](const QItemSelectionRange& range) { return range.left() == 0; });
+            };
+            if (!m_quietSelection && (touchesRows(selected) || touchesRows(deselected)))
+                emit change();
+        });
+    connect(m_model, &ListBoxModel::checkToggled, this, &ListBox::cellAction);
+    connect(m_model, &ListBoxModel::cellEdited, this, &ListBox::cellAction);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit doubleClick(); });
+    // Connected after setModel, so the header has its new sections by then.
+    connect(m_model, &QAbstractItemModel::columnsInserted, this, [this] {
+        applyColumnWidths();
+        selectWholeRows();
+    });
+    connect(m_model, &QAbstractItemModel::columnsRemoved, this, &ListBox::applyColumnWidths);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ListBox::applyColumnWidths);
+}
+
+void ListBox::setColumnCount(int n)
+{
+    m_model->setColumns(n);
+}
+
+void ListBox::addRow(const QStringList& cells)
+{
+    m_model->appendRow(cells);
+}
+
+void ListBox::insertRow(int row, const QStringList& cells)
+{
+    m_model->insertRowAt(row, cells);
+}
+
+void ListBox::removeRow(int row)
+{
+    m_model->removeRowAt(row);
+}
+
+void ListBox::removeAllRows()
+{
+    m_model->clear();
+}
+
+bool ListBox::hasHeading() const
+{
+    return !horizontalHeader()->isHidden();
+}
+
+void ListBox::setHasHeading(bool shown)
+{
+    horizontalHeader()->setVisible(shown);
+}
+
+QList<int> ListBox::columnWidthsFor(const QString& widthTemplate, int columns, int width)
+{
+    columns = std::max(0, columns);
+    width = std::max(0, width);
+    if (widthTemplate.trimmed().isEmpty())
+        return QList<int>(columns, -1);
+
+    QList<int> widths(columns, 0);
+    QList<bool> star(columns, false);
+    const QStringList entries = widthTemplate.split(QLatin1Char(','));
+    const int given = std::min(int(entries.size()), columns);
+    int used = 0;
+    int stars = 0;
+    for (int column = 0; column < given; ++column) {
+        const QString entry = entries[column].trimmed();
+        bool ok = false;
+        if (entry.endsWith(QLatin1Char('%'))) {
+            const double percent = entry.chopped(1).trimmed().toDouble(&ok);
+            if (ok)
+                widths[column] = percent > 0 ? int(std::floor(width * percent / 100.0)) : 0;
+        } else if (entry != QLatin1String("*")) {
+            const double pixels = entry.toDouble(&ok);
+            if (ok)
+                widths[column] = pixels > 0 ? int(std::lround(pixels)) : 0;
+        }
+        if (ok) {
+            used += widths[column];
+        } else {
+            // "*", and an entry that is blank or no number, share what is left.
+            star[column] = true;
+            ++stars;
+        }
+    }
+    // Columns the template leaves out take the rest like "*" (a value column
+    // after a fixed-width one); after entries that fill the width, that rest is
+    // none and they are hidden.
+    for (int column = given; column < columns; ++column) {
+        star[column] = true;
+        ++stars;
+    }
+    if (stars > 0) {
+        const int rest = std::max(0, width - used);
+        int extra = rest % stars;
+        for (int column = 0; column < columns; ++column) {
+            if (!star[column])
+                continue;
+            widths[column] = rest / stars + (extra > 0 ? 1 : 0);
+            if (extra > 0)
+                --extra;
+        }
+    }
+    return widths;
+}
+
+void ListBox::setColumnWidths(const QString& widthTemplate)
+{
+    m_widths = widthTemplate;
+    applyColumnWidths();
+}
+
+void ListBox::applyColumnWidths()
+{
+    QHeaderView* header = horizontalHeader();
+    const int columns = m_model->columns();
+    const QList<int> widths = columnWidthsFor(m_widths, columns, viewport()->width());
+    for (int column = 0; column < columns && column < header->count(); ++column) {
+        const int width = widths[column];
+        if (width == 0) {
+            if (!header->isSectionHidden(column))
+                header->setSectionHidden(column, true);
+            continue;
+        }
+        if (header->isSectionHidden(column))
+            header->setSectionHidden(column, false);
+        header->resizeSection(column, width < 0 ? header->defaultSectionSize() : width);
+    }
+}
+
+void ListBox::setDefaultRowHeight(int pixels)
+{
+    if (pixels <= 0)
+        return;
+    verticalHeader()->setDefaultSectionSize(pixels);
+}
+
+void ListBox::setSelectionKind(SelectionKind kind)
+{
+    setSelectionMode(kind == MultipleSelection ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+int ListBox::listIndex() const
+{
+    const QModelIndex current = selectionModel()->currentIndex();
+    if (current.isValid() && isSelected(current.row()))
+        return current.row();
+    const auto spans = selectedIntervals(selectionModel()->selection());
+    return spans.empty() ? -1 : spans.front().first;
+}
+
+void ListBox::setListIndex(int row)
+{
+    if (row < 0 || row >= m_model->rowCount()) {
+        selectionModel()->clear();
+        return;
+    }
+    selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+bool ListBox::isSelected(int row) const
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return false;
+    return selectionModel()->isSelected(m_model->index(row, 0));
+}
+
+void ListBox::setSelected(int row, bool selected)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const QModelIndex index = m_model->index(row, 0);
+    if (!selected) {
+        selectionModel()->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    } else if (selectionMode() == QAbstractItemView::SingleSelection) {
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
+        selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+int ListBox::selectedCount() const
+{
+    int count = 0;
+    for (const auto& span : selectedIntervals(selectionModel()->selection()))
+        count += span.second - span.first + 1;
+    return count;
+}
+
+QList<int> ListBox::selectedRows() const
+{
+    QList<int> rows;
+    for (const auto& span : selectedIntervals(selectionModel()->selection())) {
+        for (int row = span.first; row <= span.second; ++row)
+            rows.append(row);
+    }
+    return rows;
+}
+
+void ListBox::selectWholeRows()
+{
+    // Rows selected before columns were added must cover the new ones too.
+    const auto spans = selectedIntervals(selectionModel()->selection());
+    if (spans.empty())
+        return;
+    const int lastColumn = m_model->columns() - 1;
+    QItemSelection rows;
+    for (const auto& span : spans)
+        rows.select(m_model->index(span.first, 0), m_model->index(span.second, lastColumn));
+    m_quietSelection = true;
+    selectionModel()->select(rows, QItemSelectionModel::Select);
+    m_quietSelection = false;
+}
+
+int ListBox::scrollPosition() const
+{
+    // Rows scroll one at a time, so the bar's value is the first visible row.
+    return verticalScrollBar()->value();
+}
+
+void ListBox::setScrollPosition(int row)
+{
+    executeDelayedItemsLayout();
+    updateGeometries();
+    verticalScrollBar()->setValue(std::max(0, row));
+}
+
+int ListBox::scrollPositionX() const
+{
+    return horizontalScrollBar()->value();
+}
+
+void ListBox::setScrollPositionX(int x)
+{
+    executeDelayedItemsLayout();
+    updateGeometries();
+    horizontalScrollBar()->setValue(std::max(0, x));
+}
+
+void ListBox::setVerticalScrollBarShown(bool shown)
+{
+    setVerticalScrollBarPolicy(shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void ListBox::setHorizontalScrollBarShown(bool shown)
+{
+    setHorizontalScrollBarPolicy(shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void ListBox::editCell(int row, int column)
+{
+    const QModelIndex index = m_model->index(row, column);
+    if (!index.isValid() || !(m_model->flags(index) & Qt::ItemIsEditable))
+        return;
+    scrollTo(index);
+    QTableView::edit(index, QAbstractItemView::AllEditTriggers, nullptr);
+}
+
+QRect ListBox::cellRect(int row, int column) const
+{
+    return visualRect(m_model->index(row, column));
+}
+
+bool ListBox::consumePress(QMouseEvent* event)
+{
+    if (!cellClick)
+        return false;
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid())
+        return false;
+    const QRect rect = visualRect(index);
+    return cellClick(index.row(), index.column(), pos.x() - rect.x(), pos.y() - rect.y());
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event)
+{
+    m_pressConsumed = false;
+    if (!m_inDoubleClick && consumePress(event)) {
+        m_pressConsumed = true;
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The release of a consumed press must not reach the check box either.
+    if (m_pressConsumed) {
+        m_pressConsumed = false;
+        event->accept();
+        return;
+    }
+    QTableView::mouseReleaseEvent(event);
+}
+
+void ListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pressConsumed && event->buttons() != Qt::NoButton) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click is a press like any other.
+    m_pressConsumed = false;
+    if (consumePress(event)) {
+        m_pressConsumed = true;
+        event->accept();
+        return;
+    }
+    m_inDoubleClick = true;
+    QTableView::mouseDoubleClickEvent(event);
+    m_inDoubleClick = false;
+}
+
+void ListBox::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    applyColumnWidths();
+}
+
+bool ListBox::viewportEvent(QEvent* event)
+{
+    const bool result = QTableView::viewportEvent(event);
+    // The viewport also changes width when the vertical scroll bar comes or goes.
+    if (event->type() == QEvent::Resize)
+        applyColumnWidths();
+    return result;
+}
+
+void ListBox::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // Left alone, the view would select a neighbour of a removed current row
+    // in single selection. Removing rows selects nothing new here.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() >= start && current.row() <= end)
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void ListBox::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (!cellBackgroundPaint)
+        return;
+    // The background hook also paints the empty rows below the last one, so
+    // row shading carries on down to the bottom of the list.
+    const int rowHeight = verticalHeader()->defaultSectionSize();
+    const int bottom = viewport()->height();
+    int y = verticalHeader()->length() - verticalHeader()->offset();
+    if (rowHeight <= 0 || y >= bottom)
+        return;
+    QPainter painter(viewport());
+    const QRect dirty = event->rect();
+    const int columns = m_model->columns();
+    for (int row = m_model->rowCount(); y < bottom; ++row, y += rowHeight) {
+        for (int column = 0; column < columns; ++column) {
+            if (isColumnHidden(column))
+                continue;
+            const QRect rect(columnViewportPosition(column), y, columnWidth(column), rowHeight);
+            if (rect.width() <= 0 || !rect.intersects(dirty))
+                continue;
+            painter.save();
+            painter.setClipRect(rect);
+            cellBackgroundPaint(painter, rect, row, column);
+            painter.restore();
+        }
+    }
+}
