@@ -707,12 +707,15 @@ ListBox::ListBox(QWidget* parent)
     header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    // Rows inserted or removed above the selection make the selection model
-    // report a change with nothing selected or deselected; that is no change
-    // of which rows are selected.
+    // A row's selection is that of its column-0 cell. Rows inserted or
+    // removed above the selection, and columns removed from selected rows,
+    // make the selection model report changes that leave every row as it was.
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
         [this](const QItemSelection& selected, const QItemSelection& deselected) {
-            if (!m_quietSelection && (!selected.isEmpty() || !deselected.isEmpty()))
+            auto touchesRows = [](const QItemSelection& ranges) {
+                return std::any_of(ranges.cbegin(), ranges.cend(), [](const QItemSelectionRange& range) { return range.left() == 0; });
+            };
+            if (!m_quietSelection && (touchesRows(selected) || touchesRows(deselected)))
                 emit change();
         });
     connect(m_model, &ListBoxModel::checkToggled, this, &ListBox::cellAction);
