@@ -1,0 +1,94 @@
+#include "app/numbers.h"
+
+#include <QVarLengthArray>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+bool isDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+
+} // namespace
+
+qsizetype scanLeadingNumber(QStringView text, double* value)
+{
+    *value = 0;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    const qsizetype mantissaStart = i;
+    qsizetype digits = 0;
+    while (i < n && isDigit(text[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && text[i] == u'.') {
+        ++i;
+        while (i < n && isDigit(text[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return 0;
+    // The exponent counts only when digits follow it: "2e" is 2.
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        if (j < n && (text[j] == u'+' || text[j] == u'-'))
+            ++j;
+        if (j < n && isDigit(text[j])) {
+            while (j < n && isDigit(text[j]))
+                ++j;
+            i = j;
+        }
+    }
+
+    // from_chars reads ASCII without a leading "+" and without any locale.
+    QVarLengthArray<char, 64> ascii;
+    ascii.reserve(i - mantissaStart);
+    for (qsizetype k = mantissaStart; k < i; ++k)
+        ascii.append(char(text[k].unicode()));
+    double parsed = 0;
+    const auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), parsed,
+                                           std::chars_format::general);
+    Q_UNUSED(ptr);
+    if (ec == std::errc::result_out_of_range) {
+        // Too small to tell from 0 is 0; too large for a double is no number.
+        const char* e = std::find_if(ascii.begin(), ascii.end(), [](char c) { return c == 'e' || c == 'E'; });
+        const bool tiny = e != ascii.end() && e + 1 != ascii.end() && e[1] == '-';
+        if (!tiny)
+            return 0;
+        parsed = 0;
+    } else if (ec != std::errc() || !std::isfinite(parsed)) {
+        return 0;
+    }
+    *value = negative ? -parsed : parsed;
+    return i;
+}
+
+double leadingNumber(QStringView text)
+{
+    double value = 0;
+    scanLeadingNumber(text, &value);
+    return value;
+}
+
+std::optional<qint64> truncToInt64(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const double whole = std::trunc(value);
+    // 2^63 is exact as a double; every double below it and from -2^63 on fits.
+    constexpr double limit = 9223372036854775808.0;
+    if (whole >= limit || whole < -limit)
+        return std::nullopt;
+    return static_cast<qint64>(whole);
+}
