@@ -181,7 +181,7 @@ void TestCsvSplit::matchesLineByLineSplit()
     // edges; the field count never drops, blank lines come in between, and
     // the last line has no line end.
     QRandomGenerator random(4711);
-    const QByteArrayList pieces = {"0", "7", ".", ",", ";", "a", " ", "\xc2\xb0"};
+    const QByteArrayList tokens = {"0", "7", ".", ",", ";", "a", " ", "\xc2\xb0"};
     QByteArray bytes;
     int fields = 1;
     for (int line = 0; line < 400; ++line) {
@@ -194,9 +194,9 @@ void TestCsvSplit::matchesLineByLineSplit()
                 bytes += delimiter;
             const int length = random.bounded(line % 70 + 1);
             for (int i = 0; i < length; ++i) {
-                const QByteArray& piece = pieces[random.bounded(pieces.size())];
-                if (piece != QByteArray(1, delimiter))
-                    bytes += piece;
+                const QByteArray& token = tokens[random.bounded(tokens.size())];
+                if (token != QByteArray(1, delimiter))
+                    bytes += token;
             }
         }
         if (line + 1 < 400)
@@ -248,10 +248,10 @@ void TestCsvSplit::encodings_data()
 
     QTest::newRow("UTF-8 with byte-order mark")
         << "csv_utf8_bom.csv" << CsvEncoding::Utf8
-        << Rows{{"Date", u"Temp °C"_qs}, {"15.03.2024 10:00", "12.5"}};
+        << Rows{{"Date", QStringLiteral("Temp °C")}, {"15.03.2024 10:00", "12.5"}};
     QTest::newRow("Latin-1 falls back")
         << "csv_latin1.csv" << CsvEncoding::Latin1
-        << Rows{{"Zeit", u"Temp °C"_qs, u"Leitf. µS/cm"_qs}, {"15.03.2024 10:00", "12.5", "340"}};
+        << Rows{{"Zeit", QStringLiteral("Temp °C"), QStringLiteral("Leitf. µS/cm")}, {"15.03.2024 10:00", "12.5", "340"}};
 }
 
 void TestCsvSplit::encodings()
@@ -276,7 +276,7 @@ void TestCsvSplit::utf16WithByteOrderMark_data()
 void TestCsvSplit::utf16WithByteOrderMark()
 {
     QFETCH(bool, bigEndian);
-    const QString text = u"\uFEFFTemp °C;RH\r\n12,5;80\r\n"_qs;
+    const QString text = QStringLiteral("\uFEFFTemp °C;RH\r\n12,5;80\r\n");
     QByteArray bytes;
     for (QChar c : text) {
         const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
@@ -286,7 +286,7 @@ void TestCsvSplit::utf16WithByteOrderMark()
     const CsvSplitResult result = splitCsv(bytes, ';');
     QCOMPARE(result.error, CsvError::None);
     QCOMPARE(result.encoding, CsvEncoding::Utf16);
-    QCOMPARE(cells(result.table), (Rows{{u"Temp °C"_qs, "RH"}, {"12.5", "80"}}));
+    QCOMPARE(cells(result.table), (Rows{{QStringLiteral("Temp °C"), "RH"}, {"12.5", "80"}}));
 }
 
 void TestCsvSplit::unreadableFile()

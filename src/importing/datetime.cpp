@@ -25,7 +25,7 @@ QStringView fieldOf(QStringView text, QChar separator, int n)
 
 // Characters `first` to `first + length - 1` (from 1); shorter or empty
 // where the text ends earlier.
-QStringView piece(QStringView text, qsizetype first, qsizetype length)
+QStringView characters(QStringView text, qsizetype first, qsizetype length)
 {
     const qsizetype start = first - 1;
     if (start >= text.size())
@@ -89,10 +89,10 @@ DateFields readFields(QStringView cell, DateFormat format)
     case DateFormat::YYYYMMDDhhmm:
     case DateFormat::DDMMYYYYhhmm: {
         const bool yearFirst = format == DateFormat::YYYYMMDDhhmm;
-        f.year = wholeNumber(piece(cell, yearFirst ? 1 : 5, 4));
-        f.month = wholeNumber(piece(cell, yearFirst ? 5 : 3, 2));
-        f.day = wholeNumber(piece(cell, yearFirst ? 7 : 1, 2));
-        f.hour = wholeNumber(piece(cell, 9, 2));
+        f.year = wholeNumber(characters(cell, yearFirst ? 1 : 5, 4));
+        f.month = wholeNumber(characters(cell, yearFirst ? 5 : 3, 2));
+        f.day = wholeNumber(characters(cell, yearFirst ? 7 : 1, 2));
+        f.hour = wholeNumber(characters(cell, 9, 2));
         // The minute is the last two characters, wherever the text ends.
         f.minute = wholeNumber(cell.right(2));
         return f;
