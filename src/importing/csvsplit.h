@@ -27,7 +27,8 @@ enum class CsvEncoding {
 // editor list. A row read before a longer line widened the table has fewer
 // fields than columnCount(); its missing fields read as empty.
 struct CsvTable {
-    // UTF-8 text of the file; every "," inside a field is already a ".".
+    // UTF-8 text of the file; every "," inside a field is already a ".". A
+    // UTF-8 byte-order mark may stay at its start; no field covers it.
     QByteArray text;
     // Byte offset into `text` of every field, row after row.
     std::vector<quint32> fieldStart;
