@@ -1,0 +1,313 @@
+#include "importing/csvsplit.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <cstring>
+#include <bit>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Offsets are kept in 32 bits to keep the index small: four bytes per field.
+constexpr qint64 kMaxBytes = std::numeric_limits<quint32>::max() - 1;
+
+bool startsWith(const QByteArray& bytes, std::initializer_list<unsigned char> prefix)
+{
+    if (bytes.size() < qsizetype(prefix.size()))
+        return false;
+    qsizetype i = 0;
+    for (unsigned char c : prefix) {
+        if (static_cast<unsigned char>(bytes[i++]) != c)
+            return false;
+    }
+    return true;
+}
+
+// The scans below take the text in blocks of 64 bytes and turn each block
+// into bit masks, bit i standing for byte i of the block, so that the split
+// walks from one delimiter or line end to the next without testing the bytes
+// in between.
+constexpr qsizetype kBlock = 64;
+
+struct BlockMasks {
+    quint64 delimiters = 0;
+    quint64 lineEnds = 0; // LF and CR
+};
+
+inline int bitCount(quint64 x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ULL);
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return int((x * 0x0101010101010101ULL) >> 56);
+}
+
+#if defined(__SSE2__)
+// Masks of a full block at p; with `replaceCommas`, turns the block's commas
+// into points on the way.
+inline BlockMasks blockMasks(char* p, char delimiter, bool replaceCommas)
+{
+    const __m128i d = _mm_set1_epi8(delimiter);
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i comma = _mm_set1_epi8(',');
+    // ',' and '.' differ in one bit: flipping it turns one into the other.
+    const __m128i flip = _mm_set1_epi8(',' ^ '.');
+    BlockMasks m;
+    for (int i = 0; i < 4; ++i) {
+        auto* chunk = reinterpret_cast<__m128i*>(p + 16 * i);
+        __m128i x = _mm_loadu_si128(chunk);
+        if (replaceCommas) {
+            const __m128i commas = _mm_cmpeq_epi8(x, comma);
+            if (_mm_movemask_epi8(commas)) {
+                x = _mm_xor_si128(x, _mm_and_si128(commas, flip));
+                _mm_storeu_si128(chunk, x);
+            }
+        }
+        const auto dm = quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(x, d)));
+        const auto lm = quint32(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr))));
+        m.delimiters |= quint64(dm) << (16 * i);
+        m.lineEnds |= quint64(lm) << (16 * i);
+    }
+    return m;
+}
+#else
+inline BlockMasks blockMasks(char* p, char delimiter, bool replaceCommas)
+{
+    BlockMasks m;
+    for (int i = 0; i < kBlock; ++i) {
+        const char c = p[i];
+        if (c == delimiter)
+            m.delimiters |= quint64(1) << i;
+        else if (c == '\n' || c == '\r')
+            m.lineEnds |= quint64(1) << i;
+        else if (replaceCommas && c == ',')
+            p[i] = '.';
+    }
+    return m;
+}
+#endif
+
+// Masks of the last, partial block of `length` bytes at p.
+inline BlockMasks tailMasks(char* p, qsizetype length, char delimiter, bool replaceCommas)
+{
+    BlockMasks m;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char c = p[i];
+        if (c == delimiter)
+            m.delimiters |= quint64(1) << i;
+        else if (c == '\n' || c == '\r')
+            m.lineEnds |= quint64(1) << i;
+        else if (replaceCommas && c == ',')
+            p[i] = '.';
+    }
+    return m;
+}
+
+// Calls f(offset, masks) for each block of [begin, end), offsets from begin.
+template<typename F>
+inline void forEachBlock(char* begin, char* end, char delimiter, bool replaceCommas, F&& f)
+{
+    qsizetype offset = 0;
+    const qsizetype size = end - begin;
+    for (; size - offset >= kBlock; offset += kBlock)
+        f(offset, blockMasks(begin + offset, delimiter, replaceCommas));
+    if (offset < size)
+        f(offset, tailMasks(begin + offset, size - offset, delimiter, replaceCommas));
+}
+
+QByteArray latin1ToUtf8(const QByteArray& bytes)
+{
+    qsizetype high = 0;
+    for (char c : bytes)
+        high += static_cast<unsigned char>(c) >> 7;
+    QByteArray out(bytes.size() + high, Qt::Uninitialized);
+    char* o = out.data();
+    for (char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x80) {
+            *o++ = c;
+        } else {
+            *o++ = char(0xC0 | (u >> 6));
+            *o++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Brings the bytes to UTF-8 and tells where the text starts (after a UTF-8
+// byte-order mark, which is left in the buffer to save a copy).
+CsvEncoding toUtf8(QByteArray& bytes, qsizetype* textStart)
+{
+    *textStart = 0;
+    if (startsWith(bytes, {0xEF, 0xBB, 0xBF})) {
+        *textStart = 3;
+        if (QByteArrayView(bytes).sliced(3).isValidUtf8())
+            return CsvEncoding::Utf8;
+        *textStart = 0;
+        bytes = latin1ToUtf8(bytes.sliced(3));
+        return CsvEncoding::Latin1;
+    }
+    if (startsWith(bytes, {0xFF, 0xFE}) || startsWith(bytes, {0xFE, 0xFF})) {
+        // The decoder reads the byte-order mark and drops it.
+        QStringDecoder decoder(QStringDecoder::Utf16);
+        bytes = QString(decoder(bytes)).toUtf8();
+        return CsvEncoding::Utf16;
+    }
+    if (bytes.isValidUtf8())
+        return CsvEncoding::Utf8;
+    bytes = latin1ToUtf8(bytes);
+    return CsvEncoding::Latin1;
+}
+
+} // namespace
+
+qsizetype CsvTable::fieldCount(qsizetype row) const
+{
+    return qsizetype(rowFirstField[row + 1]) - qsizetype(rowFirstField[row]);
+}
+
+QByteArrayView CsvTable::field(qsizetype row, qsizetype index) const
+{
+    const qsizetype first = rowFirstField[row];
+    const qsizetype count = qsizetype(rowFirstField[row + 1]) - first;
+    if (index < 0 || index >= count)
+        return {};
+    const qsizetype start = fieldStart[first + index];
+    // A field ends at the delimiter before the next field, or at the line end.
+    const qsizetype end = index + 1 < count ? qsizetype(fieldStart[first + index + 1]) - 1
+                                            : qsizetype(rowEnd[row]);
+    return QByteArrayView(text.constData() + start, end - start);
+}
+
+QString CsvTable::fieldText(qsizetype row, qsizetype index) const
+{
+    return QString::fromUtf8(field(row, index));
+}
+
+CsvSplitResult splitCsv(QByteArray bytes, char delimiter)
+{
+    CsvSplitResult result;
+    if (delimiter == '\n' || delimiter == '\r' || static_cast<unsigned char>(delimiter) >= 0x80) {
+        result.error = CsvError::NotSupported;
+        return result;
+    }
+
+    qsizetype textStart = 0;
+    result.encoding = toUtf8(bytes, &textStart);
+    if (bytes.size() > kMaxBytes) {
+        result.error = CsvError::NotSupported;
+        return result;
+    }
+
+    char* const data = bytes.data(); // detaches: the comma replacement writes in place
+    char* const begin = data + textStart;
+    char* const end = data + bytes.size();
+    // Commas become points in the first pass, before the cut; that is the
+    // same as after it, since the delimiter is then no comma.
+    const bool replaceCommas = delimiter != ',';
+
+    // First pass: count delimiters and line ends, so that the index is
+    // allocated once, at its final size.
+    qsizetype delimiters = 0;
+    qsizetype lineEnds = 0;
+    forEachBlock(begin, end, delimiter, replaceCommas, [&](qsizetype, const BlockMasks& m) {
+        delimiters += bitCount(m.delimiters);
+        lineEnds += bitCount(m.lineEnds);
+    });
+
+    CsvTable& table = result.table;
+    table.fieldStart.reserve(size_t(delimiters + lineEnds + 1));
+    table.rowFirstField.reserve(size_t(lineEnds + 2));
+    table.rowEnd.reserve(size_t(lineEnds + 1));
+
+    // Second pass: cut. Every CR and every LF ends a line; the LF of a CR LF
+    // then ends an empty line, which is passed over like any empty line and
+    // is not counted in the line numbers.
+    const auto base = quint32(begin - data);
+    qsizetype columns = 0;
+    qsizetype lineNumber = 1;
+    quint32 lineStart = base;
+    size_t firstField = 0;
+    bool shortLine = false;
+    table.fieldStart.push_back(lineStart);
+
+    const auto endLine = [&](quint32 lineEnd) {
+        if (lineEnd == lineStart) {
+            table.fieldStart.pop_back(); // a wholly empty line: no row
+        } else {
+            const auto fields = qsizetype(table.fieldStart.size() - firstField);
+            if (fields > columns) {
+                columns = fields;
+            } else if (fields < columns) {
+                shortLine = true;
+                return;
+            }
+            table.rowFirstField.push_back(quint32(firstField));
+            table.rowEnd.push_back(lineEnd);
+        }
+        lineStart = lineEnd + 1;
+        firstField = table.fieldStart.size();
+        table.fieldStart.push_back(lineStart);
+    };
+
+    forEachBlock(begin, end, delimiter, false, [&](qsizetype offset, const BlockMasks& m) {
+        if (shortLine)
+            return;
+        quint64 marks = m.delimiters | m.lineEnds;
+        while (marks) {
+            const int bit = std::countr_zero(marks);
+            marks &= marks - 1;
+            const auto at = quint32(base + offset + bit);
+            if ((m.delimiters >> bit) & 1) {
+                table.fieldStart.push_back(at + 1);
+                continue;
+            }
+            endLine(at);
+            if (shortLine)
+                return;
+            const bool lfOfCrLf = data[at] == '\n' && at > base && data[at - 1] == '\r';
+            if (!lfOfCrLf)
+                ++lineNumber;
+        }
+    });
+    // The last line may have no line end.
+    if (!shortLine && lineStart < quint32(end - data))
+        endLine(quint32(end - data));
+    if (!shortLine)
+        table.fieldStart.pop_back(); // the start of a line that never came
+    if (shortLine) {
+        CsvSplitResult failed;
+        failed.error = CsvError::OutOfBounds;
+        failed.errorLine = lineNumber;
+        failed.encoding = result.encoding;
+        return failed;
+    }
+
+    table.rowFirstField.push_back(quint32(table.fieldStart.size()));
+    table.columns = columns;
+    table.text = std::move(bytes);
+    return result;
+}
+
+CsvSplitResult readCsvFile(const QString& path, char delimiter)
+{
+    CsvSplitResult failed;
+    failed.error = CsvError::NotSupported;
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed;
+    if (file.size() > kMaxBytes)
+        return failed;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return failed;
+    file.close();
+    return splitCsv(std::move(bytes), delimiter);
+}
