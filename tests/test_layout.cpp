@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -340,16 +341,19 @@ private slots:
         QCOMPARE(combo->currentText(), chosen < 0 ? QString() : items.at(chosen));
         // The popups' items are recognised by their texts.
         QCOMPARE(items.size(), QSet<QString>(items.begin(), items.end()).size());
+        // Typing in a combo box is not completed from its list.
+        if (combo->isEditable())
+            QVERIFY(!combo->completer());
     }
 
     void comboBoxesAddNothingByThemselves()
     {
-        // Return in a combo box leaves its list to the program, and typing
-        // is not completed from the list.
+        // Return in a combo box leaves its list to the program.
         w->cmbUser->addItem(QStringLiteral("U1 (North)"));
-        w->cmbUser->setEditText(QStringLiteral("U"));
-        w->cmbUser->setFocus();
-        QTest::keyClick(w->cmbUser, Qt::Key_Return);
+        w->cmbUser->setCurrentIndex(-1);
+        w->cmbUser->setEditText(QString());
+        QTest::keyClicks(w->cmbUser->lineEdit(), QStringLiteral("U"));
+        QTest::keyClick(w->cmbUser->lineEdit(), Qt::Key_Return);
         QCOMPARE(w->cmbUser->count(), 1);
         QCOMPARE(w->cmbUser->currentText(), QStringLiteral("U"));
         w->cmbUser->clear();
