@@ -158,9 +158,6 @@ private slots:
     {
         QVERIFY(dir.isValid());
         w = windowMain::instance();
-        // The format menu offers eight formats; a preset names one by index.
-        while (w->popFormat->count() < 8)
-            w->popFormat->addItem(QStringLiteral("format %1").arg(w->popFormat->count()));
     }
 
     void init()
