@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <algorithm>
 
 namespace {
@@ -220,6 +221,24 @@ private slots:
         QCOMPARE(image.pixelColor(10 + 54, 17), expected); // lower triangle
         QCOMPARE(image.pixelColor(10 + 54, 15), QColor(Qt::white)); // the gap between them
         QCOMPARE(image.pixelColor(54, 13), QColor(Qt::white)); // nothing outside the cell's place
+    }
+
+    void listShowsTheIndicatorOnMenuCells()
+    {
+        w->show();
+        w->pnlSidebar->setCurrentIndex(1);
+        w->lstVariables->setCell(1, 2, QStringLiteral("%"));
+        QCoreApplication::processEvents();
+        const QImage image = w->lstVariables->viewport()->grab().toImage();
+        const auto at = [&](int row, int column, QPoint p) {
+            return image.pixelColor(w->lstVariables->cellRect(row, column).topLeft() + p);
+        };
+        // Row 0 (Air temperature): "-" and "°C" are marked; a fixed unit
+        // and the name are not.
+        QVERIFY(at(0, 1, { 54, 13 }) != at(0, 1, { 54, 15 }));
+        QVERIFY(at(0, 2, { 54, 17 }) != at(0, 2, { 54, 15 }));
+        QCOMPARE(at(1, 2, { 54, 13 }), at(1, 2, { 54, 15 }));
+        QCOMPARE(at(0, 0, { 54, 13 }), at(0, 0, { 54, 15 }));
     }
 
     void headingsFollowTheAssignments_data()
