@@ -7,6 +7,7 @@
 void windowMain::connectHandlers()
 {
     connectWindowHandlers();
+    connectImportHandlers();
 }
 
 void windowMain::connectWindowHandlers()
