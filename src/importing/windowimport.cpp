@@ -45,10 +45,10 @@ windowImport::~windowImport()
 void windowImport::Layout()
 {
     setWindowTitle(Lingua::kImport());
-    // A fixed-size sheet over the main window, with no close, minimise or
+    // A fixed-size dialog, modal over the main window, with no close, minimise or
     // maximise button in its title bar.
     setWindowModality(Qt::WindowModal);
-    setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(270, 184);
 }
 
