@@ -124,7 +124,8 @@ int benchOne(int lines)
                 "%.2f x the file; before the import %5.1f MB, growth %.2f x the file\n",
         lines, fileMb, qlonglong(importMs), qlonglong(shownMs), peakMb, peakMb / fileMb, beforeMb,
         (peakMb - beforeMb) / fileMb);
-    std::printf("%8s  uncheck all %lld ms, check all %lld ms\n", "", qlonglong(uncheckMs), qlonglong(checkMs));
+    std::printf(
+        "%8s  uncheck all %lld ms, check all %lld ms\n", "", qlonglong(uncheckMs), qlonglong(checkMs));
     return 0;
 }
 
@@ -135,7 +136,8 @@ int main(int argc, char** argv)
     if (argc > 1) {
         QStandardPaths::setTestModeEnabled(true);
         App app(argc, argv);
-        Seams::messageHook = [](const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); };
+        Seams::messageHook
+            = [](const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); };
         return benchOne(std::atoi(argv[1]));
     }
     // Each size in a process of its own, so that each peak is its own.

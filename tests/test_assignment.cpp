@@ -98,7 +98,8 @@ private slots:
         const QStringList free { QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5") };
         for (int row : { 0, 5, 13 })
             QCOMPARE(numbersOffered(row), free);
-        QCOMPARE(w->columnMenuItems(0).mid(0, 2), (QStringList { Lingua::kNotAvailable(), QStringLiteral("-") }));
+        QCOMPARE(
+            w->columnMenuItems(0).mid(0, 2), (QStringList { Lingua::kNotAvailable(), QStringLiteral("-") }));
 
         // A column held by a row the list does not show is not offered either.
         QVERIFY(w->applyColumnChoice(21, QStringLiteral("4")));
@@ -199,11 +200,16 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("code");
         QTest::newRow("temperature") << 0 << QStringLiteral("Degree Fahrenheit [°F]") << QStringLiteral("°F");
-        QTest::newRow("pressure, lower case") << 13 << "Torr [torr]" << "torr";
-        QTest::newRow("pressure, mixed case") << 13 << "Hectopascal [hPa]" << "hPa";
-        QTest::newRow("comma before the bracket") << 46 << "Other, Soil or Air [O]" << "O";
-        QTest::newRow("the same again") << 45 << "Digital hygrometer [D]" << "D";
-        QTest::newRow("an option row") << 12 << "Sea level pressure [2]" << "2";
+        QTest::newRow("pressure, lower case") << 13 << "Torr [torr]"
+                                              << "torr";
+        QTest::newRow("pressure, mixed case") << 13 << "Hectopascal [hPa]"
+                                              << "hPa";
+        QTest::newRow("comma before the bracket") << 46 << "Other, Soil or Air [O]"
+                                                  << "O";
+        QTest::newRow("the same again") << 45 << "Digital hygrometer [D]"
+                                        << "D";
+        QTest::newRow("an option row") << 12 << "Sea level pressure [2]"
+                                       << "2";
     }
     void choosingAnAttribute()
     {
@@ -231,7 +237,8 @@ private slots:
         w->lstImport->setListIndex(0);
         answer = QStringLiteral("Kelvin [K]");
         QTest::qWait(0);
-        QTest::mouseClick(w->lstVariables->viewport(), Qt::LeftButton, {}, w->lstVariables->cellRect(0, 2).center());
+        QTest::mouseClick(
+            w->lstVariables->viewport(), Qt::LeftButton, {}, w->lstVariables->cellRect(0, 2).center());
         QCOMPARE(menusShown.size(), 1);
         QCOMPARE(menusShown.first().size(), 3);
         QCOMPARE(w->aVariables[0][2], QStringLiteral("K"));
@@ -240,9 +247,9 @@ private slots:
 
         answer = QStringLiteral("2");
         w->lstVariables_CellClick(1, 1, 0, 0);
-        QCOMPARE(menusShown.last(), (QStringList { Lingua::kNotAvailable(), QStringLiteral("-"), QStringLiteral("1"),
-                                        QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                                        QStringLiteral("5") }));
+        QCOMPARE(menusShown.last(),
+            (QStringList { Lingua::kNotAvailable(), QStringLiteral("-"), QStringLiteral("1"),
+                QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5") }));
         QCOMPARE(w->aVariables[1][1], QStringLiteral("2"));
         QCOMPARE(w->lstVariables->listIndex(), 1);
 

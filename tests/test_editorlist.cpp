@@ -80,7 +80,8 @@ private slots:
         shownMessages().clear();
         Seams::darkAppearanceOverride = false;
         // Three rows of four data columns, all checked; column 1 the time column.
-        QVERIFY(w->importCSVFile(testDataPath(QStringLiteral("csv_semicolon_widen.csv")), QStringLiteral(";")));
+        QVERIFY(
+            w->importCSVFile(testDataPath(QStringLiteral("csv_semicolon_widen.csv")), QStringLiteral(";")));
         w->cmbColumn->setEditText(QStringLiteral("1"));
         w->mNameColumns();
         w->aHighlightCell = { 0, 0 };
@@ -104,11 +105,13 @@ private slots:
         userSetsCheck(0, false);
         userSetsCheck(2, false);
         QCOMPARE(w->lblStatus->text(), QStringLiteral("No protocol selected / 3 Entries, 0selected"));
-        for (QToolButton* button : { w->tlbMain->buttonEdit, w->tlbMain->buttonGraph, w->tlbMain->buttonView })
+        for (QToolButton* button :
+            { w->tlbMain->buttonEdit, w->tlbMain->buttonGraph, w->tlbMain->buttonView })
             QVERIFY(!button->isEnabled());
         QVERIFY(w->tlbMain->buttonEdit->isChecked());
         userSetsCheck(2, true);
-        for (QToolButton* button : { w->tlbMain->buttonEdit, w->tlbMain->buttonGraph, w->tlbMain->buttonView })
+        for (QToolButton* button :
+            { w->tlbMain->buttonEdit, w->tlbMain->buttonGraph, w->tlbMain->buttonView })
             QVERIFY(button->isEnabled());
 
         // A finished edit of a data cell recounts too; the count stays.
@@ -186,7 +189,8 @@ private slots:
         QVERIFY(w->chkMarkUnmark->isChecked());
         const int expected = currentChecked ? 1 : 3;
         QCOMPARE(w->vChecked, qint64(expected));
-        QCOMPARE(w->lblStatus->text(), QStringLiteral("No protocol selected / 3 Entries, %1selected").arg(expected));
+        QCOMPARE(w->lblStatus->text(),
+            QStringLiteral("No protocol selected / 3 Entries, %1selected").arg(expected));
 
         // A second click takes it back for the whole selection.
         QTest::mouseClick(w->chkMarkUnmark, Qt::LeftButton);

@@ -199,7 +199,8 @@ private slots:
     void cancelledOrMissingFileChangesNothing()
     {
         QFETCH(QString, path);
-        QVERIFY(w->importCSVFile(testDataPath(QStringLiteral("csv_semicolon_widen.csv")), QStringLiteral(";")));
+        QVERIFY(
+            w->importCSVFile(testDataPath(QStringLiteral("csv_semicolon_widen.csv")), QStringLiteral(";")));
         w->sDelimiter = QStringLiteral(",");
         const Snapshot before = snapshot();
         importThroughDialogs(path, Answer::Semicolon);
@@ -216,28 +217,31 @@ private slots:
         QTest::addColumn<QString>("delimiter");
         QTest::addColumn<QList<QStringList>>("rows");
         using Rows = QList<QStringList>;
-        QTest::newRow("widening, decimal commas") << "csv_semicolon_widen.csv" << ";"
-                                                  << Rows { { "Date", "Temp", "RH", "" },
-                                                         { "01.06.2020 10:00", "12.5", "80", "" },
-                                                         { "01.06.2020 11:00", "13.0", "78", "dry" } };
-        QTest::newRow("every comma a point with ;") << "csv_decimal_commas.csv" << ";"
-                                                    << Rows { { "12.5", "1.234.5", "a.b" } };
-        QTest::newRow("the same line cut at ,") << "csv_decimal_commas.csv" << ","
-                                                << Rows { { "12", "5;1.234", "5;a", "b" } };
+        QTest::newRow("widening, decimal commas")
+            << "csv_semicolon_widen.csv"
+            << ";"
+            << Rows { { "Date", "Temp", "RH", "" }, { "01.06.2020 10:00", "12.5", "80", "" },
+                   { "01.06.2020 11:00", "13.0", "78", "dry" } };
+        QTest::newRow("every comma a point with ;") << "csv_decimal_commas.csv"
+                                                    << ";" << Rows { { "12.5", "1.234.5", "a.b" } };
+        QTest::newRow("the same line cut at ,") << "csv_decimal_commas.csv"
+                                                << "," << Rows { { "12", "5;1.234", "5;a", "b" } };
         QTest::newRow("no quoting, no trimming, a last empty field")
-            << "csv_comma_quotes.csv" << ","
-            << Rows { { "\"a", "b\"", "12", " 7 ", "" }, { "c", "d", "e", "f", "g" } };
-        QTest::newRow("blank lines and CR LF passed over") << "csv_blank_lines.csv" << ","
-                                                           << Rows { { "2024.03.15 10:00", "1", "2" },
-                                                                  { "2024.03.15 11:00", "3", "4" } };
-        QTest::newRow("byte-order mark dropped") << "csv_utf8_bom.csv" << ";"
-                                                 << Rows { { "Date", QStringLiteral("Temp °C") },
-                                                        { "15.03.2024 10:00", "12.5" } };
+            << "csv_comma_quotes.csv"
+            << "," << Rows { { "\"a", "b\"", "12", " 7 ", "" }, { "c", "d", "e", "f", "g" } };
+        QTest::newRow("blank lines and CR LF passed over")
+            << "csv_blank_lines.csv"
+            << "," << Rows { { "2024.03.15 10:00", "1", "2" }, { "2024.03.15 11:00", "3", "4" } };
+        QTest::newRow("byte-order mark dropped")
+            << "csv_utf8_bom.csv"
+            << ";" << Rows { { "Date", QStringLiteral("Temp °C") }, { "15.03.2024 10:00", "12.5" } };
         QTest::newRow("Latin-1 read as such")
-            << "csv_latin1.csv" << ";"
+            << "csv_latin1.csv"
+            << ";"
             << Rows { { "Zeit", QStringLiteral("Temp °C"), QStringLiteral("Leitf. µS/cm") },
                    { "15.03.2024 10:00", "12.5", "340" } };
-        QTest::newRow("a file without lines") << "csv_empty.csv" << ";" << Rows {};
+        QTest::newRow("a file without lines") << "csv_empty.csv"
+                                              << ";" << Rows {};
     }
     void importedFile()
     {
@@ -304,14 +308,16 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
-        QTest::newRow("a shorter line") << testDataPath(QStringLiteral("csv_short_line.csv")) << "Out of bounds";
+        QTest::newRow("a shorter line")
+            << testDataPath(QStringLiteral("csv_short_line.csv")) << "Out of bounds";
         QTest::newRow("cannot be read") << testDataPath(QString()) << "Not supported";
     }
     void failedImportKeepsEverything()
     {
         QFETCH(QString, path);
         QFETCH(QString, message);
-        QVERIFY(w->importCSVFile(testDataPath(QStringLiteral("csv_semicolon_widen.csv")), QStringLiteral(";")));
+        QVERIFY(
+            w->importCSVFile(testDataPath(QStringLiteral("csv_semicolon_widen.csv")), QStringLiteral(";")));
         w->aVariables[21][1] = QStringLiteral("3");
         w->cmbUser->setEditText(QStringLiteral("U1"));
         w->cmbColumn->setEditText(QStringLiteral("1"));

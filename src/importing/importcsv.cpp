@@ -94,7 +94,8 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
         && (split.table.rowCount() >= INT_MAX || split.table.columnCount() >= INT_MAX / 2))
         split.error = CsvError::NotSupported; // more than the lists can address
     if (split.error != CsvError::None) {
-        Seams::showMessage(split.error == CsvError::OutOfBounds ? Lingua::kOutOfBounds() : Lingua::kNotSupported());
+        Seams::showMessage(
+            split.error == CsvError::OutOfBounds ? Lingua::kOutOfBounds() : Lingua::kNotSupported());
         return false;
     }
 

@@ -139,7 +139,8 @@ void windowMain::segSideBar_Action(int segment)
 
 void windowMain::connectImportHandlers()
 {
-    lstImport->cellClick = [this](int row, int column, int x, int y) { return lstImport_CellClick(row, column, x, y); };
+    lstImport->cellClick
+        = [this](int row, int column, int x, int y) { return lstImport_CellClick(row, column, x, y); };
     lstImport->cellTextPaint = [this](QPainter& g, const QRect& r, int row, int column) {
         return lstImport_CellTextPaint(g, r, row, column);
     };
@@ -167,7 +168,6 @@ void windowMain::connectImportHandlers()
     connect(popFormat, &QComboBox::currentIndexChanged, this, [this] { popFormat_Change(); });
     connect(segSideBar, &SegmentedControl::action, this, &windowMain::segSideBar_Action);
 
-    lstVariables->cellClick = [this](int row, int column, int x, int y) {
-        return lstVariables_CellClick(row, column, x, y);
-    };
+    lstVariables->cellClick
+        = [this](int row, int column, int x, int y) { return lstVariables_CellClick(row, column, x, y); };
 }
