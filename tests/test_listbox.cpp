@@ -85,6 +85,8 @@ private slots:
     void modelSignalsStayConsistent();
     void editsReadBackAndStayCompact();
     void randomEditsMatchReference();
+    void blankRowsTakeNoCellIndex();
+    void adoptedTextIsNotCopied();
     void checksAndCheckedCount();
     void cellTypesOverrideColumnTypes();
     void userToggleAndEdit();
@@ -396,6 +398,85 @@ void TestListBox::randomEditsMatchReference()
         checkedRows += checks[size_t(row)] ? 1 : 0;
     }
     QCOMPARE(store.checkedCount(), checkedRows);
+}
+
+// Wholly empty rows at the end keep no per-cell entries, and read, edit,
+// insert, remove and change columns like any other rows.
+void TestListBox::blankRowsTakeNoCellIndex()
+{
+    ListBoxModel store;
+    store.setColumns(16);
+    store.beginBulk();
+    for (int row = 0; row < 10000; ++row)
+        store.appendRowUtf8(nullptr, 0);
+    store.endBulk();
+    QCOMPARE(store.rows(), 10000);
+    QVERIFY(store.memoryBytes() < 10000 * 16); // well under a cell index of 8 bytes a cell
+    QCOMPARE(rowTexts(store, 9999), QStringList(16, QString()));
+    store.setCellCheck(9999, 0, true);
+    QCOMPARE(store.checkedCount(), 1);
+
+    // Reference copy of the expected texts for a small list.
+    ListBoxModel small;
+    small.setColumns(3);
+    std::vector<QStringList> expected;
+    auto blank = [] { return QStringList(3, QString()); };
+    for (int row = 0; row < 4; ++row) {
+        small.appendRowUtf8(nullptr, 0);
+        expected.push_back(blank());
+    }
+    small.setCell(2, 1, QStringLiteral("edited"));
+    expected[2][1] = QStringLiteral("edited");
+    small.appendRowUtf8(nullptr, 0);
+    expected.push_back(blank());
+    const QByteArrayView row[] = { "a", "b" };
+    small.appendRowUtf8(row, 2);
+    expected.push_back({ QStringLiteral("a"), QStringLiteral("b"), QString() });
+    small.appendRowUtf8(nullptr, 0);
+    expected.push_back(blank());
+    small.insertRowAt(6, { QStringLiteral("i") });
+    expected.insert(expected.begin() + 6, { QStringLiteral("i"), QString(), QString() });
+    small.appendRowUtf8(nullptr, 0);
+    small.appendRowUtf8(nullptr, 0);
+    expected.push_back(blank());
+    expected.push_back(blank());
+    small.removeRowAt(8); // within the blank tail
+    expected.erase(expected.begin() + 8);
+    small.removeRowAt(0);
+    expected.erase(expected.begin());
+    small.setColumns(4);
+    for (QStringList& texts : expected)
+        texts << QString();
+    small.setCell(int(expected.size()) - 1, 3, QStringLiteral("end"));
+    expected.back()[3] = QStringLiteral("end");
+    QCOMPARE(small.rows(), int(expected.size()));
+    for (int r = 0; r < small.rows(); ++r)
+        QCOMPARE(rowTexts(small, r), expected[size_t(r)]);
+}
+
+// Rows appended as ranges of an adopted text read those ranges; edits of
+// them leave the other cells alone.
+void TestListBox::adoptedTextIsNotCopied()
+{
+    ListBoxModel store;
+    store.setColumns(3);
+    const QByteArray text("x;12.5;80\ny;13.0;78");
+    QVERIFY(store.adoptText(text));
+    const ListBoxModel::TextSpan row0[] = { { 0, 1 }, { 2, 4 }, { 7, 2 } };
+    const ListBoxModel::TextSpan row1[] = { { 10, 1 }, { 12, 4 }, { 17, 2 } };
+    const ListBoxModel::TextSpan outside[] = { { 0, 0 }, { 18, 5 }, { 400, 1 } };
+    store.appendRowSpans(row0, 3);
+    store.appendRowSpans(row1, 3);
+    store.appendRowSpans(outside, 3);
+    QCOMPARE(rowTexts(store, 0), (QStringList { "x", "12.5", "80" }));
+    QCOMPARE(rowTexts(store, 1), (QStringList { "y", "13.0", "78" }));
+    QCOMPARE(rowTexts(store, 2), (QStringList { "", "", "" }));
+    store.setCell(0, 1, QStringLiteral("9"));
+    store.setCell(1, 2, QStringLiteral("longer text"));
+    QCOMPARE(rowTexts(store, 0), (QStringList { "x", "9", "80" }));
+    QCOMPARE(rowTexts(store, 1), (QStringList { "y", "13.0", "longer text" }));
+    QCOMPARE(text, QByteArray("x;12.5;80\ny;13.0;78")); // the caller's copy is untouched
+    QVERIFY(!store.adoptText(QByteArray("more")));
 }
 
 void TestListBox::checksAndCheckedCount()

@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtTest>
 
 inline QString testDataPath(const QString& name)
@@ -21,9 +22,13 @@ inline QStringList& shownMessages()
 
 // Runs a test object inside the program's own application object, with the
 // per-user folders redirected to a test location and message boxes captured.
+// Each test executable gets a home folder of its own, so tests that run at
+// the same time never share a preferences file.
 #define MESOLYN_TEST_MAIN(TestClass)                                              \
     int main(int argc, char** argv)                                               \
     {                                                                             \
+        QTemporaryDir home;                                                       \
+        qputenv("HOME", home.path().toLocal8Bit());                               \
         QStandardPaths::setTestModeEnabled(true);                                 \
         App app(argc, argv);                                                      \
         Seams::messageHook = [](const QString& t) { shownMessages().append(t); }; \

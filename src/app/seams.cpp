@@ -1,6 +1,9 @@
 #include "app/seams.h"
 #include "mainwindow/windowmain.h"
+#include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QMenu>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -12,6 +15,7 @@ std::function<void(const QString&)> messageHook;
 std::function<QString(const QString&, const QString&)> openFileHook;
 std::function<QString(const QString&, const QString&)> saveFileHook;
 std::optional<bool> darkAppearanceOverride;
+std::function<std::optional<QString>(const QStringList&)> popupMenuHook;
 
 QWidget* dialogParent()
 {
@@ -40,6 +44,28 @@ QString saveFileName(const QString& caption, const QString& filter, const QStrin
     if (saveFileHook)
         return saveFileHook(caption, filter);
     return QFileDialog::getSaveFileName(dialogParent(), caption, suggestedName, filter);
+}
+
+std::optional<QString> popupMenu(const QStringList& items)
+{
+    if (popupMenuHook)
+        return popupMenuHook(items);
+    QMenu menu(dialogParent());
+    bool choosable = false;
+    for (const QString& item : items) {
+        if (item == QLatin1String("-")) {
+            menu.addSeparator();
+        } else {
+            menu.addAction(item);
+            choosable = true;
+        }
+    }
+    if (!choosable)
+        return std::nullopt;
+    const QAction* chosen = menu.exec(QCursor::pos());
+    if (!chosen)
+        return std::nullopt;
+    return chosen->text();
 }
 
 bool openUrl(const QUrl& url)

@@ -24,6 +24,13 @@ QString saveFileName(const QString& caption, const QString& filter, const QStrin
 extern std::function<QString(const QString& caption, const QString& filter)> openFileHook;
 extern std::function<QString(const QString& caption, const QString& filter)> saveFileHook;
 
+// Shows a pop-up menu of `items` at the mouse pointer (an item "-" is a
+// separator) and gives the text of the chosen item; nothing when the menu is
+// dismissed or has no item to choose. With the hook set, the items are handed
+// to the hook, which answers for the user.
+std::optional<QString> popupMenu(const QStringList& items);
+extern std::function<std::optional<QString>(const QStringList& items)> popupMenuHook;
+
 // Hands a URL to the system's handler; false when the system could not open it.
 bool openUrl(const QUrl& url);
 

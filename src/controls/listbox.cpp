@@ -168,11 +168,11 @@ void ListBoxModel::relayout(int newColumns)
 {
     const int oldColumns = m_columns;
     std::vector<CellRef> cells;
-    cells.reserve(size_t(std::max(m_rows, m_reservedRows)) * size_t(newColumns));
-    if (m_rows > 0) {
-        cells.resize(size_t(m_rows) * size_t(newColumns), CellRef{0, 0});
+    cells.reserve(size_t(std::max(m_cellRows, m_reservedRows)) * size_t(newColumns));
+    if (m_cellRows > 0) {
+        cells.resize(size_t(m_cellRows) * size_t(newColumns), CellRef{0, 0});
         const int keep = std::min(oldColumns, newColumns);
-        for (size_t row = 0; row < size_t(m_rows); ++row) {
+        for (size_t row = 0; row < size_t(m_cellRows); ++row) {
             const CellRef* from = m_cells.data() + row * size_t(oldColumns);
             std::copy(from, from + keep, cells.data() + row * size_t(newColumns));
             for (int column = keep; column < oldColumns; ++column)
@@ -196,12 +196,13 @@ void ListBoxModel::clear()
         return;
     beginRemoveRows(QModelIndex(), 0, m_rows - 1);
     m_rows = 0;
+    m_cellRows = 0;
     if (m_bulk)
         m_bulkFirst = 0;
     // Hand the memory back: a list that held a large file is often refilled
     // with a smaller one, and the old buffers would only count against it.
     std::vector<CellRef>().swap(m_cells);
-    std::vector<char>().swap(m_arena);
+    m_arena = QByteArray();
     std::vector<uint8_t>().swap(m_checks);
     std::vector<QVariant>().swap(m_tags);
     m_cellChecks.clear();
@@ -222,20 +223,20 @@ void ListBoxModel::reserveRows(int rows, int cellBytes)
             m_tags.reserve(size_t(rows));
     }
     if (cellBytes > 0)
-        m_arena.reserve(std::min(size_t(cellBytes), kArenaLimit));
+        m_arena.reserve(qsizetype(std::min(size_t(cellBytes), kArenaLimit)));
 }
 
 void ListBoxModel::compactArena(size_t extra)
 {
-    std::vector<char> arena;
-    arena.reserve(m_arena.size() - m_garbage + extra);
+    QByteArray arena;
+    arena.reserve(qsizetype(size_t(m_arena.size()) - std::min(m_garbage, size_t(m_arena.size())) + extra));
     for (CellRef& ref : m_cells) {
         if (ref.length == 0) {
             ref.offset = 0;
             continue;
         }
         const uint32_t offset = uint32_t(arena.size());
-        arena.insert(arena.end(), m_arena.data() + ref.offset, m_arena.data() + ref.offset + ref.length);
+        arena.append(m_arena.constData() + ref.offset, qsizetype(ref.length));
         ref.offset = offset;
     }
     m_arena.swap(arena);
@@ -252,7 +253,7 @@ void ListBoxModel::arenaAppend(CellRef& ref, QByteArrayView utf8)
     }
     ref.offset = uint32_t(m_arena.size());
     ref.length = uint32_t(utf8.size());
-    m_arena.insert(m_arena.end(), utf8.data(), utf8.data() + utf8.size());
+    m_arena.append(utf8.data(), utf8.size());
 }
 
 namespace {
@@ -280,10 +281,10 @@ void ListBoxModel::storeCell(size_t index, QByteArrayView utf8)
     }
     dropCellText(ref);
     ref = CellRef{0, 0};
-    if (m_arena.size() + length > kArenaLimit
-        || (m_garbage >= kCompactThreshold && m_garbage > m_arena.size() / 2))
+    if (size_t(m_arena.size()) + length > kArenaLimit
+        || (m_garbage >= kCompactThreshold && m_garbage > size_t(m_arena.size()) / 2))
         compactArena(length);
-    checkArenaRoom(m_arena.size(), length);
+    checkArenaRoom(size_t(m_arena.size()), length);
     arenaAppend(m_cells[index], utf8);
 }
 
@@ -293,9 +294,18 @@ void ListBoxModel::appendCells(const QByteArrayView* cells, int count)
     size_t bytes = 0;
     for (int column = 0; column < used; ++column)
         bytes += size_t(cells[column].size());
-    if (m_arena.size() + bytes > kArenaLimit && m_garbage > 0)
+    if (bytes == 0) {
+        // A wholly empty row at the end needs no cell entries (yet).
+        m_checks.push_back(0);
+        if (!m_tags.empty())
+            m_tags.emplace_back();
+        ++m_rows;
+        return;
+    }
+    materializeBlankRows();
+    if (size_t(m_arena.size()) + bytes > kArenaLimit && m_garbage > 0)
         compactArena(bytes);
-    checkArenaRoom(m_arena.size(), bytes);
+    checkArenaRoom(size_t(m_arena.size()), bytes);
 
     const size_t base = m_cells.size();
     m_cells.resize(base + size_t(m_columns), CellRef{0, 0});
@@ -306,6 +316,59 @@ void ListBoxModel::appendCells(const QByteArrayView* cells, int count)
     if (!m_tags.empty())
         m_tags.emplace_back();
     ++m_rows;
+    ++m_cellRows;
+}
+
+bool ListBoxModel::adoptText(QByteArray text)
+{
+    if (m_rows != 0 || size_t(text.size()) > kArenaLimit)
+        return false;
+    m_arena = std::move(text);
+    // Bytes of the text that no cell will refer to (delimiters, line ends)
+    // are not counted as dead; they only wait for the next compaction.
+    m_garbage = 0;
+    return true;
+}
+
+int ListBoxModel::appendRowSpans(const TextSpan* cells, int count)
+{
+    const int row = m_rows;
+    const int used = std::clamp(count, 0, m_columns);
+    const size_t arenaSize = size_t(m_arena.size());
+    auto inText = [arenaSize](const TextSpan& span) {
+        return span.length > 0 && span.offset <= arenaSize && span.length <= arenaSize - span.offset;
+    };
+    bool blank = true;
+    for (int column = 0; column < used && blank; ++column)
+        blank = !inText(cells[column]);
+    if (!m_bulk)
+        beginInsertRows(QModelIndex(), row, row);
+    if (!blank) {
+        materializeBlankRows();
+        const size_t base = m_cells.size();
+        m_cells.resize(base + size_t(m_columns), CellRef{0, 0});
+        CellRef* refs = m_cells.data() + base;
+        for (int column = 0; column < used; ++column) {
+            if (inText(cells[column]))
+                refs[column] = CellRef{cells[column].offset, cells[column].length};
+        }
+        ++m_cellRows;
+    }
+    m_checks.push_back(0);
+    if (!m_tags.empty())
+        m_tags.emplace_back();
+    ++m_rows;
+    if (!m_bulk)
+        endInsertRows();
+    return row;
+}
+
+void ListBoxModel::materializeBlankRows()
+{
+    if (m_cellRows == m_rows)
+        return;
+    m_cells.resize(size_t(m_rows) * size_t(m_columns), CellRef{0, 0});
+    m_cellRows = m_rows;
 }
 
 int ListBoxModel::appendRowUtf8(const QByteArrayView* cells, int count)
@@ -339,6 +402,7 @@ void ListBoxModel::insertRowAt(int row, const QStringList& cells)
     }
     row = std::max(0, row);
     flushBulk();
+    materializeBlankRows();
     const int count = std::min(int(cells.size()), m_columns);
     QVarLengthArray<QByteArray, 16> utf8(count);
     size_t bytes = 0;
@@ -346,9 +410,9 @@ void ListBoxModel::insertRowAt(int row, const QStringList& cells)
         utf8[i] = cells[i].toUtf8();
         bytes += size_t(utf8[i].size());
     }
-    if (m_arena.size() + bytes > kArenaLimit && m_garbage > 0)
+    if (size_t(m_arena.size()) + bytes > kArenaLimit && m_garbage > 0)
         compactArena(bytes);
-    checkArenaRoom(m_arena.size(), bytes);
+    checkArenaRoom(size_t(m_arena.size()), bytes);
 
     beginInsertRows(QModelIndex(), row, row);
     const size_t base = size_t(row) * size_t(m_columns);
@@ -361,6 +425,7 @@ void ListBoxModel::insertRowAt(int row, const QStringList& cells)
     shiftRowKeys(m_cellChecks, row, 1);
     shiftRowKeys(m_cellTypes, row, 1);
     ++m_rows;
+    ++m_cellRows;
     if (m_bulk)
         m_bulkFirst = m_rows;
     endInsertRows();
@@ -376,10 +441,13 @@ void ListBoxModel::removeRowAt(int row)
     }
     flushBulk();
     beginRemoveRows(QModelIndex(), row, row);
-    const size_t base = size_t(row) * size_t(m_columns);
-    for (size_t i = base; i < base + size_t(m_columns); ++i)
-        dropCellText(m_cells[i]);
-    m_cells.erase(m_cells.begin() + ptrdiff_t(base), m_cells.begin() + ptrdiff_t(base + size_t(m_columns)));
+    if (row < m_cellRows) {
+        const size_t base = size_t(row) * size_t(m_columns);
+        for (size_t i = base; i < base + size_t(m_columns); ++i)
+            dropCellText(m_cells[i]);
+        m_cells.erase(m_cells.begin() + ptrdiff_t(base), m_cells.begin() + ptrdiff_t(base + size_t(m_columns)));
+        --m_cellRows;
+    }
     if (m_checks[size_t(row)])
         --m_checkedCount;
     m_checks.erase(m_checks.begin() + row);
@@ -424,12 +492,12 @@ QString ListBoxModel::cell(int row, int column) const
 
 QByteArrayView ListBoxModel::cellUtf8(int row, int column) const
 {
-    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
+    if (row < 0 || row >= m_cellRows || column < 0 || column >= m_columns)
         return {};
     const CellRef& ref = m_cells[size_t(row) * size_t(m_columns) + size_t(column)];
     if (ref.length == 0)
         return {};
-    return QByteArrayView(m_arena.data() + ref.offset, qsizetype(ref.length));
+    return QByteArrayView(m_arena.constData() + ref.offset, qsizetype(ref.length));
 }
 
 void ListBoxModel::setCell(int row, int column, const QString& text)
@@ -439,6 +507,7 @@ void ListBoxModel::setCell(int row, int column, const QString& text)
     const QByteArray utf8 = text.toUtf8();
     if (cellUtf8(row, column) == QByteArrayView(utf8))
         return;
+    materializeBlankRows();
     storeCell(size_t(row) * size_t(m_columns) + size_t(column), utf8);
     notifyCells(row, row, column, column, {Qt::DisplayRole, Qt::EditRole});
 }
@@ -569,7 +638,7 @@ size_t ListBoxModel::memoryBytes() const
 {
     // A hash node holds the key and value plus about as much bookkeeping.
     constexpr size_t hashEntry = 2 * (sizeof(quint64) + sizeof(uint8_t) + 7);
-    size_t bytes = m_arena.capacity() + m_cells.capacity() * sizeof(CellRef) + m_checks.capacity()
+    size_t bytes = size_t(m_arena.capacity()) + m_cells.capacity() * sizeof(CellRef) + m_checks.capacity()
         + m_tags.capacity() * sizeof(QVariant) + size_t(m_cellChecks.size() + m_cellTypes.size()) * hashEntry
         + m_columnTypes.capacity() * sizeof(int) + m_headings.capacity() * sizeof(QString);
     for (const QString& text : m_headings)

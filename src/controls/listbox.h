@@ -7,9 +7,12 @@
 // The model is the store: cell texts live in one UTF-8 arena with a small
 // fixed-size index per cell, so a million rows of nine cells stay compact.
 // Column 0 of a list whose column 0 is a check column keeps its check state
-// in one byte per row.
+// in one byte per row. Rows appended wholly empty at the end of the list (the
+// export list's placeholder rows after an import) take no cell index until
+// one of their cells, or a later row, gets text.
 
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QColor>
 #include <QHash>
@@ -52,6 +55,18 @@ public:
     int appendRowUtf8(const QByteArrayView* cells, int count);
     void insertRowAt(int row, const QStringList& cells);
     void removeRowAt(int row);
+    // Filling from one large text without copying it: adoptText() makes
+    // `text` the home of the cells' bytes (on a store without rows; it returns
+    // false otherwise), and appendRowSpans() then appends rows whose cells are
+    // byte ranges of that text. A range that does not lie within the text
+    // reads as an empty cell; the ranges of different cells must not overlap,
+    // since an edit may rewrite a cell's bytes in place.
+    struct TextSpan {
+        uint32_t offset;
+        uint32_t length;
+    };
+    bool adoptText(QByteArray text);
+    int appendRowSpans(const TextSpan* cells, int count);
     // Bulk filling without a model signal per row: call endBulk() when done.
     void beginBulk();
     void endBulk();
@@ -112,12 +127,15 @@ private:
     static void shiftRowKeys(QHash<quint64, uint8_t>& hash, int row, int delta);
     static void dropColumnKeys(QHash<quint64, uint8_t>& hash, int firstColumn);
 
+    void materializeBlankRows();
+
     int m_rows = 0;
+    int m_cellRows = 0; // rows with cell entries in m_cells; rows after them are wholly empty
     int m_columns = 1;
     bool m_bulk = false;
     int m_bulkFirst = 0;
-    std::vector<char> m_arena;
-    std::vector<CellRef> m_cells; // row-major, m_rows * m_columns
+    QByteArray m_arena;
+    std::vector<CellRef> m_cells; // row-major, m_cellRows * m_columns
     std::vector<uint8_t> m_checks; // column-0 check state per row
     std::vector<QVariant> m_tags; // allocated on first use
     QHash<quint64, uint8_t> m_cellChecks; // check state of cells outside column 0

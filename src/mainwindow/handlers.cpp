@@ -8,6 +8,7 @@ void windowMain::connectHandlers()
 {
     connectWindowHandlers();
     connectVariableHandlers();
+    connectImportHandlers();
 }
 
 void windowMain::connectWindowHandlers()

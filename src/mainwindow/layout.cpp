@@ -17,6 +17,7 @@
 #include "controls/pagepanel.h"
 #include "controls/segmentedcontrol.h"
 #include "mainwindow/toolbar.h"
+#include "importing/setupitems.h"
 #include "mainwindow/windowmain.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -234,10 +235,10 @@ void windowMain::CreateControls()
     _CreateControls0();
     _CreateControls1();
     LayoutBuilder(this).applyTabOrder();
-    // The protocol filter and the variable list open on the full catalogue.
-    popProtocol->addItem(Lingua::kAll());
+    // Connecting fills the protocol filter; the variable list then opens on
+    // the full catalogue.
     connectHandlers();
-    resetVariables(59);
+    lstVariables_Open();
 }
 
 // The toolbar, the three views, and the sidebar's Setup page and the top of
@@ -312,28 +313,12 @@ void windowMain::_CreateControls0()
     // Hours ahead of (+) or behind (-) UTC. Presets store the item's index,
     // so the items and their order never change.
     popUTC = make.add<QComboBox>("popUTC", { pnlSidebar, 1, { 467, 202, 257, 20 }, T | R, 42 });
-    makePopupMenu(popUTC,
-        { QStringLiteral("-12"), QStringLiteral("-11"), QStringLiteral("-10"), QStringLiteral("-9.5"),
-            QStringLiteral("-9"), QStringLiteral("-8"), QStringLiteral("-7"), QStringLiteral("-6"),
-            QStringLiteral("-5"), QStringLiteral("-4"), QStringLiteral("-3.5"), QStringLiteral("-3"),
-            QStringLiteral("-2"), QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("+1"),
-            QStringLiteral("+2"), QStringLiteral("+3"), QStringLiteral("+3.5"), QStringLiteral("+4"),
-            QStringLiteral("+4.5"), QStringLiteral("+5"), QStringLiteral("+5.5"), QStringLiteral("+5.75"),
-            QStringLiteral("+6"), QStringLiteral("+6.5"), QStringLiteral("+7"), QStringLiteral("+8"),
-            QStringLiteral("+9"), QStringLiteral("+9.5"), QStringLiteral("+10"), QStringLiteral("+10.5"),
-            QStringLiteral("+11"), QStringLiteral("+12"), QStringLiteral("+12.75"), QStringLiteral("+13.75"),
-            QStringLiteral("+14") },
-        14);
+    makePopupMenu(popUTC, utcOffsetItems(), 14);
     makeCaption(make.lblUI(4, { pnlSidebar, 1, { 334, 201, 121, 20 }, T | R, 43 }), QStringLiteral("UTC"));
 
     // The date layouts, recognised by their texts; presets store the index.
     popFormat = make.add<QComboBox>("popFormat", { pnlSidebar, 1, { 467, 232, 257, 20 }, T | R, 44 });
-    makePopupMenu(popFormat,
-        { Lingua::kDateYearMonthDayHourMinute(), Lingua::kDateDayMonthYearHourMinute(),
-            Lingua::kDateYearMonthDayHourMinute1(), Lingua::kDateDayMonthYearHourMinute1(),
-            Lingua::kDateYearMonthDayHourMinute2(), Lingua::kDateDayMonthYearHourMinute2(),
-            Lingua::kDateYYYYMMDDhhmm(), Lingua::kDateDDMMYYYYhhmm() },
-        0);
+    makePopupMenu(popFormat, dateFormatItems(), 0);
     makeCaption(make.lblUI(5, { pnlSidebar, 1, { 334, 231, 121, 20 }, T | R, 45 }), Lingua::kDateFormat());
 
     makeSeparator(make.sepSidebar(1, { pnlSidebar, 1, { 334, 264, 390, 4 }, L | T, 46 }));

@@ -165,6 +165,64 @@ public:
     void applyAppearanceIcons(bool dark);
 
     // ---- CSV import, editor list, dates, Setup page -------------------------
+    // Asks for a CSV file and its delimiter, then imports it.
+    void importCSV();
+    // Imports the CSV file at `path`, cut at `delimiter` ("," or ";"), the
+    // import without its dialogs. The whole file is read and split first;
+    // only when it fits does the window return to its empty state and take
+    // the rows. On failure the message is shown, the window keeps what it
+    // had, and the result is false.
+    bool importCSVFile(const QString& path, const QString& delimiter);
+
+    // The UTC time stamp "YYYYMMDDhhmm" of a date/time cell, read by the
+    // format chosen in popFormat and moved by the offset chosen in popUTC;
+    // "X" when the cell names no usable date or no format is chosen.
+    QString parseDate(const QString& cell) const;
+    qint64 checkYear(const QString& yearText) const;
+    QString getMonth(qint64 month) const;
+
+    // Editor list events and painting.
+    bool lstImport_CellClick(int row, int column, int x, int y);
+    void lstImport_CellAction(int row, int column);
+    void lstImport_Change();
+    bool lstImport_CellTextPaint(QPainter& g, const QRect& cell, int row, int column);
+    bool lstImport_CellBackgroundPaint(QPainter& g, const QRect& cell, int row, int column);
+
+    // Checked rows: the recount with the status line and the view buttons,
+    // and the Check / Uncheck box acting on the selected rows.
+    void numOfChecked();
+    void markSelection();
+    void unmarkSelection();
+    void chkMarkUnmark_Action();
+
+    // Setup page: user and site, the date/time column, offset and format,
+    // and the sidebar switch.
+    bool cmbUser_KeyDown(const QString& key);
+    void cmbUser_Change();
+    bool cmbColumn_KeyDown(const QString& key);
+    void cmbColumn_Change();
+    void mCheckEntry();
+    void popUTC_Change();
+    void popFormat_Change();
+    void segSideBar_Action(int segment);
+
+    // Variable list: opening, and the column and attribute menus of a click.
+    void lstVariables_Open();
+    bool lstVariables_CellClick(int row, int column, int x, int y);
+    // The items of the column menu of variable-list row `row` ("-" stands
+    // for a separator); empty for an option row, which has no column menu.
+    QStringList columnMenuItems(int row) const;
+    // Gives row `row` the column named by `item`, an item of its column
+    // menu; false (and nothing changed) for any other text.
+    bool applyColumnChoice(int row, const QString& item);
+    // The items of the attribute menu of row `row`, by its context key;
+    // empty for a row without one.
+    QStringList attributeMenuItems(int row) const;
+    // Stores the bracket code of `item`, an item of the row's attribute
+    // menu; false (and nothing changed) for any other text.
+    bool applyAttributeChoice(int row, const QString& item);
+
+    void connectImportHandlers();
 
     // ---- Variable list, presets, protocol menus ----------------------------
     // The variable list: emptied and filled for the protocol filter's text.
@@ -192,7 +250,6 @@ public:
     // Editor headings and the time column, the time-column chooser.
     void mNameColumns();
     void refreshcmbColumn();
-    void mCheckEntry();
     // Preset files and the Measurement menu's Presets commands.
     void mImportPreset();
     void savePreset();

@@ -98,21 +98,3 @@ void windowMain::refreshcmbColumn()
     cmbColumn->setEditText(text);
 }
 
-void windowMain::mCheckEntry()
-{
-    const QString text = cmbColumn->currentText();
-    if (text.isEmpty())
-        return;
-    // A data column of the file (fractions between them pass and name the
-    // column below) that no catalogue row holds. Columns are compared as
-    // numbers, so "02" or "2.0" cannot name a column that a row holds as "2".
-    const std::optional<double> value = records::numericCellValue(text);
-    bool keep = value && *value >= 1 && *value <= lstImport->columnCount() - 1;
-    for (int row = 0; keep && row < Catalogue::kRows; ++row)
-        keep = !sameColumn(text, aVariables[size_t(row)][1]);
-    if (keep)
-        return;
-    // Emptied in silence; the callers' next steps take the empty text in.
-    const QSignalBlocker blocker(cmbColumn);
-    cmbColumn->setEditText(QString());
-}

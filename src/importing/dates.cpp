@@ -1,0 +1,56 @@
+// Time stamps of date/time cells by the Setup page's format and offset, and
+// month names.
+#include "app/lingua.h"
+#include "importing/datetime.h"
+#include "importing/setupitems.h"
+#include "mainwindow/windowmain.h"
+#include <QComboBox>
+
+QStringList dateFormatItems()
+{
+    return { Lingua::kDateYearMonthDayHourMinute(), Lingua::kDateDayMonthYearHourMinute(),
+        Lingua::kDateYearMonthDayHourMinute1(), Lingua::kDateDayMonthYearHourMinute1(),
+        Lingua::kDateYearMonthDayHourMinute2(), Lingua::kDateDayMonthYearHourMinute2(),
+        Lingua::kDateYYYYMMDDhhmm(), Lingua::kDateDDMMYYYYhhmm() };
+}
+
+QStringList utcOffsetItems()
+{
+    return { QStringLiteral("-12"), QStringLiteral("-11"), QStringLiteral("-10"), QStringLiteral("-9.5"),
+        QStringLiteral("-9"), QStringLiteral("-8"), QStringLiteral("-7"), QStringLiteral("-6"),
+        QStringLiteral("-5"), QStringLiteral("-4"), QStringLiteral("-3.5"), QStringLiteral("-3"),
+        QStringLiteral("-2"), QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("+1"),
+        QStringLiteral("+2"), QStringLiteral("+3"), QStringLiteral("+3.5"), QStringLiteral("+4"),
+        QStringLiteral("+4.5"), QStringLiteral("+5"), QStringLiteral("+5.5"), QStringLiteral("+5.75"),
+        QStringLiteral("+6"), QStringLiteral("+6.5"), QStringLiteral("+7"), QStringLiteral("+8"),
+        QStringLiteral("+9"), QStringLiteral("+9.5"), QStringLiteral("+10"), QStringLiteral("+10.5"),
+        QStringLiteral("+11"), QStringLiteral("+12"), QStringLiteral("+12.75"), QStringLiteral("+13.75"),
+        QStringLiteral("+14") };
+}
+
+QString windowMain::parseDate(const QString& cell) const
+{
+    // The format is recognised by its text; no chosen item, or a text that
+    // is none of the eight, reads no date.
+    int format = -1;
+    if (popFormat->currentIndex() >= 0) {
+        const QString chosen = popFormat->currentText();
+        const QStringList formats = dateFormatItems();
+        for (int i = 0; i < formats.size() && format < 0; ++i) {
+            if (chosen.compare(formats[i], Qt::CaseInsensitive) == 0)
+                format = i;
+        }
+    }
+    const QString offset = popUTC->currentIndex() >= 0 ? popUTC->currentText() : QStringLiteral("0");
+    return ::parseDate(cell, format, offset);
+}
+
+qint64 windowMain::checkYear(const QString& yearText) const
+{
+    return ::checkYear(yearText);
+}
+
+QString windowMain::getMonth(qint64 month) const
+{
+    return ::getMonth(month, aMonth);
+}

@@ -1,0 +1,191 @@
+// The CSV import: a file and its delimiter are asked for, the whole file is
+// read and split, and only when it fits does the window give up what it had
+// and take the new rows.
+#include "app/lingua.h"
+#include "app/seams.h"
+#include "controls/listbox.h"
+#include "controls/segmentedcontrol.h"
+#include "importing/csvsplit.h"
+#include "importing/statusline.h"
+#include "importing/windowimport.h"
+#include "mainwindow/toolbar.h"
+#include "mainwindow/windowmain.h"
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVarLengthArray>
+#include <climits>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+QString checkedStatusLine(const QString& protocolText, qint64 rows, qint64 checked)
+{
+    return protocolText + QStringLiteral(" / ") + QString::number(rows) + Lingua::kEntries()
+        + QString::number(checked) + Lingua::kSelected();
+}
+
+namespace {
+
+// The rows of a split file, each as the span of its line in the text. The
+// per-field index of the split is let go before the lists are filled, so
+// that its memory is free again by the time the lists' stores grow; each
+// line is cut once more while its row is stored.
+struct ImportLines {
+    QByteArray text;
+    std::vector<quint32> start; // where each row's line begins in `text`
+    std::vector<quint32> end; // where it ends, its line end excluded
+    qsizetype columns = 0;
+};
+
+ImportLines takeLines(CsvTable&& table)
+{
+    ImportLines lines;
+    const size_t rows = size_t(table.rowCount());
+    // A row's line begins where its first field does; the row-start index
+    // is overwritten in place, as it is not needed afterwards.
+    std::vector<quint32>& start = table.rowFirstField;
+    for (size_t row = 0; row < rows; ++row)
+        start[row] = table.fieldStart[start[row]];
+    start.resize(rows);
+    std::vector<quint32>().swap(table.fieldStart);
+    lines.start = std::move(start);
+    lines.end = std::move(table.rowEnd);
+    lines.text = std::move(table.text);
+    lines.columns = table.columns;
+    return lines;
+}
+
+// The window's part of the view-button update that ends an import: after
+// it the three view buttons are enabled, whatever the number of checked rows.
+void enableViewButtons(toolbarWindowMain* toolbar)
+{
+    toolbar->buttonEdit->setEnabled(true);
+    toolbar->buttonGraph->setEnabled(true);
+    toolbar->buttonView->setEnabled(true);
+}
+
+} // namespace
+
+void windowMain::importCSV()
+{
+    const QString path = Seams::openFileName(Lingua::kImport(), QStringLiteral("text/csv (*.csv)"));
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo(path).isFile())
+        return;
+    // Closing the dialog without OK cancels the import: nothing changes.
+    if (!windowImport::instance()->showModalWithin(this))
+        return;
+    importCSVFile(path, sDelimiter);
+}
+
+bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
+{
+    if (delimiter.size() != 1 || delimiter.at(0).unicode() >= 0x80) {
+        Seams::showMessage(Lingua::kNotSupported());
+        return false;
+    }
+    CsvSplitResult split = readCsvFile(path, char(delimiter.at(0).unicode()));
+    if (split.error == CsvError::None
+        && (split.table.rowCount() >= INT_MAX || split.table.columnCount() >= INT_MAX / 2))
+        split.error = CsvError::NotSupported; // more than the lists can address
+    if (split.error != CsvError::None) {
+        Seams::showMessage(
+            split.error == CsvError::OutOfBounds ? Lingua::kOutOfBounds() : Lingua::kNotSupported());
+        return false;
+    }
+
+    ImportLines lines = takeLines(std::move(split.table));
+    const int rows = int(lines.start.size());
+    const int columns = int(lines.columns);
+    const char cut = char(delimiter.at(0).unicode());
+
+    // From here the previous data is gone.
+    resetUI();
+    try {
+        QStringList widths { QStringLiteral("25") };
+        lstImport->setColumnCount(columns + 1);
+        lstImport->setHeading(0, QStringLiteral(" "));
+        for (int k = 1; k <= columns; ++k) {
+            lstImport->setHeading(k, Lingua::kColumn() + QLatin1Char(' ') + QString::number(k));
+            widths << QStringLiteral("150");
+        }
+        lstImport->setColumnWidths(widths.join(QLatin1Char(',')));
+
+        // The list's store takes the file's text over and its cells point
+        // into it, so the text is not copied.
+        ListBoxModel* store = lstImport->store();
+        store->reserveRows(rows, 0);
+        const QByteArray text = lines.text;
+        lines.text = QByteArray();
+        if (!store->adoptText(text))
+            throw std::length_error("the list cannot take the text");
+        const char* const base = text.constData();
+        store->beginBulk();
+        QVarLengthArray<ListBoxModel::TextSpan, 32> cells(columns + 1);
+        for (int row = 0; row < rows; ++row) {
+            // Cut the line again at the delimiter; the split has already
+            // made sure it has no more fields than there are data columns.
+            quint32 at = lines.start[size_t(row)];
+            const quint32 lineEnd = lines.end[size_t(row)];
+            int k = 0;
+            cells[k++] = ListBoxModel::TextSpan { 0, 0 };
+            for (;;) {
+                const auto* next = static_cast<const char*>(std::memchr(base + at, cut, lineEnd - at));
+                const quint32 fieldEnd = next ? quint32(next - base) : lineEnd;
+                cells[k++] = ListBoxModel::TextSpan { at, fieldEnd - at };
+                if (!next)
+                    break;
+                at = fieldEnd + 1;
+            }
+            for (; k <= columns; ++k)
+                cells[k] = ListBoxModel::TextSpan { 0, 0 };
+            store->appendRowSpans(cells.data(), columns + 1);
+        }
+        store->endBulk();
+        lines = ImportLines();
+
+        // One empty record row per line, until records are assembled.
+        ListBoxModel* records = lstExport->store();
+        records->beginBulk();
+        for (int row = 0; row < rows; ++row)
+            records->appendRowUtf8(nullptr, 0);
+        records->endBulk();
+    } catch (const std::exception&) {
+        // The lists could not hold the file.
+        lines = ImportLines();
+        resetUI();
+        Seams::showMessage(Lingua::kNotSupported());
+        return false;
+    }
+
+    setWindowTitle(QFileInfo(path).fileName());
+    vChecked = rows;
+    lblStatus->setText(checkedStatusLine(sActiveProtocolText, rows, vChecked));
+    segSideBar->setEnabled(true);
+    segSideBar->setSelected(0, true);
+    segSideBar->setSelected(1, false);
+    pnlSidebar->setCurrentIndex(1);
+    lstImport->setHasHeading(true);
+    {
+        const QSignalBlocker columnBlocker(popColumn);
+        const QSignalBlocker timeBlocker(cmbColumn);
+        for (int k = 1; k <= columns; ++k) {
+            lstImport->setColumnType(k, ListBoxModel::TypeTextField);
+            popColumn->addItem(lstImport->heading(k));
+            cmbColumn->addItem(QString::number(k));
+        }
+        popColumn->setCurrentIndex(0);
+        // Rows are offered, none is chosen: the time column stays unnamed.
+        cmbColumn->setCurrentIndex(-1);
+        cmbColumn->setEditText(QString());
+    }
+    lstImport->setColumnType(0, ListBoxModel::TypeCheckBox);
+    lstImport->setAllChecks(true);
+    enableViewButtons(tlbMain);
+    return true;
+}

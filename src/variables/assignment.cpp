@@ -1,0 +1,186 @@
+// The variable list's clicks: the column menu gives a catalogue row an
+// import column (or none, or on the dry-bulb row the air-temperature
+// column), the attribute menu gives it a unit or an option code.
+#include "app/lingua.h"
+#include "app/numbers.h"
+#include "app/seams.h"
+#include "controls/listbox.h"
+#include "mainwindow/windowmain.h"
+#include "variables/catalogue.h"
+#include <QList>
+#include <utility>
+
+namespace {
+
+// A column text read as a column number: "-", " " and "(n)" read 0.
+qint64 columnNumber(const QString& text)
+{
+    return truncToInt64(leadingNumber(text)).value_or(0);
+}
+
+// The catalogue row a list row shows, from its hidden index cell; -1 when
+// the cell names no catalogue row.
+int catalogueRow(const ListBox* list, int row)
+{
+    const qint64 index = columnNumber(list->cell(row, 4));
+    return index >= 0 && index < Catalogue::kRows && row >= 0 && row < list->rowCount() ? int(index) : -1;
+}
+
+// The ten attribute menus by context key, in the order the keys are
+// compared; every item ends in its code in brackets.
+QList<std::pair<QString, QStringList>> attributeMenuTexts()
+{
+    return {
+        { QStringLiteral("contextTemp"),
+            { Lingua::kUnitCelsius(), Lingua::kUnitFahrenheit(), QStringLiteral("Kelvin [K]") } },
+        { QStringLiteral("contextPressure"),
+            { Lingua::kUnitHectopascal(), Lingua::kUnitMillibar(), Lingua::kUnitAtmosphere(),
+                QStringLiteral("Torr [torr]") } },
+        { QStringLiteral("contextLength"),
+            { Lingua::kUnitMillimeter(), Lingua::kUnitCentimeter(), Lingua::kUnitInch() } },
+        { QStringLiteral("contextSpeed"),
+            { Lingua::kUnitMillimetersPerHour(), Lingua::kUnitCentimetersPerHour(),
+                Lingua::kUnitInchesPerHour() } },
+        { QStringLiteral("contextWindSpeed"),
+            { Lingua::kUnitMetersPerSecond(), Lingua::kUnitKilometersPerHour(),
+                Lingua::kUnitMilesPerHour() } },
+        { QStringLiteral("contextReportedPressure"),
+            { Lingua::kStationPressure(), Lingua::kSeaLevelPressure() } },
+        { QStringLiteral("contextInstrumentPH"),
+            { Lingua::kNoPH(), Lingua::kPaperPH(), Lingua::kMeterPH() } },
+        { QStringLiteral("contextInstrumentTempWater"), { Lingua::kThermometer(), Lingua::kProbe() } },
+        { QStringLiteral("contextInstrumentRH"),
+            { Lingua::kDigitalHygrometer(), Lingua::kSlingPsychrometer() } },
+        { QStringLiteral("contextInstrumentST"),
+            { QStringLiteral("Digital Soil [DG]"), QStringLiteral("Dial Soil [DL]"),
+                QStringLiteral("Other, Soil or Air [O]"), QStringLiteral("Digital Single-Day [DS]"),
+                QStringLiteral("Digital Multi-Day [DM]"), QStringLiteral("Davis [D]"),
+                QStringLiteral("HOBO [H]"), QStringLiteral("None [N]"), QStringLiteral("Unknown [U]") } },
+    };
+}
+
+// The code of an attribute item: the text after its first "[", up to the
+// next "[" or the end, without the first "]" ("°F" of "Degree Fahrenheit
+// [°F]"); empty when the text has no "[".
+QString bracketCode(QString item)
+{
+    const qsizetype close = item.indexOf(QLatin1Char(']'));
+    if (close >= 0)
+        item.remove(close, 1);
+    const qsizetype open = item.indexOf(QLatin1Char('['));
+    if (open < 0)
+        return {};
+    const qsizetype next = item.indexOf(QLatin1Char('['), open + 1);
+    return item.mid(open + 1, next < 0 ? -1 : next - open - 1);
+}
+
+bool containsItem(const QStringList& items, const QString& item)
+{
+    return item != QLatin1String("-") && items.contains(item);
+}
+
+} // namespace
+
+void windowMain::lstVariables_Open()
+{
+    resetVariables(59);
+    // With no protocol chosen in the filter the list would stay empty; it
+    // then shows the air temperature rows.
+    if (lstVariables->rowCount() == 0) {
+        for (int row = 0; row < 3; ++row) {
+            const auto& r = aVariables[size_t(row)];
+            lstVariables->addRow({ r[0], r[1], r[2], r[3], r[4] });
+        }
+    }
+}
+
+bool windowMain::lstVariables_CellClick(int row, int column, int x, int y)
+{
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    lstVariables->setListIndex(row);
+    lstImport->setListIndex(-1);
+    if (column == 2) {
+        const QStringList items = attributeMenuItems(row);
+        if (items.isEmpty())
+            return false; // a row without a context key offers nothing
+        if (const auto chosen = Seams::popupMenu(items))
+            applyAttributeChoice(row, *chosen);
+    } else if (column == 1) {
+        const QStringList items = columnMenuItems(row);
+        if (items.isEmpty())
+            return false; // an option row takes no column
+        if (const auto chosen = Seams::popupMenu(items))
+            applyColumnChoice(row, *chosen);
+    }
+    return false;
+}
+
+QStringList windowMain::columnMenuItems(int row) const
+{
+    if (row < 0 || row >= lstVariables->rowCount() || lstVariables->cell(row, 1) == QLatin1String(" "))
+        return {};
+    QStringList items { Lingua::kNotAvailable(), QStringLiteral("-") };
+    if (lstVariables->cell(row, 0).compare(Lingua::kTemperatureDryBulb(), Qt::CaseInsensitive) == 0)
+        items << Lingua::kTemperatureAir() << QStringLiteral("-");
+    // The free columns: neither held by a catalogue row nor the time column.
+    const int columns = lstImport->columnCount();
+    std::vector<bool> held(size_t(std::max(columns, 1)), false);
+    for (int r = 0; r < Catalogue::kRows; ++r) {
+        const qint64 column = columnNumber(aVariables[size_t(r)][1]);
+        if (column >= 1 && column < columns)
+            held[size_t(column)] = true;
+    }
+    for (int i = 1; i < columns; ++i) {
+        if (!held[size_t(i)] && i != vTime)
+            items << QString::number(i);
+    }
+    return items;
+}
+
+bool windowMain::applyColumnChoice(int row, const QString& item)
+{
+    const int index = catalogueRow(lstVariables, row);
+    if (index < 0 || !containsItem(columnMenuItems(row), item))
+        return false;
+    QString text = item;
+    if (item.compare(Lingua::kNotAvailable(), Qt::CaseInsensitive) == 0)
+        text = QStringLiteral("-");
+    else if (item.compare(Lingua::kTemperatureAir(), Qt::CaseInsensitive) == 0)
+        text = QLatin1Char('(') + aVariables[Catalogue::kAirTemperature][1] + QLatin1Char(')');
+    lstVariables->setCell(row, 1, text);
+    aVariables[size_t(index)][1] = lstVariables->cell(row, 1);
+    // The dry-bulb row's reference follows the air-temperature row's column.
+    QString& dryBulb = aVariables[Catalogue::kDryBulb][1];
+    if (dryBulb.startsWith(QLatin1Char('(')))
+        dryBulb = QLatin1Char('(') + aVariables[Catalogue::kAirTemperature][1] + QLatin1Char(')');
+    mNameColumns();
+    refreshcmbColumn();
+    bDoRefresh = true;
+    return true;
+}
+
+QStringList windowMain::attributeMenuItems(int row) const
+{
+    if (row < 0 || row >= lstVariables->rowCount())
+        return {};
+    const QString key = lstVariables->cell(row, 3);
+    if (key.isEmpty())
+        return {};
+    for (const auto& menu : attributeMenuTexts()) {
+        if (key.compare(menu.first, Qt::CaseInsensitive) == 0)
+            return menu.second;
+    }
+    return {};
+}
+
+bool windowMain::applyAttributeChoice(int row, const QString& item)
+{
+    const int index = catalogueRow(lstVariables, row);
+    if (index < 0 || !containsItem(attributeMenuItems(row), item))
+        return false;
+    lstVariables->setCell(row, 2, bracketCode(item));
+    aVariables[size_t(index)][2] = lstVariables->cell(row, 2);
+    bDoRefresh = true;
+    return true;
+}

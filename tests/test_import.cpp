@@ -1,0 +1,340 @@
+// The CSV import through the main window: the file and delimiter dialogs,
+// splitting, widening, the state after an import, and failed imports that
+// leave everything as it was.
+#include "app/lingua.h"
+#include "controls/listbox.h"
+#include "controls/segmentedcontrol.h"
+#include "importing/windowimport.h"
+#include "mainwindow/toolbar.h"
+#include "mainwindow/windowmain.h"
+#include "testsupport.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+enum class Answer { Ok, Semicolon, Escape };
+
+QStringList comboItems(const QComboBox* combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+// The data cells (columns 1 and up) of every editor row.
+QList<QStringList> editorRows(const windowMain* w)
+{
+    QList<QStringList> rows;
+    for (int row = 0; row < w->lstImport->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 1; column < w->lstImport->columnCount(); ++column)
+            cells << w->lstImport->cell(row, column);
+        rows << cells;
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestImport : public QObject {
+    Q_OBJECT
+    windowMain* w = nullptr;
+    int dialogsShown = 0;
+
+    // Imports `path` through importCSV, the delimiter dialog answered as a
+    // user would: Enter on the comma, Semicolon and a click on OK, or Escape.
+    void importThroughDialogs(const QString& path, Answer answer)
+    {
+        Seams::openFileHook = [path](const QString&, const QString& filter) {
+            return filter.contains(QLatin1String("*.csv")) ? path : QString();
+        };
+        windowImport::showHook = [this, answer](windowImport* dialog) {
+            ++dialogsShown;
+            dialog->open();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            // Every import's dialog starts with the comma.
+            QVERIFY(dialog->radiobuttonDelimiter(0)->isChecked());
+            QVERIFY(!dialog->radiobuttonDelimiter(1)->isChecked());
+            switch (answer) {
+            case Answer::Ok:
+                QTest::keyClick(dialog, Qt::Key_Return);
+                break;
+            case Answer::Semicolon:
+                QTest::mouseClick(dialog->radiobuttonDelimiter(1), Qt::LeftButton);
+                QTest::mouseClick(dialog->buttonOK(), Qt::LeftButton);
+                break;
+            case Answer::Escape:
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                break;
+            }
+        };
+        w->importCSV();
+    }
+
+    // Everything that a failed or cancelled import must leave as it was.
+    struct Snapshot {
+        QList<QStringList> rows;
+        QString title, status, delimiter, user, column;
+        VariableTable catalogue;
+        QStringList headings;
+    };
+    Snapshot snapshot() const
+    {
+        Snapshot s { editorRows(w), w->windowTitle(), w->lblStatus->text(), w->sDelimiter,
+            w->cmbUser->currentText(), w->cmbColumn->currentText(), w->aVariables, {} };
+        for (int column = 0; column < w->lstImport->columnCount(); ++column)
+            s.headings << w->lstImport->heading(column);
+        return s;
+    }
+    void compareWith(const Snapshot& s) const
+    {
+        const Snapshot now = snapshot();
+        QCOMPARE(now.rows, s.rows);
+        QCOMPARE(now.title, s.title);
+        QCOMPARE(now.status, s.status);
+        QCOMPARE(now.delimiter, s.delimiter);
+        QCOMPARE(now.user, s.user);
+        QCOMPARE(now.column, s.column);
+        QVERIFY(now.catalogue == s.catalogue);
+        QCOMPARE(now.headings, s.headings);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        w = windowMain::instance();
+        w->setWindowState(Qt::WindowNoState);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+
+    void init()
+    {
+        shownMessages().clear();
+        dialogsShown = 0;
+    }
+
+    void cleanup()
+    {
+        Seams::openFileHook = nullptr;
+        windowImport::showHook = nullptr;
+    }
+
+    void delimiterDialog()
+    {
+        // As it is made for an import: its title, its two choices in one
+        // group, the comma chosen, a fixed size, no close button.
+        windowImport* dialog = windowImport::instance();
+        QCOMPARE(windowImport::instance(), dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Import\u2026"));
+        QCOMPARE(dialog->groupDelimiter()->title(), Lingua::kDelimiter());
+        QCOMPARE(dialog->radiobuttonDelimiter(0)->text(), QStringLiteral("Comma"));
+        QCOMPARE(dialog->radiobuttonDelimiter(1)->text(), QStringLiteral("Semicolon"));
+        QCOMPARE(dialog->radiobuttonDelimiter(1)->objectName(), QStringLiteral("radiobuttonDelimiter(1)"));
+        QCOMPARE(dialog->radiobuttonDelimiter(2), nullptr);
+        QVERIFY(dialog->radiobuttonDelimiter(0)->isChecked());
+        QCOMPARE(dialog->minimumSize(), QSize(270, 184));
+        QCOMPARE(dialog->maximumSize(), QSize(270, 184));
+        QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(dialog->buttonOK()->isDefault());
+        // Switching back and forth: only the state at OK counts.
+        w->sDelimiter = QStringLiteral(";");
+        windowImport::showHook = [](windowImport* d) {
+            d->radiobuttonDelimiter(1)->setChecked(true);
+            d->radiobuttonDelimiter(0)->setChecked(true);
+            QVERIFY(!d->radiobuttonDelimiter(1)->isChecked());
+            d->buttonOK_Action();
+        };
+        QVERIFY(dialog->showModalWithin(w));
+        QCOMPARE(w->sDelimiter, QStringLiteral(","));
+        QVERIFY(!windowImport::exists()); // discarded once closed
+    }
+
+    // The three ways out of the delimiter dialog, over a previous import.
+    void delimiterChoice_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("Enter keeps the comma") << int(Answer::Ok) << QStringLiteral(",") << 2;
+        QTest::newRow("Semicolon and OK") << int(Answer::Semicolon) << QStringLiteral(";") << 4;
+        QTest::newRow("Escape cancels") << int(Answer::Escape) << QString() << 0;
+    }
+    void delimiterChoice()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, delimiter);
+        QFETCH(int, columns);
+        QVERIFY(w->importCSVFile(testDataPath(QStringLiteral("csv_comma_quotes.csv")), QStringLiteral(",")));
+        w->sDelimiter = QStringLiteral(";");
+        const Snapshot before = snapshot();
+        importThroughDialogs(testDataPath(QStringLiteral("csv_semicolon_widen.csv")), Answer(answer));
+        QCOMPARE(dialogsShown, 1);
+        QVERIFY(shownMessages().isEmpty());
+        if (delimiter.isEmpty()) {
+            compareWith(before); // nothing changed, sDelimiter included
+            return;
+        }
+        QCOMPARE(w->sDelimiter, delimiter);
+        QCOMPARE(w->lstImport->rowCount(), 3);
+        QCOMPARE(w->lstImport->columnCount(), columns + 1);
+        QCOMPARE(w->windowTitle(), QStringLiteral("csv_semicolon_widen.csv"));
+    }
+
+    void cancelledOrMissingFileChangesNothing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("open dialog cancelled") << QString();
+        QTest::newRow("file does not exist") << testDataPath(QStringLiteral("no_such_file.csv"));
+        QTest::newRow("a folder") << testDataPath(QString());
+    }
+    void cancelledOrMissingFileChangesNothing()
+    {
+        QFETCH(QString, path);
+        QVERIFY(
+            w->importCSVFile(testDataPath(QStringLiteral("csv_semicolon_widen.csv")), QStringLiteral(";")));
+        w->sDelimiter = QStringLiteral(",");
+        const Snapshot before = snapshot();
+        importThroughDialogs(path, Answer::Semicolon);
+        QCOMPARE(dialogsShown, 0); // the delimiter dialog never appears
+        QVERIFY(shownMessages().isEmpty());
+        compareWith(before);
+    }
+
+    // Splitting, comma replacement, widening and the window's state after
+    // each file.
+    void importedFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<QList<QStringList>>("rows");
+        using Rows = QList<QStringList>;
+        QTest::newRow("widening, decimal commas")
+            << "csv_semicolon_widen.csv"
+            << ";"
+            << Rows { { "Date", "Temp", "RH", "" }, { "01.06.2020 10:00", "12.5", "80", "" },
+                   { "01.06.2020 11:00", "13.0", "78", "dry" } };
+        QTest::newRow("every comma a point with ;") << "csv_decimal_commas.csv"
+                                                    << ";" << Rows { { "12.5", "1.234.5", "a.b" } };
+        QTest::newRow("the same line cut at ,") << "csv_decimal_commas.csv"
+                                                << "," << Rows { { "12", "5;1.234", "5;a", "b" } };
+        QTest::newRow("no quoting, no trimming, a last empty field")
+            << "csv_comma_quotes.csv"
+            << "," << Rows { { "\"a", "b\"", "12", " 7 ", "" }, { "c", "d", "e", "f", "g" } };
+        QTest::newRow("blank lines and CR LF passed over")
+            << "csv_blank_lines.csv"
+            << "," << Rows { { "2024.03.15 10:00", "1", "2" }, { "2024.03.15 11:00", "3", "4" } };
+        QTest::newRow("byte-order mark dropped")
+            << "csv_utf8_bom.csv"
+            << ";" << Rows { { "Date", QStringLiteral("Temp °C") }, { "15.03.2024 10:00", "12.5" } };
+        QTest::newRow("Latin-1 read as such")
+            << "csv_latin1.csv"
+            << ";"
+            << Rows { { "Zeit", QStringLiteral("Temp °C"), QStringLiteral("Leitf. µS/cm") },
+                   { "15.03.2024 10:00", "12.5", "340" } };
+        QTest::newRow("a file without lines") << "csv_empty.csv"
+                                              << ";" << Rows {};
+    }
+    void importedFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, delimiter);
+        QFETCH(QList<QStringList>, rows);
+        // Something to be replaced: an earlier file with an assignment, a
+        // time column and a user.
+        QVERIFY(w->importCSVFile(testDataPath(QStringLiteral("csv_comma_quotes.csv")), QStringLiteral(",")));
+        w->aVariables[0][1] = QStringLiteral("3");
+        w->cmbUser->setEditText(QStringLiteral("U1"));
+        w->cmbColumn->setEditText(QStringLiteral("1"));
+        w->mNameColumns();
+        w->pnlSidebar->setCurrentIndex(2);
+
+        QVERIFY(w->importCSVFile(testDataPath(file), delimiter));
+        QVERIFY(shownMessages().isEmpty());
+        const int columns = rows.isEmpty() ? 0 : int(rows.first().size());
+        QCOMPARE(editorRows(w), rows);
+        QCOMPARE(w->lstImport->columnCount(), columns + 1);
+        QStringList headings { QStringLiteral(" ") };
+        QStringList numbers;
+        for (int k = 1; k <= columns; ++k) {
+            headings << QStringLiteral("Column %1").arg(k);
+            numbers << QString::number(k);
+        }
+        for (int k = 0; k <= columns; ++k)
+            QCOMPARE(w->lstImport->heading(k), headings[k]);
+        QVERIFY(w->lstImport->hasHeading());
+        QCOMPARE(w->lstImport->checkedCount(), int(rows.size()));
+        QCOMPARE(w->lstExport->rowCount(), int(rows.size()));
+        QCOMPARE(w->lstExport->columnCount(), 16);
+        for (int row = 0; row < w->lstExport->rowCount(); ++row)
+            QVERIFY(w->lstExport->cell(row, 0).isEmpty());
+        QCOMPARE(w->vChecked, qint64(rows.size()));
+        QCOMPARE(w->lblStatus->text(),
+            QStringLiteral("No protocol selected / %1 Entries, %1selected").arg(rows.size()));
+        QCOMPARE(w->windowTitle(), file);
+        QVERIFY(w->segSideBar->isEnabled());
+        QVERIFY(w->segSideBar->isSelected(0));
+        QCOMPARE(w->pnlSidebar->currentIndex(), 1);
+        QCOMPARE(comboItems(w->popColumn), QStringList { Lingua::kAll() } + headings.mid(1));
+        QCOMPARE(w->popColumn->currentIndex(), 0);
+        QCOMPARE(comboItems(w->cmbColumn), numbers);
+        QCOMPARE(w->cmbColumn->currentText(), QString());
+        QCOMPARE(w->vTime, qint64(-1));
+        // The earlier set-up is gone.
+        QCOMPARE(w->aVariables[0][1], QStringLiteral("-"));
+        QCOMPARE(w->cmbUser->currentText(), QString());
+        QVERIFY(w->tlbMain->buttonEdit->isEnabled());
+        QVERIFY(w->tlbMain->buttonGraph->isEnabled());
+        QVERIFY(w->tlbMain->buttonView->isEnabled());
+        // Column 0 is the check column; data cells are edited in place.
+        const QModelIndex check = w->lstImport->model()->index(0, 0);
+        const QModelIndex data = w->lstImport->model()->index(0, 1);
+        if (!rows.isEmpty()) {
+            QVERIFY(w->lstImport->model()->flags(check) & Qt::ItemIsUserCheckable);
+            QVERIFY(w->lstImport->model()->flags(data) & Qt::ItemIsEditable);
+        }
+    }
+
+    // A file that does not fit changes nothing: rows, set-up, title.
+    void failedImportKeepsEverything_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a shorter line")
+            << testDataPath(QStringLiteral("csv_short_line.csv")) << "Out of bounds";
+        QTest::newRow("cannot be read") << testDataPath(QString()) << "Not supported";
+    }
+    void failedImportKeepsEverything()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, message);
+        QVERIFY(
+            w->importCSVFile(testDataPath(QStringLiteral("csv_semicolon_widen.csv")), QStringLiteral(";")));
+        w->aVariables[21][1] = QStringLiteral("3");
+        w->cmbUser->setEditText(QStringLiteral("U1"));
+        w->cmbColumn->setEditText(QStringLiteral("1"));
+        w->mNameColumns();
+        w->lstImport->setCellCheck(1, 0, false);
+        w->numOfChecked();
+        const Snapshot before = snapshot();
+        QCOMPARE(before.headings.at(1), Lingua::kTimeStamp());
+
+        QVERIFY(!w->importCSVFile(path, QStringLiteral(",")));
+        QCOMPARE(shownMessages(), QStringList { message });
+        compareWith(before);
+        QVERIFY(!w->lstImport->cellCheck(1, 0));
+        QCOMPARE(w->vChecked, qint64(2));
+        QCOMPARE(w->lstExport->rowCount(), 3);
+    }
+};
+
+MESOLYN_TEST_MAIN(TestImport)
+#include "test_import.moc"
