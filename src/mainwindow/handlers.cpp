@@ -7,6 +7,7 @@
 void windowMain::connectHandlers()
 {
     connectWindowHandlers();
+    connectFindHandlers();
 }
 
 void windowMain::connectWindowHandlers()
