@@ -14,9 +14,17 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 
 namespace {
+
+// Processor time of the process so far, in ms: the figure that a busy
+// machine disturbs least.
+long long cpuMs()
+{
+    return static_cast<long long>(std::clock()) * 1000 / CLOCKS_PER_SEC;
+}
 
 constexpr int kRows = 1000000;
 constexpr int kDataColumns = 9;
@@ -115,12 +123,14 @@ int main(int argc, char** argv)
         w->popOperator->setCurrentIndex(run.operatorIndex);
         w->cmbFind->setEditText(QString::fromUtf8(run.find));
         timer.restart();
+        const long long cpuBefore = cpuMs();
         w->findString(w->cmbFind->currentText());
         const qint64 searchMs = timer.elapsed();
         QApplication::processEvents();
         const qint64 shownMs = timer.elapsed();
-        std::printf("%-30s %8d matches  search %6lld ms  shown %6lld ms  VmRSS %.0f MB (+%.0f MB over the editor list)\n",
-            run.label, w->lstMatches->rowCount(), static_cast<long long>(searchMs), static_cast<long long>(shownMs),
+        const long long cpu = cpuMs() - cpuBefore;
+        std::printf("%-28s %8d matches  search %5lld ms  shown %5lld ms (processor %5lld ms)  VmRSS %.0f MB (+%.0f MB)\n",
+            run.label, w->lstMatches->rowCount(), static_cast<long long>(searchMs), static_cast<long long>(shownMs), cpu,
             statusKb("VmRSS:") / 1024.0, (statusKb("VmRSS:") - rssFilled) / 1024.0);
     }
 
@@ -133,11 +143,12 @@ int main(int argc, char** argv)
     w->findString(w->cmbFind->currentText());
     const int replaced = w->lstMatches->rowCount();
     timer.restart();
+    const long long cpuBefore = cpuMs();
     w->btnReplaceAll_Action();
     const qint64 replaceMs = timer.elapsed();
     QApplication::processEvents();
-    std::printf("%-30s %8d cells    replace %5lld ms  shown %6lld ms\n", "Replace all, one column", replaced,
-        static_cast<long long>(replaceMs), static_cast<long long>(timer.elapsed()));
+    std::printf("%-28s %8d cells    replace %4lld ms  shown %5lld ms (processor %5lld ms)\n", "Replace all, one column",
+        replaced, static_cast<long long>(replaceMs), static_cast<long long>(timer.elapsed()), cpuMs() - cpuBefore);
     std::printf("VmHWM %.0f MB\n", statusKb("VmHWM:") / 1024.0);
     return 0;
 }

@@ -1,6 +1,9 @@
 // The six cell tests of the search and the replacement rules, without a window.
+#include "app/numbers.h"
 #include "editing/findmatch.h"
 #include "testsupport.h"
+
+#include <cstring>
 
 using editing::FindOperator;
 
@@ -9,6 +12,8 @@ class TestFindMatch : public QObject {
 private slots:
     void operators_data();
     void operators();
+    void numbers_data();
+    void numbers();
     void operatorFromText();
     void replacement_data();
     void replacement();
@@ -91,6 +96,44 @@ void TestFindMatch::operators()
     QCOMPARE(editing::cellMatches(FindOperator(op), cell, find), hit);
     const editing::FindTest test(FindOperator(op), find);
     QCOMPARE(test.matches(cell.toUtf8()), hit);
+}
+
+void TestFindMatch::numbers_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char* text : { "12.345", "-7.021", "+5", ".5", "5.", "-.5", "0", "-0", "  3  ", "\t4", "0.1",
+             "123456789012345", "1234567890123456", "0.30000000000000004", "999999999999999.9", "0.000000000000001",
+             "1e3", "1E-2", "2e", "1e400", "1e-400", "12abc", "1.2.3", "12 34", "-", ".", "", " ", "e5", "--5", "5-",
+             "0x10", "2023-01-01 00:00", "9,5" })
+        QTest::newRow(text) << QString::fromUtf8(text);
+    QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0661\u0662");
+    QTest::newRow("digit and degree sign") << QStringLiteral("5\u00B0");
+}
+
+// A text reads as a number exactly when the general number reader takes all
+// of it (blanks aside), with the very same value, on both the text and the
+// UTF-8 path of the search.
+void TestFindMatch::numbers()
+{
+    QFETCH(QString, text);
+    double expected = 0;
+    qsizetype used = scanLeadingNumber(text, &expected);
+    const bool scanned = used > 0;
+    while (used < text.size() && (text[used] == u' ' || text[used] == u'\t'))
+        ++used;
+    const bool isNumber = scanned && used == text.size();
+
+    const std::optional<double> value = editing::wholeNumber(text);
+    QCOMPARE(value.has_value(), isNumber);
+    if (isNumber)
+        QVERIFY(std::memcmp(&*value, &expected, sizeof expected) == 0);
+
+    const QByteArray utf8 = text.toUtf8();
+    QCOMPARE(editing::FindTest(FindOperator::Less, QStringLiteral("1e300")).matches(utf8), isNumber);
+    if (isNumber) {
+        QVERIFY(!editing::FindTest(FindOperator::Less, text).matches(utf8));
+        QVERIFY(!editing::FindTest(FindOperator::Greater, text).matches(utf8));
+    }
 }
 
 void TestFindMatch::operatorFromText()

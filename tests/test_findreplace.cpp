@@ -503,7 +503,16 @@ private slots:
         search(Contains, QStringLiteral("a"));
         const QStringList before = matches();
         w->lstMatches->setListIndex(2);
+        PaintSpy spy;
+        w->lstImport->viewport()->installEventFilter(&spy);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        spy.painted = QRegion();
         w->btnReplaceAll->click();
+        QApplication::processEvents();
+        w->lstImport->viewport()->removeEventFilter(&spy);
+        // The list shows the new texts at once.
+        QVERIFY(spy.painted.contains(w->lstImport->cellRect(3, 1)));
         QCOMPARE(w->lstImport->cell(0, 1), QStringLiteral("aabc"));
         QCOMPARE(w->lstImport->cell(1, 1), QStringLiteral("aaBC"));
         QCOMPARE(w->lstImport->cell(1, 2), QStringLiteral("aabc "));

@@ -28,6 +28,60 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
+// How a text reads as a whole number, as far as the quick reader can tell.
+enum class PlainRead { Number, NoNumber, Unsure };
+
+// Reads the plain decimal form that nearly every imported reading takes:
+// blanks, an optional sign, at most 15 digits with at most one point, blanks.
+// Such a number is a whole number below 2^53 divided by an exact power of ten,
+// and that one division rounds exactly as leadingNumber() does, without its
+// general scan. A text that stops being a plain decimal anywhere but at an
+// exponent is no number for leadingNumber() either (its number would end
+// there too). Longer numbers and exponents are left to it (Unsure).
+template <class Char>
+PlainRead readPlainDecimal(const Char* text, qsizetype n, double* value)
+{
+    static constexpr double kPowers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,
+        1e13, 1e14, 1e15 };
+    qsizetype i = 0;
+    while (i < n && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    qint64 mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const Char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15)
+                return PlainRead::Unsure;
+            mantissa = mantissa * 10 + (c - '0');
+            if (point)
+                ++decimals;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (i < n && (text[i] == 'e' || text[i] == 'E'))
+        return PlainRead::Unsure;
+    if (digits == 0)
+        return PlainRead::NoNumber;
+    while (i < n && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    if (i != n)
+        return PlainRead::NoNumber;
+    const double v = double(mantissa) / kPowers[decimals];
+    *value = negative ? -v : v;
+    return PlainRead::Number;
+}
+
 } // namespace
 
 QStringList findOperatorTexts()
@@ -57,6 +111,14 @@ FindOperator findOperatorFromText(QStringView text)
 std::optional<double> wholeNumber(QStringView text)
 {
     double value = 0;
+    switch (readPlainDecimal(text.utf16(), text.size(), &value)) {
+    case PlainRead::Number:
+        return value;
+    case PlainRead::NoNumber:
+        return std::nullopt;
+    case PlainRead::Unsure:
+        break;
+    }
     qsizetype used = scanLeadingNumber(text, &value);
     if (used == 0)
         return std::nullopt;
@@ -178,6 +240,15 @@ std::optional<double> FindTest::cellNumber(QByteArrayView cell) const
     // number; ASCII bytes widen one to one into UTF-16.
     if (cell.isEmpty() || !isAscii(cell))
         return std::nullopt;
+    double value = 0;
+    switch (readPlainDecimal(cell.data(), cell.size(), &value)) {
+    case PlainRead::Number:
+        return value;
+    case PlainRead::NoNumber:
+        return std::nullopt;
+    case PlainRead::Unsure:
+        break;
+    }
     QVarLengthArray<char16_t, 64> wide(cell.size());
     for (qsizetype i = 0; i < cell.size(); ++i)
         wide[i] = char16_t(static_cast<unsigned char>(cell[i]));

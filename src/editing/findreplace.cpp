@@ -34,6 +34,9 @@ constexpr int kMatchRow = 1;
 constexpr int kMatchColumn = 2;
 constexpr int kMatchColumns = 3;
 
+// The most hits the search sets room aside for before it starts.
+constexpr size_t kReservedHits = size_t(1) << 24;
+
 // How far left of the found column's right part the editor list scrolls.
 constexpr qint64 kScrollLead = 200;
 
@@ -90,10 +93,24 @@ void hookKeyDown(QComboBox* combo, QObject* owner, std::function<bool(const QStr
 }
 
 // A whole number written in a match row's hidden column, read as the number
-// at its start and cut toward zero (0 when there is none). The digits are
-// ASCII, so the bytes widen one to one.
+// at its start and cut toward zero (0 when there is none). The search writes
+// plain digits there, which are read directly; anything else goes through
+// the general number reader.
 qint64 wholeNumberOfCell(QByteArrayView utf8)
 {
+    if (!utf8.isEmpty() && utf8.size() <= 18) {
+        qint64 value = 0;
+        bool digits = true;
+        for (char c : utf8) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            value = value * 10 + (c - '0');
+        }
+        if (digits)
+            return value;
+    }
     char16_t wide[32];
     const qsizetype n = std::min<qsizetype>(utf8.size(), std::size(wide));
     for (qsizetype i = 0; i < n; ++i)
@@ -197,7 +214,11 @@ void windowMain::findString(const QString& text)
         const editing::FindTest test(op, find);
         // The hits are gathered first, eight bytes each, so the match list
         // can take them all at once with exactly the room they need.
+        // Room for a hit in every searched cell (up to 16 million) is set
+        // aside up front, so the list does not move while it grows; only the
+        // part that hits use is ever touched, and it goes with the search.
         std::vector<Hit> hits;
+        hits.reserve(std::min(size_t(rows) * size_t(last - first + 1), kReservedHits));
         size_t bytes = 0;
         for (int row = 0; row < rows; ++row) {
             int rowDigits = 0;
@@ -257,7 +278,8 @@ void windowMain::lstMatches_Change()
     btnReplace->setEnabled(selected >= 0 && lstMatches->selectedCount() > 0 && !cmbReplace->currentText().isEmpty());
 }
 
-bool windowMain::replaceMatchCell(int matchRow, int operatorIndex, const QString& find, const QString& replacement)
+bool windowMain::replaceMatchCell(int matchRow, int operatorIndex, const QString& find, const QString& replacement,
+    int* editorRow, int* editorColumn)
 {
     const ListBoxModel* matches = lstMatches->store();
     const qint64 row = wholeNumberOfCell(matches->cellUtf8(matchRow, kMatchRow));
@@ -274,6 +296,10 @@ bool windowMain::replaceMatchCell(int matchRow, int operatorIndex, const QString
     lstImport->setCell(int(row), int(column), *text);
     // The export list was built from the old text.
     bDoRefresh = true;
+    if (editorRow)
+        *editorRow = int(row);
+    if (editorColumn)
+        *editorColumn = int(column);
     return true;
 }
 
@@ -295,8 +321,28 @@ void windowMain::btnReplaceAll_Action()
     const int operatorIndex = popOperator->currentIndex();
     const QString find = cmbFind->currentText();
     const QString replacement = cmbReplace->currentText();
-    for (int matchRow = 0; matchRow < count; ++matchRow)
-        replaceMatchCell(matchRow, operatorIndex, find, replacement);
+    // One change notice for all cells instead of one per cell: the editor
+    // list then repaints once, not once for each of many cells.
+    ListBoxModel* editor = lstImport->store();
+    int top = std::numeric_limits<int>::max();
+    int bottom = -1;
+    int left = std::numeric_limits<int>::max();
+    int right = -1;
+    {
+        const QSignalBlocker quiet(editor);
+        for (int matchRow = 0; matchRow < count; ++matchRow) {
+            int row = 0;
+            int column = 0;
+            if (!replaceMatchCell(matchRow, operatorIndex, find, replacement, &row, &column))
+                continue;
+            top = std::min(top, row);
+            bottom = std::max(bottom, row);
+            left = std::min(left, column);
+            right = std::max(right, column);
+        }
+    }
+    if (bottom >= 0)
+        emit editor->dataChanged(editor->index(top, left), editor->index(bottom, right), { Qt::DisplayRole, Qt::EditRole });
     btnReplaceAll->setEnabled(false);
     findString(cmbFind->currentText());
 }

@@ -210,8 +210,10 @@ public:
     // their own.
     void prepareFindControls();
     // Applies the replace rule of the operator to the editor cell that match
-    // row `matchRow` names; true when the cell's text changed.
-    bool replaceMatchCell(int matchRow, int operatorIndex, const QString& find, const QString& replacement);
+    // row `matchRow` names; true when the cell's text changed, with the cell
+    // given back through the two pointers when they are set.
+    bool replaceMatchCell(int matchRow, int operatorIndex, const QString& find, const QString& replacement,
+        int* editorRow = nullptr, int* editorColumn = nullptr);
 
     // ---- Layout and control creation ---------------------------------------
     void Layout();
