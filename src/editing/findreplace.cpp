@@ -22,6 +22,7 @@
 #include <charconv>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 using editing::FindOperator;
@@ -213,10 +214,10 @@ void windowMain::findString(const QString& text)
     if (op != FindOperator::None && rows > 0 && first <= last) {
         const editing::FindTest test(op, find);
         // The hits are gathered first, eight bytes each, so the match list
-        // can take them all at once with exactly the room they need.
-        // Room for a hit in every searched cell (up to 16 million) is set
-        // aside up front, so the list does not move while it grows; only the
-        // part that hits use is ever touched, and it goes with the search.
+        // can then take them all with exactly the room they need. Room for a
+        // hit in every searched cell (up to 16 million) is set aside here, so
+        // the gathering never moves what it has; only the part that hits use
+        // is touched, and it goes when the search ends.
         std::vector<Hit> hits;
         hits.reserve(std::min(size_t(rows) * size_t(last - first + 1), kReservedHits));
         size_t bytes = 0;
@@ -241,14 +242,19 @@ void windowMain::findString(const QString& text)
         matches->beginBulk();
         matches->reserveRows(int(std::min<size_t>(hits.size(), std::numeric_limits<int>::max())),
             int(std::min<size_t>(bytes, std::numeric_limits<int>::max())));
-        for (const Hit& hit : hits) {
-            if (hit.row != lastRow) {
-                cells[kMatchRow] = QByteArrayView(rowText, std::to_chars(rowText, rowText + sizeof rowText, hit.row).ptr - rowText);
-                lastRow = hit.row;
+        try {
+            for (const Hit& hit : hits) {
+                if (hit.row != lastRow) {
+                    cells[kMatchRow] = QByteArrayView(rowText, std::to_chars(rowText, rowText + sizeof rowText, hit.row).ptr - rowText);
+                    lastRow = hit.row;
+                }
+                cells[kMatchText] = editor->cellUtf8(hit.row, hit.column);
+                cells[kMatchColumn] = QByteArrayView(columnText, std::to_chars(columnText, columnText + sizeof columnText, hit.column).ptr - columnText);
+                matches->appendRowUtf8(cells, kMatchColumns);
             }
-            cells[kMatchText] = editor->cellUtf8(hit.row, hit.column);
-            cells[kMatchColumn] = QByteArrayView(columnText, std::to_chars(columnText, columnText + sizeof columnText, hit.column).ptr - columnText);
-            matches->appendRowUtf8(cells, kMatchColumns);
+        } catch (const std::length_error&) {
+            // The list's text store is full (4 GiB); it refuses a row before
+            // changing anything, so the rows listed so far stand.
         }
         matches->endBulk();
     }
