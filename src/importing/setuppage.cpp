@@ -151,12 +151,6 @@ void windowMain::connectImportHandlers()
     connect(lstImport, &ListBox::change, this, &windowMain::lstImport_Change);
     connect(chkMarkUnmark, &QCheckBox::clicked, this, [this] { chkMarkUnmark_Action(); });
 
-    // The Setup page's combo boxes take typed text as it stands: no
-    // completion, and Enter adds no row to their lists.
-    for (QComboBox* combo : { cmbUser, cmbSite, cmbColumn }) {
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setCompleter(nullptr);
-    }
     // The user and the site box share their handlers.
     for (QComboBox* combo : { cmbUser, cmbSite }) {
         onKeyDown(combo, [this](const QString& key) { return cmbUser_KeyDown(key); });

@@ -9,6 +9,7 @@ void windowMain::connectHandlers()
     connectWindowHandlers();
     connectVariableHandlers();
     connectImportHandlers();
+    connectFindHandlers();
 }
 
 void windowMain::connectWindowHandlers()

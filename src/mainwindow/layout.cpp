@@ -17,6 +17,7 @@
 #include "controls/pagepanel.h"
 #include "controls/segmentedcontrol.h"
 #include "mainwindow/toolbar.h"
+#include "editing/findmatch.h"
 #include "importing/setupitems.h"
 #include "mainwindow/windowmain.h"
 #include <QCheckBox>
@@ -356,10 +357,7 @@ void windowMain::_CreateControls1()
     makePopupMenu(popColumn);
     // The search numbers the operators by their place in this list.
     popOperator = make.add<QComboBox>("popOperator", { pnlSidebar, 2, { 467, 232, 257, 20 }, T | R, 47 });
-    makePopupMenu(popOperator,
-        { Lingua::kOperatorContains(), Lingua::kOperatorContainsNot(), Lingua::kOperatorEquals(),
-            Lingua::kOperatorEqualsNot(), Lingua::kOperatorLess(), Lingua::kOperatorGreater() },
-        0);
+    makePopupMenu(popOperator, editing::findOperatorTexts(), 0);
     makeSeparator(make.sepSidebar(3, { pnlSidebar, 2, { 334, 264, 390, 4 }, T | R, 48 }));
     makeHeading(make.lblCategory(5, { pnlSidebar, 2, { 334, 274, 121, 20 }, T | R, 49 }), Lingua::kMatches(), false);
 

@@ -43,6 +43,8 @@ void windowMain::resetUI()
     lstExport->setVerticalScrollBarShown(false);
 
     lstMatches->removeAllRows();
+    // No highlight may outlive its match rows onto the next file's cells.
+    highlightRemove();
     chkMarkUnmark->setEnabled(false);
 
     segSelect->setEnabled(false);

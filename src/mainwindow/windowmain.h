@@ -269,6 +269,36 @@ public:
     // ---- Graph -----------------------------------------------------------------
 
     // ---- Find and replace ------------------------------------------------------
+    // Searches the editor list for the text of cmbFind (the argument is that
+    // same text) under the chosen column and operator and lists every hit in
+    // lstMatches: cell text, editor row, editor column (hidden columns 1, 2).
+    void findString(const QString& text);
+    void lstMatches_Change();
+    void btnReplace_Action();
+    void btnReplaceAll_Action();
+    // Key handlers get the key's text and answer whether they consumed it.
+    bool cmbFind_KeyDown(const QString& key);
+    void cmbFind_TextChanged();
+    void cmbFind_Change();
+    bool cmbReplace_KeyDown(const QString& key);
+    void cmbReplace_TextChanged();
+    void btnReset_Action();
+    void popColumn_Change();
+    void popOperator_Change();
+    // The highlighted editor cell (aHighlightCell); both ask the editor list
+    // to repaint the cells concerned.
+    void highlightShow(qint64 row, qint64 column);
+    void highlightRemove();
+    void connectFindHandlers();
+    // Gives the Tools page's controls what find and replace relies on where
+    // the layout has not yet done so: the six operators, the match list's
+    // three columns, and find fields that neither complete nor insert on
+    // their own.
+    // Applies the replace rule of the operator to the editor cell that match
+    // row `matchRow` names; true when the cell's text changed, with the cell
+    // given back through the two pointers when they are set.
+    bool replaceMatchCell(int matchRow, int operatorIndex, const QString& find, const QString& replacement,
+        int* editorRow = nullptr, int* editorColumn = nullptr);
 
     // ---- Layout and control creation ---------------------------------------
     void Layout();

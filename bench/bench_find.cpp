@@ -1,0 +1,154 @@
+// Searches an editor list of 1,000,000 rows and nine data columns through the
+// main window's find tool and reports the time each search takes, including
+// the filling of the match list and the repaint that follows.
+//
+//   bench_find
+
+#include "app/app.h"
+#include "controls/listbox.h"
+#include "mainwindow/windowmain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <ctime>
+#include <cstring>
+
+namespace {
+
+// Processor time of the process so far, in ms: the figure that a busy
+// machine disturbs least.
+long long cpuMs()
+{
+    return static_cast<long long>(std::clock()) * 1000 / CLOCKS_PER_SEC;
+}
+
+constexpr int kRows = 1000000;
+constexpr int kDataColumns = 9;
+
+long statusKb(const char* key)
+{
+    FILE* file = std::fopen("/proc/self/status", "r");
+    if (!file)
+        return -1;
+    char line[256];
+    long value = -1;
+    const size_t keyLength = std::strlen(key);
+    while (std::fgets(line, sizeof line, file)) {
+        if (std::strncmp(line, key, keyLength) == 0) {
+            value = std::strtol(line + keyLength, nullptr, 10);
+            break;
+        }
+    }
+    std::fclose(file);
+    return value;
+}
+
+// Fills the editor list as an import does: an empty check cell, a date/time
+// text and eight readings such as "12.345" per row, every row checked.
+void fillEditor(ListBox* list)
+{
+    list->removeAllRows();
+    list->setColumnCount(kDataColumns + 1);
+    ListBoxModel* store = list->store();
+    store->beginBulk();
+    store->reserveRows(kRows, kRows * 70);
+    char date[20];
+    char numbers[8][8];
+    QByteArrayView cells[kDataColumns + 1];
+    for (int row = 0; row < kRows; ++row) {
+        std::snprintf(date, sizeof date, "2023-%02d-%02d %02d:%02d", row / 40320 % 12 + 1, row / 1440 % 28 + 1,
+            row / 60 % 24, row % 60);
+        cells[1] = QByteArrayView(date, 16);
+        for (int i = 0; i < 8; ++i) {
+            const unsigned value = (unsigned(row) * 7919u + unsigned(i) * 104729u) % 100000u;
+            const int length = std::snprintf(numbers[i], sizeof numbers[i], "%u.%03u", value / 1000, value % 1000);
+            cells[i + 2] = QByteArrayView(numbers[i], length);
+        }
+        store->appendRowUtf8(cells, kDataColumns + 1);
+    }
+    store->endBulk();
+    store->setAllChecks(true);
+    list->setColumnWidths(QStringLiteral("25,150,150,150,150,150,150,150,150,150"));
+}
+
+struct Run {
+    const char* label;
+    int operatorIndex;
+    const char* find;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    App app(argc, argv);
+
+    windowMain* w = windowMain::instance();
+    w->resize(1200, 800);
+    w->show();
+    QApplication::processEvents();
+
+    QElapsedTimer timer;
+    timer.start();
+    fillEditor(w->lstImport);
+    w->popColumn->clear();
+    w->popColumn->addItem(QStringLiteral("All"));
+    for (int k = 1; k <= kDataColumns; ++k)
+        w->popColumn->addItem(QStringLiteral("Column %1").arg(k));
+    w->popColumn->setCurrentIndex(0);
+    QApplication::processEvents();
+    std::printf("editor list %d rows x %d data columns, filled in %lld ms\n", w->lstImport->rowCount(),
+        w->lstImport->columnCount() - 1, static_cast<long long>(timer.elapsed()));
+    const long rssFilled = statusKb("VmRSS:");
+
+    const Run runs[] = {
+        { "is not equal to \"x\"", 3, "x" },
+        { "contains \"12\"", 0, "12" },
+        { "contains \"x\" (no hit)", 0, "x" },
+        { "is less than \"50\"", 4, "50" },
+        { "is equal to \"7.021\"", 2, "7.021" },
+        { "is not equal to \"x\" again", 3, "x" },
+    };
+    for (const Run& run : runs) {
+        // Choose the operator with an empty find text, so the choice itself
+        // does not search.
+        w->cmbFind->setEditText(QString());
+        w->popOperator->setCurrentIndex(run.operatorIndex);
+        w->cmbFind->setEditText(QString::fromUtf8(run.find));
+        timer.restart();
+        const long long cpuBefore = cpuMs();
+        w->findString(w->cmbFind->currentText());
+        const qint64 searchMs = timer.elapsed();
+        QApplication::processEvents();
+        const qint64 shownMs = timer.elapsed();
+        const long long cpu = cpuMs() - cpuBefore;
+        std::printf("%-28s %8d matches  search %5lld ms  shown %5lld ms (processor %5lld ms)  VmRSS %.0f MB (+%.0f MB)\n",
+            run.label, w->lstMatches->rowCount(), static_cast<long long>(searchMs), static_cast<long long>(shownMs), cpu,
+            statusKb("VmRSS:") / 1024.0, (statusKb("VmRSS:") - rssFilled) / 1024.0);
+    }
+
+    // Replace all over many matches: every cell of one column.
+    w->cmbFind->setEditText(QString());
+    w->popColumn->setCurrentIndex(3);
+    w->popOperator->setCurrentIndex(1);
+    w->cmbReplace->setEditText(QStringLiteral("0"));
+    w->cmbFind->setEditText(QStringLiteral("x"));
+    w->findString(w->cmbFind->currentText());
+    const int replaced = w->lstMatches->rowCount();
+    timer.restart();
+    const long long cpuBefore = cpuMs();
+    w->btnReplaceAll_Action();
+    const qint64 replaceMs = timer.elapsed();
+    QApplication::processEvents();
+    std::printf("%-28s %8d cells    replace %4lld ms  shown %5lld ms (processor %5lld ms)\n", "Replace all, one column",
+        replaced, static_cast<long long>(replaceMs), static_cast<long long>(timer.elapsed()), cpuMs() - cpuBefore);
+    std::printf("VmHWM %.0f MB\n", statusKb("VmHWM:") / 1024.0);
+    return 0;
+}

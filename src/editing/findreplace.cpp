@@ -1,0 +1,390 @@
+// Find and replace on the sidebar's Tools page: the search over the editor
+// list, the match list, Replace and Replace all, the find and replacement
+// fields, the reset, and the column and operator choices.
+//
+// The search works on the editor list's store, cell by cell as UTF-8, and
+// fills the match list through the store's bulk path, so a search that hits
+// every cell of a large file stays quick. Each match row holds the cell's
+// text in its visible column 0 and the editor row and column as decimal
+// digits in its hidden columns 1 and 2.
+#include "app/numbers.h"
+#include "controls/listbox.h"
+#include "editing/findmatch.h"
+#include "mainwindow/windowmain.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+using editing::FindOperator;
+
+namespace {
+
+// Match list columns.
+constexpr int kMatchText = 0;
+constexpr int kMatchRow = 1;
+constexpr int kMatchColumn = 2;
+constexpr int kMatchColumns = 3;
+
+// The most hits the search sets room aside for before it starts.
+constexpr size_t kReservedHits = size_t(1) << 24;
+
+// How far left of the found column's right part the editor list scrolls.
+constexpr qint64 kScrollLead = 200;
+
+// Enter, Return and Tab commit a field's text.
+bool isCommitKey(const QString& key)
+{
+    if (key.isEmpty())
+        return false;
+    const char16_t code = key.front().unicode();
+    return code == 3 || code == 13 || code == 9;
+}
+
+// Hands the key presses of a combo box to a handler before the box sees them.
+// The handler's answer says whether the key was consumed.
+class KeyDownHook : public QObject {
+public:
+    KeyDownHook(QObject* parent, std::function<bool(const QString&)> handler)
+        : QObject(parent)
+        , m_handler(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        QString text = key->text();
+        if (text.isEmpty()) {
+            // Some platforms give these keys no text; they still commit.
+            if (key->key() == Qt::Key_Return)
+                text = QString(QChar(13));
+            else if (key->key() == Qt::Key_Enter)
+                text = QString(QChar(3));
+            else if (key->key() == Qt::Key_Tab)
+                text = QString(QChar(9));
+        }
+        return m_handler(text);
+    }
+
+private:
+    std::function<bool(const QString&)> m_handler;
+};
+
+void hookKeyDown(QComboBox* combo, QObject* owner, std::function<bool(const QString&)> handler)
+{
+    auto* hook = new KeyDownHook(owner, std::move(handler));
+    // The combo box has the focus and passes keys on to its line edit
+    // directly, so each key reaches the hook once, whichever gets it.
+    combo->installEventFilter(hook);
+    if (QLineEdit* edit = combo->lineEdit())
+        edit->installEventFilter(hook);
+}
+
+// A whole number written in a match row's hidden column, read as the number
+// at its start and cut toward zero (0 when there is none). The search writes
+// plain digits there, which are read directly; anything else goes through
+// the general number reader.
+qint64 wholeNumberOfCell(QByteArrayView utf8)
+{
+    if (!utf8.isEmpty() && utf8.size() <= 18) {
+        qint64 value = 0;
+        bool digits = true;
+        for (char c : utf8) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            value = value * 10 + (c - '0');
+        }
+        if (digits)
+            return value;
+    }
+    char16_t wide[32];
+    const qsizetype n = std::min<qsizetype>(utf8.size(), std::size(wide));
+    for (qsizetype i = 0; i < n; ++i)
+        wide[i] = char16_t(static_cast<unsigned char>(utf8[i]));
+    return truncToInt64(leadingNumber(QStringView(wide, n))).value_or(0);
+}
+
+// One hit of the search: an editor cell.
+struct Hit {
+    int row;
+    int column;
+};
+
+int decimalDigits(int value)
+{
+    int digits = 1;
+    while (value >= 10) {
+        value /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+int clampToInt(qint64 value)
+{
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+void windowMain::connectFindHandlers()
+{
+    connect(lstMatches, &ListBox::change, this, &windowMain::lstMatches_Change);
+    connect(btnReplace, &QPushButton::clicked, this, &windowMain::btnReplace_Action);
+    connect(btnReplaceAll, &QPushButton::clicked, this, &windowMain::btnReplaceAll_Action);
+    connect(btnReset, &QPushButton::clicked, this, &windowMain::btnReset_Action);
+    hookKeyDown(cmbFind, this, [this](const QString& key) { return cmbFind_KeyDown(key); });
+    connect(cmbFind, &QComboBox::editTextChanged, this, &windowMain::cmbFind_TextChanged);
+    connect(cmbFind, &QComboBox::activated, this, &windowMain::cmbFind_Change);
+    hookKeyDown(cmbReplace, this, [this](const QString& key) { return cmbReplace_KeyDown(key); });
+    connect(cmbReplace, &QComboBox::editTextChanged, this, &windowMain::cmbReplace_TextChanged);
+    connect(popColumn, &QComboBox::currentIndexChanged, this, &windowMain::popColumn_Change);
+    connect(popOperator, &QComboBox::currentIndexChanged, this, &windowMain::popOperator_Change);
+}
+
+void windowMain::findString(const QString& text)
+{
+    // Every caller passes the find field's text; the field is the source.
+    Q_UNUSED(text);
+    ListBoxModel* editor = lstImport->store();
+    const int rows = editor->rows();
+    const int columns = editor->columns();
+    const QString find = cmbFind->currentText();
+
+    highlightRemove();
+    lstMatches->removeAllRows();
+
+    // "All" searches every data column, item k column k alone; the check
+    // column 0 is never searched.
+    const int chosen = popColumn->currentIndex();
+    int first = 1;
+    int last = 0;
+    if (chosen == 0) {
+        last = columns - 1;
+    } else if (chosen >= 1 && chosen < columns) {
+        first = chosen;
+        last = chosen;
+    }
+    const FindOperator op = editing::findOperatorFromText(popOperator->currentText());
+
+    if (op != FindOperator::None && rows > 0 && first <= last) {
+        const editing::FindTest test(op, find);
+        // The hits are gathered first, eight bytes each, so the match list
+        // can then take them all with exactly the room they need. Room for a
+        // hit in every searched cell (up to 16 million) is set aside here, so
+        // the gathering never moves what it has; only the part that hits use
+        // is touched, and it goes when the search ends.
+        std::vector<Hit> hits;
+        hits.reserve(std::min(size_t(rows) * size_t(last - first + 1), kReservedHits));
+        size_t bytes = 0;
+        for (int row = 0; row < rows; ++row) {
+            int rowDigits = 0;
+            for (int column = first; column <= last; ++column) {
+                const QByteArrayView cell = editor->cellUtf8(row, column);
+                if (!test.matches(cell))
+                    continue;
+                if (rowDigits == 0)
+                    rowDigits = decimalDigits(row);
+                hits.push_back(Hit { row, column });
+                bytes += size_t(cell.size()) + size_t(rowDigits) + size_t(decimalDigits(column));
+            }
+        }
+
+        ListBoxModel* matches = lstMatches->store();
+        char rowText[16];
+        char columnText[16];
+        QByteArrayView cells[kMatchColumns];
+        int lastRow = -1;
+        matches->beginBulk();
+        matches->reserveRows(int(std::min<size_t>(hits.size(), std::numeric_limits<int>::max())),
+            int(std::min<size_t>(bytes, std::numeric_limits<int>::max())));
+        try {
+            for (const Hit& hit : hits) {
+                if (hit.row != lastRow) {
+                    cells[kMatchRow] = QByteArrayView(rowText, std::to_chars(rowText, rowText + sizeof rowText, hit.row).ptr - rowText);
+                    lastRow = hit.row;
+                }
+                cells[kMatchText] = editor->cellUtf8(hit.row, hit.column);
+                cells[kMatchColumn] = QByteArrayView(columnText, std::to_chars(columnText, columnText + sizeof columnText, hit.column).ptr - columnText);
+                matches->appendRowUtf8(cells, kMatchColumns);
+            }
+        } catch (const std::length_error&) {
+            // The list's text store is full (4 GiB); it refuses a row before
+            // changing anything, so the rows listed so far stand.
+        }
+        matches->endBulk();
+    }
+
+    if (lstMatches->rowCount() > 0 && !cmbReplace->currentText().isEmpty())
+        btnReplaceAll->setEnabled(true);
+}
+
+void windowMain::lstMatches_Change()
+{
+    const int selected = lstMatches->listIndex();
+    qint64 row = 0;
+    qint64 column = 0;
+    if (selected >= 0) {
+        row = wholeNumberOfCell(lstMatches->store()->cellUtf8(selected, kMatchRow));
+        column = wholeNumberOfCell(lstMatches->store()->cellUtf8(selected, kMatchColumn));
+    }
+    highlightRemove();
+    if (selected >= 0) {
+        lstImport->setListIndex(-1);
+        highlightShow(row, column);
+        // The found row to the top; column 1's width stands for every data
+        // column's.
+        lstImport->setScrollPosition(clampToInt(row));
+        lstImport->setScrollPositionX(clampToInt(column * lstImport->columnWidth(1) - kScrollLead));
+    }
+    btnReplace->setEnabled(selected >= 0 && lstMatches->selectedCount() > 0 && !cmbReplace->currentText().isEmpty());
+}
+
+bool windowMain::replaceMatchCell(int matchRow, int operatorIndex, const QString& find, const QString& replacement,
+    int* editorRow, int* editorColumn)
+{
+    const ListBoxModel* matches = lstMatches->store();
+    const qint64 row = wholeNumberOfCell(matches->cellUtf8(matchRow, kMatchRow));
+    const qint64 column = wholeNumberOfCell(matches->cellUtf8(matchRow, kMatchColumn));
+    // A match row names a cell of the list it was found in; never write
+    // outside the list or into the check column.
+    if (row < 0 || row >= lstImport->rowCount() || column < 1 || column >= lstImport->columnCount())
+        return false;
+    const QString cell = lstImport->cell(int(row), int(column));
+    const std::optional<QString> text = editing::replacedCellText(operatorIndex, cell, find,
+        matches->cell(matchRow, kMatchText), replacement);
+    if (!text || *text == cell)
+        return false;
+    lstImport->setCell(int(row), int(column), *text);
+    // The export list was built from the old text.
+    bDoRefresh = true;
+    if (editorRow)
+        *editorRow = int(row);
+    if (editorColumn)
+        *editorColumn = int(column);
+    return true;
+}
+
+void windowMain::btnReplace_Action()
+{
+    const int selected = lstMatches->listIndex();
+    if (selected >= 0)
+        replaceMatchCell(selected, popOperator->currentIndex(), cmbFind->currentText(), cmbReplace->currentText());
+    highlightRemove();
+    btnReplace->setEnabled(false);
+    findString(cmbFind->currentText());
+    if (lstMatches->rowCount() == 0)
+        btnReplaceAll->setEnabled(false);
+}
+
+void windowMain::btnReplaceAll_Action()
+{
+    const int count = lstMatches->rowCount();
+    const int operatorIndex = popOperator->currentIndex();
+    const QString find = cmbFind->currentText();
+    const QString replacement = cmbReplace->currentText();
+    // One change notice for all cells instead of one per cell: the editor
+    // list then repaints once, not once for each of many cells.
+    ListBoxModel* editor = lstImport->store();
+    int top = std::numeric_limits<int>::max();
+    int bottom = -1;
+    int left = std::numeric_limits<int>::max();
+    int right = -1;
+    {
+        const QSignalBlocker quiet(editor);
+        for (int matchRow = 0; matchRow < count; ++matchRow) {
+            int row = 0;
+            int column = 0;
+            if (!replaceMatchCell(matchRow, operatorIndex, find, replacement, &row, &column))
+                continue;
+            top = std::min(top, row);
+            bottom = std::max(bottom, row);
+            left = std::min(left, column);
+            right = std::max(right, column);
+        }
+    }
+    if (bottom >= 0)
+        emit editor->dataChanged(editor->index(top, left), editor->index(bottom, right), { Qt::DisplayRole, Qt::EditRole });
+    btnReplaceAll->setEnabled(false);
+    findString(cmbFind->currentText());
+}
+
+bool windowMain::cmbFind_KeyDown(const QString& key)
+{
+    if (!isCommitKey(key))
+        return false;
+    cmbFind->addItem(cmbFind->currentText());
+    const QString text = cmbFind->currentText();
+    if (!text.isEmpty()) {
+        findString(text);
+        btnReset->setEnabled(true);
+    } else {
+        btnReset->setEnabled(false);
+    }
+    return false;
+}
+
+void windowMain::cmbFind_TextChanged()
+{
+    btnReset->setEnabled(!cmbFind->currentText().isEmpty());
+}
+
+void windowMain::cmbFind_Change()
+{
+    findString(cmbFind->currentText());
+}
+
+bool windowMain::cmbReplace_KeyDown(const QString& key)
+{
+    if (isCommitKey(key))
+        cmbReplace->addItem(cmbReplace->currentText());
+    return false;
+}
+
+void windowMain::cmbReplace_TextChanged()
+{
+    const bool hasText = !cmbReplace->currentText().isEmpty();
+    btnReplaceAll->setEnabled(hasText && lstMatches->rowCount() > 0);
+    // Replace follows the replacement text too, so it never empties a cell
+    // because the text was deleted after the match was chosen.
+    btnReplace->setEnabled(hasText && lstMatches->selectedCount() > 0);
+}
+
+void windowMain::btnReset_Action()
+{
+    cmbFind->setEditText(QString());
+    cmbReplace->setEditText(QString());
+    if (lstMatches->rowCount() > 0)
+        highlightRemove();
+    lstMatches->removeAllRows();
+    btnReset->setEnabled(false);
+    btnReplace->setEnabled(false);
+    btnReplaceAll->setEnabled(false);
+}
+
+void windowMain::popColumn_Change()
+{
+    const QString text = cmbFind->currentText();
+    if (!text.isEmpty())
+        findString(text);
+}
+
+void windowMain::popOperator_Change()
+{
+    popColumn_Change();
+}
