@@ -86,13 +86,19 @@ std::optional<double> convertRate(double value, QStringView unit)
 
 QString convertWindDirection(qint64 degrees, const QStringList& compass)
 {
+    const std::optional<qsizetype> k = windDirectionIndex(degrees, compass.size());
+    return k ? compass.at(*k) : QStringLiteral("X");
+}
+
+std::optional<qsizetype> windDirectionIndex(qint64 degrees, qsizetype tableSize)
+{
     // The quotient never ends in exactly one half for whole degrees, so the
     // rounding rule for ties does not matter. The index is tested as a
     // double before it becomes an integer, so no direction can overflow it.
     const double k = std::round(double(degrees) / 22.5);
-    if (k < 0.0 || k >= double(compass.size()))
-        return QStringLiteral("X");
-    return compass.at(qsizetype(k));
+    if (k < 0.0 || k >= double(tableSize))
+        return std::nullopt;
+    return qsizetype(k);
 }
 
 double convertDegree(QStringView text, const QStringList& compass)

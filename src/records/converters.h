@@ -34,6 +34,10 @@ std::optional<double> convertRate(double value, QStringView unit);
 // "X".
 QString convertWindDirection(qint64 degrees, const QStringList& compass);
 
+// The entry of a compass table of `tableSize` texts that convertWindDirection()
+// picks for the degrees; none when the direction lies outside the table.
+std::optional<qsizetype> windDirectionIndex(qint64 degrees, qsizetype tableSize);
+
 // The degrees of a compass text: 22.5 times the place of the first of the
 // sixteen compass points (the first sixteen entries of `compass`) that
 // equals the text, ignoring letter case and trimming nothing. Any other
