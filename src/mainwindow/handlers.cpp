@@ -7,6 +7,7 @@
 void windowMain::connectHandlers()
 {
     connectWindowHandlers();
+    connectRecordHandlers();
 }
 
 void windowMain::connectWindowHandlers()

@@ -1,0 +1,25 @@
+// The barometric pressure protocol (BP): the kind of pressure reported
+// (station or sea level) and the pressure in mbar.
+#include "app/lingua.h"
+#include "records/builder.h"
+#include "records/converters.h"
+
+namespace {
+
+using records::FieldKind;
+
+constexpr records::FieldSpec kFieldsBP[] = {
+    { 4, Lingua::kReportedPressure, u8"", FieldKind::Option, 12 },
+    { 5, Lingua::kPressure, u8" [mbar]", FieldKind::Converted, 13, records::convertPressure },
+};
+
+constexpr records::ProtocolTable kProtocolBP {
+    "BP", kFieldsBP, "*, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0", 5,
+};
+
+} // namespace
+
+records::RecordBuilder windowMain::mBuildBP()
+{
+    return mBuildRecords(kProtocolBP);
+}

@@ -1,0 +1,29 @@
+// The relative humidity protocol (RH): the instrument, the dry-bulb and
+// wet-bulb temperatures in °C and the relative humidity as read. The dry
+// bulb may read the air temperature's column ("(n)" in its Column cell).
+#include "app/lingua.h"
+#include "records/builder.h"
+#include "records/converters.h"
+
+namespace {
+
+using records::FieldKind;
+
+constexpr records::FieldSpec kFieldsRH[] = {
+    { 4, Lingua::kInstrument, u8"", FieldKind::Option, 45 },
+    { 5, Lingua::kTemperatureDryBulb, u8" [\u00B0C]", FieldKind::Converted, 3, records::convertTemperature, u8"",
+        records::SourceRule::AirTemperatureReference },
+    { 6, Lingua::kTemperatureWetBulb, u8" [\u00B0C]", FieldKind::Converted, 4, records::convertTemperature },
+    { 7, Lingua::kRelativeHumidity, u8" [%]", FieldKind::Numeric, 21 },
+};
+
+constexpr records::ProtocolTable kProtocolRH {
+    "RH", kFieldsRH, "*, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0", 7,
+};
+
+} // namespace
+
+records::RecordBuilder windowMain::mBuildRH()
+{
+    return mBuildRecords(kProtocolRH);
+}
