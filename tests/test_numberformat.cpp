@@ -13,6 +13,7 @@ private slots:
     void formatMeasure_data();
     void formatMeasure();
     void formatMeasureIgnoresTheUsersLocale();
+    void formatMeasureRoundsAsQStringNumber();
     void formatTwoDigits_data();
     void formatTwoDigits();
     void isNumericCell_data();
@@ -43,6 +44,12 @@ void TestNumberFormat::formatMeasure_data()
     QTest::newRow("infinity is no reading") << std::numeric_limits<double>::infinity() << "X";
     QTest::newRow("minus infinity is no reading") << -std::numeric_limits<double>::infinity() << "X";
     QTest::newRow("nan is no reading") << std::numeric_limits<double>::quiet_NaN() << "X";
+    // Exact binary ties round away from zero.
+    QTest::newRow("exact tie") << 0.0625 << "0.063";
+    QTest::newRow("negative exact tie") << -1.1875 << "-1.188";
+    QTest::newRow("large exact tie") << 123456789.0625 << "123456789.063";
+    QTest::newRow("largest double") << std::numeric_limits<double>::max()
+                                    << QString::number(std::numeric_limits<double>::max(), 'f', 3);
 }
 
 void TestNumberFormat::formatMeasure()
@@ -61,6 +68,27 @@ void TestNumberFormat::formatMeasureIgnoresTheUsersLocale()
     QLocale::setDefault(saved);
     QCOMPARE(measure, QStringLiteral("1234.500"));
     QCOMPARE(plain, QStringLiteral("1234.5"));
+}
+
+// The allocation-free form used by the record assembly writes what
+// QString::number(v, 'f', 3) writes, ties and huge values included.
+void TestNumberFormat::formatMeasureRoundsAsQStringNumber()
+{
+    QList<double> values;
+    for (int sixteenths = -4000; sixteenths <= 4000; ++sixteenths)
+        values << sixteenths / 16.0 << sixteenths / 16.0 + 1e6 << sixteenths / 1000.0 + 0.0005;
+    quint32 state = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const double magnitude = std::ldexp(double(state) / 4294967296.0, int(state % 80) - 20);
+        values << ((state & 1) ? -magnitude : magnitude);
+    }
+    for (const double v : values) {
+        QString expected = QString::number(v, 'f', 3);
+        if (expected == QLatin1String("-0.000"))
+            expected = QStringLiteral("0.000");
+        QCOMPARE(records::formatMeasure(v), expected);
+    }
 }
 
 void TestNumberFormat::formatTwoDigits_data()
@@ -120,6 +148,8 @@ void TestNumberFormat::isNumericCell()
     QFETCH(QString, text);
     QFETCH(bool, numeric);
     QCOMPARE(records::isNumericCell(text), numeric);
+    // A cell held as UTF-8 passes or fails alike, with the same value.
+    QCOMPARE(records::numericCellValue(QByteArrayView(text.toUtf8())), records::numericCellValue(text));
 }
 
 void TestNumberFormat::numberAtStart_data()
