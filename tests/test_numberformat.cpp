@@ -2,6 +2,8 @@
 
 #include "records/numberformat.h"
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -18,6 +20,7 @@ private slots:
     void formatTwoDigits();
     void isNumericCell_data();
     void isNumericCell();
+    void numericCellValueIsCorrectlyRounded();
     void numberAtStart_data();
     void numberAtStart();
     void formatPlainReadsBack_data();
@@ -150,6 +153,35 @@ void TestNumberFormat::isNumericCell()
     QCOMPARE(records::isNumericCell(text), numeric);
     // A cell held as UTF-8 passes or fails alike, with the same value.
     QCOMPARE(records::numericCellValue(QByteArrayView(text.toUtf8())), records::numericCellValue(text));
+}
+
+// Cells are read without a general conversion where that is exact; the
+// value must be the correctly rounded one all the same, to the last bit.
+void TestNumberFormat::numericCellValueIsCorrectlyRounded()
+{
+    quint32 state = 2024;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (int i = 0; i < 50000; ++i) {
+        QByteArray text;
+        if (next() % 3 == 0)
+            text += '-';
+        const int digits = int(next() % 24) + 1;
+        const int point = int(next() % quint32(digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                text += '.';
+            text += char('0' + next() % 10);
+        }
+        double expected = 0;
+        const auto [ptr, ec] = std::from_chars(text.constData(), text.constData() + text.size(), expected);
+        QVERIFY(ec == std::errc() && ptr == text.constData() + text.size());
+        const std::optional<double> value = records::numericCellValue(QByteArrayView(text));
+        QVERIFY2(value && std::bit_cast<quint64>(*value) == std::bit_cast<quint64>(expected), text.constData());
+        QCOMPARE(records::numericCellValue(QString::fromLatin1(text)), value);
+    }
 }
 
 void TestNumberFormat::numberAtStart_data()

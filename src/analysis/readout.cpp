@@ -69,13 +69,26 @@ private:
 
     QByteArrayView monthName(QByteArrayView digits) const
     {
-        char16_t text[2] = {};
-        for (qsizetype i = 0; i < digits.size(); ++i)
-            text[i] = char16_t(uchar(digits[i]));
-        const qint64 month = truncToInt64(leadingNumber(QStringView(text, digits.size()))).value_or(0);
+        qint64 month = 0;
+        if (digits.size() == 2 && isDigit(digits[0]) && isDigit(digits[1]))
+            month = (digits[0] - '0') * 10 + (digits[1] - '0');
+        else
+            month = leadingMonth(digits);
         if (month < 1 || month > 12 || month > qint64(m_monthsUtf8.size()))
             return "n/a";
         return m_monthsUtf8[size_t(month - 1)];
+    }
+
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    // The month of two characters that are not both digits, read as the
+    // date label reads it: the number at their start, cut to a whole number.
+    static qint64 leadingMonth(QByteArrayView digits)
+    {
+        char16_t text[2] = {};
+        for (qsizetype i = 0; i < digits.size(); ++i)
+            text[i] = char16_t(uchar(digits[i]));
+        return truncToInt64(leadingNumber(QStringView(text, digits.size()))).value_or(0);
     }
 
     const QStringList& m_months;

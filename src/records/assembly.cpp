@@ -34,6 +34,21 @@ const BuilderEntry kBuilders[] = {
 
 constexpr int kPreviewPage = 2;
 
+// The text as UTF-8 in `out`, whose memory is reused from row to row.
+void toUtf8(const QString& text, QByteArray& out)
+{
+    out.resize(text.size());
+    char* bytes = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            out = text.toUtf8();
+            return;
+        }
+        bytes[i] = char(c);
+    }
+}
+
 } // namespace
 
 void windowMain::connectRecordHandlers()
@@ -116,6 +131,7 @@ void windowMain::mAssembleData()
     const qint64 perRecord = protocol.size() + user.size() + site.size() + 12 + 16 * 8;
     records.reserveRows(count, int(std::min<qint64>(qint64(count) * perRecord, std::numeric_limits<int>::max())));
     records::RecordCells record;
+    QByteArray stamp;
     records.beginBulk();
     for (int i = 0; i < n; ++i) {
         if (!editor.cellCheck(i, 0))
@@ -124,7 +140,7 @@ void windowMain::mAssembleData()
         record.set(0, protocol);
         record.set(1, user);
         record.set(2, site);
-        const QByteArray stamp = recordTimeStamp(i).toUtf8();
+        toUtf8(recordTimeStamp(i), stamp);
         record.set(3, stamp);
         builder.fill(editor, i, record);
         records.appendRowUtf8(record.cells(), records::RecordCells::kColumns);

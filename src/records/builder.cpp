@@ -2,7 +2,6 @@
 
 #include "app/numbers.h"
 #include "controls/listbox.h"
-#include "records/converters.h"
 #include "variables/catalogue.h"
 
 #include <limits>
@@ -56,11 +55,10 @@ RecordBuilder::RecordBuilder(const ProtocolTable& table, const VariableTable& ca
         Field field;
         field.column = spec.column;
         field.kind = spec.kind;
-        field.convert = spec.convert;
-        field.unit = catalogueCell(spec.catalogueRow, 2);
+        QString attribute = catalogueCell(spec.catalogueRow, 2);
         switch (spec.kind) {
         case FieldKind::Option:
-            field.text = field.unit.toUtf8();
+            field.text = attribute.toUtf8();
             break;
         case FieldKind::Fixed:
             field.text = QByteArray(reinterpret_cast<const char*>(spec.fixedText));
@@ -74,9 +72,11 @@ RecordBuilder::RecordBuilder(const ProtocolTable& table, const VariableTable& ca
                 if (paren >= 0)
                     columnCell.remove(paren, 1);
                 if (paren == 0)
-                    field.unit = catalogueCell(Catalogue::kAirTemperature, 2);
+                    attribute = catalogueCell(Catalogue::kAirTemperature, 2);
             }
             field.source = sourceColumn(columnCell);
+            if (spec.kind == FieldKind::Converted && spec.convert)
+                field.formula = spec.convert(attribute);
             break;
         }
         }
@@ -91,13 +91,13 @@ void RecordBuilder::fill(const ListBoxModel& editor, int row, RecordCells& recor
 {
     for (const Field& field : m_fields) {
         switch (field.kind) {
-        case FieldKind::Converted: {
-            if (const std::optional<double> value = numericCellValue(editor.cellUtf8(row, field.source))) {
-                if (const std::optional<double> converted = field.convert(*value, field.unit))
-                    record.setMeasure(field.column, *converted);
-            }
+        case FieldKind::Converted:
+            // A unit the converter does not know gives no value: "X" stays.
+            if (!field.formula)
+                break;
+            if (const std::optional<double> value = numericCellValue(editor.cellUtf8(row, field.source)))
+                record.setMeasure(field.column, (*field.formula)(*value));
             break;
-        }
         case FieldKind::Numeric:
             if (const std::optional<double> value = numericCellValue(editor.cellUtf8(row, field.source)))
                 record.setMeasure(field.column, *value);

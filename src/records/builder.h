@@ -12,6 +12,7 @@
 // A protocol file (records/protocols/<code>.cpp) holds only its table and
 // its windowMain::mBuild<code>, which hands the table to mBuildRecords.
 #include "mainwindow/windowmain.h"
+#include "records/converters.h"
 #include "records/numberformat.h"
 
 #include <QByteArray>
@@ -66,8 +67,9 @@ enum class SourceRule {
     AirTemperatureReference,
 };
 
-// A unit converter of records/converters.h.
-using Converter = std::optional<double> (*)(double value, QStringView unit);
+// A converter of records/converters.h, as the formula lookup of its units
+// (temperatureFormula for convertTemperature, and so on).
+using Converter = std::optional<UnitFormula> (*)(QStringView unit);
 // A Lingua text constant.
 using LinguaText = QString (*)(const QString& language);
 
@@ -135,8 +137,7 @@ private:
         int column = 0;
         FieldKind kind = FieldKind::HeadingOnly;
         int source = 0;             // editor column; -1 reads nothing
-        Converter convert = nullptr;
-        QString unit;
+        std::optional<UnitFormula> formula; // Converted fields: none for an unknown unit
         QByteArray text;            // option code or fixed text, UTF-8
     };
     std::vector<Field> m_fields;

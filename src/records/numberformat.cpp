@@ -2,9 +2,9 @@
 
 #include "app/numbers.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -21,30 +21,50 @@ char16_t unitAt(QByteArrayView text, qsizetype i) { return char16_t(uchar(text[i
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-// Where a number begins and ends inside a text, as found by scanNumber().
+// Where a number begins and ends inside a text, as found by scanNumber(),
+// and its digits as a whole number while that is exact.
 struct NumberSpan {
     qsizetype begin = 0;  // first character of the number (the sign, if any)
     qsizetype end = 0;    // one past its last character
     bool found = false;   // at least one mantissa digit
+    bool negative = false;
+    quint64 digits = 0;   // the digits as a whole number, point left out
+    int decimals = 0;     // digits after the point
+    bool exact = true;    // digits at most 2^53 and decimals at most 22
 };
 
 // Scans a plain decimal number starting at `from`: [+-] digits [. digits].
 template <class Text>
 NumberSpan scanNumber(Text text, qsizetype from)
 {
+    constexpr quint64 kExactLimit = quint64(1) << 53;
     NumberSpan span;
     span.begin = from;
     qsizetype i = from;
     const qsizetype n = text.size();
-    if (i < n && (unitAt(text, i) == u'+' || unitAt(text, i) == u'-'))
+    if (i < n && (unitAt(text, i) == u'+' || unitAt(text, i) == u'-')) {
+        span.negative = unitAt(text, i) == u'-';
         ++i;
-    qsizetype digits = 0;
-    while (i < n && isDigit(unitAt(text, i))) { ++i; ++digits; }
+    }
+    qsizetype count = 0;
+    auto takeDigits = [&](bool afterPoint) {
+        while (i < n && isDigit(unitAt(text, i))) {
+            if (span.exact) {
+                span.digits = span.digits * 10 + quint64(unitAt(text, i) - u'0');
+                if (afterPoint)
+                    ++span.decimals;
+                span.exact = span.digits <= kExactLimit && span.decimals <= 22;
+            }
+            ++i;
+            ++count;
+        }
+    };
+    takeDigits(false);
     if (i < n && unitAt(text, i) == u'.') {
         ++i;
-        while (i < n && isDigit(unitAt(text, i))) { ++i; ++digits; }
+        takeDigits(true);
     }
-    if (digits == 0)
+    if (count == 0)
         return span;
     span.found = true;
     span.end = i;
@@ -93,29 +113,57 @@ std::optional<double> wholeCellValue(Text text)
     if (first == last)
         return std::nullopt;
     const NumberSpan span = scanNumber(text, first);
+    if (!span.found || span.end != last)
+        return std::nullopt;
+    if (span.exact) {
+        // Nearly every reading: the digits as a whole number and the power
+        // of ten are both exact doubles, so their one quotient is the
+        // correctly rounded value, the same that from_chars gives.
+        static constexpr double kPowersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+        const double value = double(span.digits) / kPowersOfTen[span.decimals];
+        return span.negative ? -value : value;
+    }
     double value = 0.0;
-    if (!span.found || span.end != last || !spanValue(text, span, value))
+    if (!spanValue(text, span, value))
         return std::nullopt;
     return value;
 }
 
-// Adds one unit in the last place to a text of decimal digits with at most
-// one point, in place; a carry out of the first digit puts a "1" in front
-// (the buffer has room for it). Returns the new length.
-qsizetype incrementDecimal(char* digits, qsizetype length)
+// Writes the decimal digits of n at `out`; returns their number.
+qsizetype writeDigits(quint64 n, char* out)
 {
-    for (qsizetype i = length - 1; i >= 0; --i) {
-        if (digits[i] == '.')
-            continue;
-        if (digits[i] != '9') {
-            ++digits[i];
-            return length;
-        }
-        digits[i] = '0';
-    }
-    std::memmove(digits + 1, digits, std::size_t(length));
-    digits[0] = '1';
-    return length + 1;
+    char digits[20];
+    qsizetype count = 0;
+    do {
+        digits[count++] = char('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    for (qsizetype i = 0; i < count; ++i)
+        out[i] = digits[count - 1 - i];
+    return count;
+}
+
+// The magnitude of v in thousandths, rounded to the nearest whole number
+// with a tie going away from zero, computed exactly on the binary value:
+// v = m * 2^e with a whole m below 2^53, so m * 1000 fits 64 bits and the
+// rounding is one shift and one comparison. For |v| below 2^49, where the
+// exponent e is negative.
+quint64 roundedThousandths(double v)
+{
+    const quint64 bits = std::bit_cast<quint64>(v);
+    const int exponentField = int((bits >> 52) & 0x7FF);
+    const quint64 fraction = bits & ((quint64(1) << 52) - 1);
+    const quint64 m = exponentField == 0 ? fraction : fraction | (quint64(1) << 52);
+    const int e = exponentField == 0 ? -1074 : exponentField - 1075;
+    const quint64 scaled = m * 1000;  // below 2^63
+    const int shift = -e;
+    if (shift > 63)
+        return 0;  // below half a thousandth
+    const quint64 whole = scaled >> shift;
+    const quint64 rest = scaled & ((quint64(1) << shift) - 1);
+    const quint64 half = quint64(1) << (shift - 1);
+    return rest >= half ? whole + 1 : whole;
 }
 
 } // namespace
@@ -132,38 +180,26 @@ qsizetype formatMeasureTo(double v, char* buffer)
         buffer[0] = 'X';
         return 1;
     }
-    // std::to_chars rounds the exact binary value as QString::number(v, 'f',
-    // 3) does, except on an exact tie, which it rounds to even where
-    // QString::number rounds away from zero. A double lies exactly halfway
-    // between two thousandths only when it is an odd number of sixteenths
-    // (0.0625, 1.1875, ...); such a value has exactly four decimals, the last
-    // a 5, so it is written with four and rounded up by hand.
-    const double magnitude = std::fabs(v);
-    const double sixteenths = magnitude * 16.0;
-    const bool tie = magnitude < 1e15 && std::trunc(sixteenths) == sixteenths
-        && std::fmod(sixteenths, 2.0) == 1.0;
-    qsizetype length = 0;
-    if (tie) {
-        char* digits = buffer + 1;  // room for a sign or a carry
-        const auto result = std::to_chars(digits, buffer + kMeasureBufferSize - 1, magnitude,
-                                          std::chars_format::fixed, 4);
-        const qsizetype rounded = incrementDecimal(digits, (result.ptr - digits) - 1);
-        if (v < 0) {
-            buffer[0] = '-';
-            length = rounded + 1;
-        } else {
-            std::memmove(buffer, digits, std::size_t(rounded));
-            length = rounded;
-        }
-    } else {
+    // QString::number(v, 'f', 3) rounds the exact binary value to the
+    // nearest thousandth and a tie away from zero. Readings are rounded
+    // here the same way in integer arithmetic, which is many times faster
+    // than a general formatter; beyond 2^49 every double is a multiple of
+    // 1/8, has at most three decimals and is written exactly by to_chars.
+    if (std::fabs(v) >= 562949953421312.0) {  // 2^49
         const auto result = std::to_chars(buffer, buffer + kMeasureBufferSize, v, std::chars_format::fixed, 3);
-        length = result.ptr - buffer;
+        return result.ptr - buffer;
     }
+    const quint64 thousandths = roundedThousandths(std::fabs(v));
+    qsizetype length = 0;
     // A negative value that rounds to zero is written without its sign.
-    if (length == 6 && std::memcmp(buffer, "-0.000", 6) == 0) {
-        std::memmove(buffer, buffer + 1, 5);
-        length = 5;
-    }
+    if (v < 0 && thousandths != 0)
+        buffer[length++] = '-';
+    length += writeDigits(thousandths / 1000, buffer + length);
+    const int decimals = int(thousandths % 1000);
+    buffer[length++] = '.';
+    buffer[length++] = char('0' + decimals / 100);
+    buffer[length++] = char('0' + decimals / 10 % 10);
+    buffer[length++] = char('0' + decimals % 10);
     return length;
 }
 

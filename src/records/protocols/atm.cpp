@@ -2,16 +2,15 @@
 // each from its own column and unit, in °C.
 #include "app/lingua.h"
 #include "records/builder.h"
-#include "records/converters.h"
 
 namespace {
 
 using records::FieldKind;
 
 constexpr records::FieldSpec kFieldsATM[] = {
-    { 4, Lingua::kTemperatureAir, u8" [\u00B0C]", FieldKind::Converted, 0, records::convertTemperature },
-    { 5, Lingua::kTemperatureMax, u8" [\u00B0C]", FieldKind::Converted, 1, records::convertTemperature },
-    { 6, Lingua::kTemperatureMin, u8" [\u00B0C]", FieldKind::Converted, 2, records::convertTemperature },
+    { 4, Lingua::kTemperatureAir, u8" [\u00B0C]", FieldKind::Converted, 0, records::temperatureFormula },
+    { 5, Lingua::kTemperatureMax, u8" [\u00B0C]", FieldKind::Converted, 1, records::temperatureFormula },
+    { 6, Lingua::kTemperatureMin, u8" [\u00B0C]", FieldKind::Converted, 2, records::temperatureFormula },
 };
 
 constexpr records::ProtocolTable kProtocolATM {

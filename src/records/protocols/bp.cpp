@@ -2,7 +2,6 @@
 // (station or sea level) and the pressure in mbar.
 #include "app/lingua.h"
 #include "records/builder.h"
-#include "records/converters.h"
 
 namespace {
 
@@ -10,7 +9,7 @@ using records::FieldKind;
 
 constexpr records::FieldSpec kFieldsBP[] = {
     { 4, Lingua::kReportedPressure, u8"", FieldKind::Option, 12 },
-    { 5, Lingua::kPressure, u8" [mbar]", FieldKind::Converted, 13, records::convertPressure },
+    { 5, Lingua::kPressure, u8" [mbar]", FieldKind::Converted, 13, records::pressureFormula },
 };
 
 constexpr records::ProtocolTable kProtocolBP {

@@ -3,7 +3,6 @@
 // bulb may read the air temperature's column ("(n)" in its Column cell).
 #include "app/lingua.h"
 #include "records/builder.h"
-#include "records/converters.h"
 
 namespace {
 
@@ -11,9 +10,9 @@ using records::FieldKind;
 
 constexpr records::FieldSpec kFieldsRH[] = {
     { 4, Lingua::kInstrument, u8"", FieldKind::Option, 45 },
-    { 5, Lingua::kTemperatureDryBulb, u8" [\u00B0C]", FieldKind::Converted, 3, records::convertTemperature, u8"",
+    { 5, Lingua::kTemperatureDryBulb, u8" [\u00B0C]", FieldKind::Converted, 3, records::temperatureFormula, u8"",
         records::SourceRule::AirTemperatureReference },
-    { 6, Lingua::kTemperatureWetBulb, u8" [\u00B0C]", FieldKind::Converted, 4, records::convertTemperature },
+    { 6, Lingua::kTemperatureWetBulb, u8" [\u00B0C]", FieldKind::Converted, 4, records::temperatureFormula },
     { 7, Lingua::kRelativeHumidity, u8" [%]", FieldKind::Numeric, 21 },
 };
 
