@@ -9,6 +9,7 @@
 #include "mainwindow/toolbar.h"
 #include "mainwindow/windowmain.h"
 #include "recordfixture.h"
+#include "records/builder.h"
 #include "testsupport.h"
 #include <QComboBox>
 #include <QImage>
@@ -353,6 +354,70 @@ private slots:
         QVERIFY(!w->bDoRefresh);
         QCOMPARE(w->lstExport->rowCount(), 5);
         QCOMPARE(w->lstExport->cell(1, 3), QStringLiteral("202403051445"));
+    }
+
+    // The field kinds the remaining protocols build on, through a table of
+    // one field of each kind.
+    void fieldKinds()
+    {
+        using records::FieldKind;
+        static constexpr records::FieldSpec fields[] = {
+            { 4, Lingua::kCloudCover, u8"", FieldKind::Text, 0 },
+            { 5, nullptr, u8"pH", FieldKind::NumericText, 1 },
+            { 6, Lingua::kContrails, u8"", FieldKind::Fixed, -1, nullptr, u8"CT" },
+            { 7, Lingua::kWindDirectionAverage, u8"", FieldKind::Compass, 2 },
+            { 8, Lingua::kWindRun, u8"", FieldKind::HeadingOnly },
+            { 9, Lingua::kRelativeHumidity, u8" [%]", FieldKind::Numeric, 21 },
+            { 10, Lingua::kInstrument, u8"", FieldKind::Option, 45 },
+        };
+        static constexpr records::ProtocolTable table { "TEST", fields,
+            "*, *, *, *, *, *, *, *, *, *, *, 0, 0, 0, 0, 0", 10 };
+        assign(w, 0, QStringLiteral("2"), QStringLiteral("°C"));
+        assign(w, 1, QStringLiteral("5"), QStringLiteral("°C"));
+        assign(w, 2, QStringLiteral("3"), QStringLiteral("°C"));
+        assign(w, 21, QStringLiteral("7"), QStringLiteral("%"));
+
+        const records::RecordBuilder builder = w->mBuildRecords(table);
+        QCOMPARE(w->vVariables, qint64(10));
+        QCOMPARE(w->lstExport->heading(5), QStringLiteral("pH"));
+        QCOMPARE(w->lstExport->heading(8), Lingua::kWindRun());
+        QCOMPARE(w->lstExport->heading(9), QStringLiteral("Relative Humidity [%]"));
+
+        // Editor rows 0, 2 and 3 of the fixture: 21.5 / empty / "n/a" in
+        // column 2, 21.5 / 294.15 / "21.5abc" in column 5, 70 / -40 / 0
+        // degrees in column 3.
+        const QList<QStringList> expected {
+            { "21.5", "21.5", "CT", "ENE", "X", "71.000", "D" },
+            { "X", "294.15", "CT", "X", "X", "105.000", "D" },
+            { "n/a", "X", "CT", "N", "X", "-2.000", "D" },
+        };
+        const int editorRows[] = { 0, 2, 3 };
+        for (int i = 0; i < 3; ++i) {
+            records::RecordCells record;
+            builder.fill(*w->lstImport->store(), editorRows[i], record);
+            QStringList cells;
+            for (int c = 4; c <= 10; ++c)
+                cells << QString::fromUtf8(record.cell(c));
+            QCOMPARE(cells, expected.at(i));
+            for (int c : { 0, 11, 15 })
+                QCOMPARE(QString::fromUtf8(record.cell(c)), QStringLiteral("X"));
+        }
+    }
+
+    // The window's converters use the compass table it filled when it opened.
+    void windowConverters()
+    {
+        QCOMPARE(w->convertWindDirection(12), QStringLiteral("NNE"));
+        QCOMPARE(w->convertWindDirection(371), QStringLiteral("N"));
+        QCOMPARE(w->convertWindDirection(372), QStringLiteral("X"));
+        QCOMPARE(w->convertWindDirection(-12), QStringLiteral("X"));
+        QCOMPARE(w->convertDegree(QStringLiteral("nnw")), 337.5);
+        QCOMPARE(w->convertDegree(QStringLiteral("X")), 0.0);
+        QCOMPARE(w->convertTemperature(-49.9, QStringLiteral("°f")), std::optional<double>(-45.5));
+        QCOMPARE(w->convertPressure(1000, QStringLiteral("Pa")), std::optional<double>());
+        QCOMPARE(w->convertLength(2, QStringLiteral("in")), std::optional<double>(50.8));
+        QCOMPARE(w->convertWindSpeed(36, QStringLiteral("KM/H")), std::optional<double>(10.0));
+        QCOMPARE(w->convertRate(1, QStringLiteral("cm/h")), std::optional<double>(10.0));
     }
 
     // Light appearance: dark stripes; dark appearance: the list's own
