@@ -2,6 +2,8 @@
 
 #include "records/numberformat.h"
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -13,10 +15,12 @@ private slots:
     void formatMeasure_data();
     void formatMeasure();
     void formatMeasureIgnoresTheUsersLocale();
+    void formatMeasureRoundsAsQStringNumber();
     void formatTwoDigits_data();
     void formatTwoDigits();
     void isNumericCell_data();
     void isNumericCell();
+    void numericCellValueIsCorrectlyRounded();
     void numberAtStart_data();
     void numberAtStart();
     void formatPlainReadsBack_data();
@@ -43,6 +47,12 @@ void TestNumberFormat::formatMeasure_data()
     QTest::newRow("infinity is no reading") << std::numeric_limits<double>::infinity() << "X";
     QTest::newRow("minus infinity is no reading") << -std::numeric_limits<double>::infinity() << "X";
     QTest::newRow("nan is no reading") << std::numeric_limits<double>::quiet_NaN() << "X";
+    // Exact binary ties round away from zero.
+    QTest::newRow("exact tie") << 0.0625 << "0.063";
+    QTest::newRow("negative exact tie") << -1.1875 << "-1.188";
+    QTest::newRow("large exact tie") << 123456789.0625 << "123456789.063";
+    QTest::newRow("largest double") << std::numeric_limits<double>::max()
+                                    << QString::number(std::numeric_limits<double>::max(), 'f', 3);
 }
 
 void TestNumberFormat::formatMeasure()
@@ -61,6 +71,27 @@ void TestNumberFormat::formatMeasureIgnoresTheUsersLocale()
     QLocale::setDefault(saved);
     QCOMPARE(measure, QStringLiteral("1234.500"));
     QCOMPARE(plain, QStringLiteral("1234.5"));
+}
+
+// The allocation-free form used by the record assembly writes what
+// QString::number(v, 'f', 3) writes, ties and huge values included.
+void TestNumberFormat::formatMeasureRoundsAsQStringNumber()
+{
+    QList<double> values;
+    for (int sixteenths = -4000; sixteenths <= 4000; ++sixteenths)
+        values << sixteenths / 16.0 << sixteenths / 16.0 + 1e6 << sixteenths / 1000.0 + 0.0005;
+    quint32 state = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const double magnitude = std::ldexp(double(state) / 4294967296.0, int(state % 80) - 20);
+        values << ((state & 1) ? -magnitude : magnitude);
+    }
+    for (const double v : values) {
+        QString expected = QString::number(v, 'f', 3);
+        if (expected == QLatin1String("-0.000"))
+            expected = QStringLiteral("0.000");
+        QCOMPARE(records::formatMeasure(v), expected);
+    }
 }
 
 void TestNumberFormat::formatTwoDigits_data()
@@ -120,6 +151,37 @@ void TestNumberFormat::isNumericCell()
     QFETCH(QString, text);
     QFETCH(bool, numeric);
     QCOMPARE(records::isNumericCell(text), numeric);
+    // A cell held as UTF-8 passes or fails alike, with the same value.
+    QCOMPARE(records::numericCellValue(QByteArrayView(text.toUtf8())), records::numericCellValue(text));
+}
+
+// Cells are read without a general conversion where that is exact; the
+// value must be the correctly rounded one all the same, to the last bit.
+void TestNumberFormat::numericCellValueIsCorrectlyRounded()
+{
+    quint32 state = 2024;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (int i = 0; i < 50000; ++i) {
+        QByteArray text;
+        if (next() % 3 == 0)
+            text += '-';
+        const int digits = int(next() % 24) + 1;
+        const int point = int(next() % quint32(digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                text += '.';
+            text += char('0' + next() % 10);
+        }
+        double expected = 0;
+        const auto [ptr, ec] = std::from_chars(text.constData(), text.constData() + text.size(), expected);
+        QVERIFY(ec == std::errc() && ptr == text.constData() + text.size());
+        const std::optional<double> value = records::numericCellValue(QByteArrayView(text));
+        QVERIFY2(value && std::bit_cast<quint64>(*value) == std::bit_cast<quint64>(expected), text.constData());
+        QCOMPARE(records::numericCellValue(QString::fromLatin1(text)), value);
+    }
 }
 
 void TestNumberFormat::numberAtStart_data()

@@ -28,21 +28,29 @@ QStringList utcOffsetItems()
         QStringLiteral("+14") };
 }
 
-QString windowMain::parseDate(const QString& cell) const
+int windowMain::chosenDateFormat() const
 {
     // The format is recognised by its text; no chosen item, or a text that
     // is none of the eight, reads no date.
-    int format = -1;
-    if (popFormat->currentIndex() >= 0) {
-        const QString chosen = popFormat->currentText();
-        const QStringList formats = dateFormatItems();
-        for (int i = 0; i < formats.size() && format < 0; ++i) {
-            if (chosen.compare(formats[i], Qt::CaseInsensitive) == 0)
-                format = i;
-        }
+    if (popFormat->currentIndex() < 0)
+        return -1;
+    const QString chosen = popFormat->currentText();
+    const QStringList formats = dateFormatItems();
+    for (int i = 0; i < formats.size(); ++i) {
+        if (chosen.compare(formats[i], Qt::CaseInsensitive) == 0)
+            return i;
     }
-    const QString offset = popUTC->currentIndex() >= 0 ? popUTC->currentText() : QStringLiteral("0");
-    return ::parseDate(cell, format, offset);
+    return -1;
+}
+
+double windowMain::chosenUtcOffset() const
+{
+    return popUTC->currentIndex() >= 0 ? utcOffsetHours(popUTC->currentText()) : 0.0;
+}
+
+QString windowMain::parseDate(const QString& cell) const
+{
+    return ::parseDate(cell, chosenDateFormat(), chosenUtcOffset());
 }
 
 qint64 windowMain::checkYear(const QString& yearText) const

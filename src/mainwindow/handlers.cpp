@@ -10,6 +10,7 @@ void windowMain::connectHandlers()
     connectVariableHandlers();
     connectImportHandlers();
     connectFindHandlers();
+    connectRecordHandlers();
 }
 
 void windowMain::connectWindowHandlers()

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <array>
 #include <map>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -29,6 +30,10 @@ class PlotCanvas;
 class SegmentedControl;
 class SplitterBar;
 class toolbarWindowMain;
+namespace records {
+class RecordBuilder;
+struct ProtocolTable;
+}
 
 // The variable catalogue: 61 rows of 5 texts (rows 0 to 59 used).
 // Columns: 0 display name, 1 assigned column, 2 attribute, 3 context key, 4 row index.
@@ -178,6 +183,10 @@ public:
     // format chosen in popFormat and moved by the offset chosen in popUTC;
     // "X" when the cell names no usable date or no format is chosen.
     QString parseDate(const QString& cell) const;
+    // The date format and the UTC offset (hours) the Setup page has chosen,
+    // read once by callers that turn many cells into time stamps.
+    int chosenDateFormat() const;
+    double chosenUtcOffset() const;
     qint64 checkYear(const QString& yearText) const;
     QString getMonth(qint64 month) const;
 
@@ -261,8 +270,80 @@ public:
     void connectVariableHandlers();
 
     // ---- Record assembly, sending, protocols -------------------------------
+    // Makes the protocol of a sphere-menu caption such as "Air temperature
+    // (ATM)" the active one: its code, its caption in the status line, the
+    // cursor and section selector enabled, and the export list assembled
+    // once. The menus and the toolbar call this when a protocol is chosen.
+    void chooseProtocol(const QString& caption);
+    // Rebuilds the export list: one record per checked editor row, header
+    // fields, the active protocol's fields, then the statistics and value
+    // lists over all records; clears bDoRefresh.
+    void mAssembleData();
+    // Assembles the export list when it is stale and a protocol is active
+    // (on a switch to the Graph or Preview view).
+    void refreshOutputList();
+    // The record builders: each sets its protocol's headings, column-width
+    // template and vVariables and returns the builder that fills its fields
+    // in each record as the assembly appends it.
+    records::RecordBuilder mBuildATM();
+    records::RecordBuilder mBuildBP();
+    records::RecordBuilder mBuildRH();
+    // The scheme shared by every builder, run over one protocol's table.
+    records::RecordBuilder mBuildRecords(const records::ProtocolTable& table);
+    // A reading in the unit named by a catalogue Attribute, in the record's
+    // unit (°C, mbar, mm, m/s, mm/h); none for a unit the converter does
+    // not know, so the record keeps "X".
+    std::optional<double> convertTemperature(double value, const QString& unit) const;
+    std::optional<double> convertPressure(double value, const QString& unit) const;
+    std::optional<double> convertLength(double value, const QString& unit) const;
+    std::optional<double> convertWindSpeed(double value, const QString& unit) const;
+    std::optional<double> convertRate(double value, const QString& unit) const;
+    // The compass text of a direction in whole degrees ("X" outside -11 to 371).
+    QString convertWindDirection(qint64 degrees) const;
+    // Hands every record to the mail program as one data-entry message for
+    // the mailbox `address`, once user and site are set.
+    void exportData(const QString& address);
+    // The data-entry and the training mailbox (build-time settings).
+    static QString dataMailbox();
+    static QString trainingMailbox();
+    void lstExport_Open();
+    bool lstExport_CellClick(int row, int column, int x, int y);
+    bool lstExport_CellBackgroundPaint(QPainter& g, const QRect& cell, int row, int column);
+    bool lstExport_CellTextPaint(QPainter& g, const QRect& cell, int row, int column);
+    void connectRecordHandlers();
+
+private:
+    // The time stamp of the record of editor row `row`, from its cell in the
+    // time column.
+    QString recordTimeStamp(qint64 row, int dateFormat, double utcOffset);
+    // While above 0, an assembly asked for only marks the records stale:
+    // choosing a protocol relists the graph variables, whose choice would
+    // assemble by itself, and then assembles once.
+    int m_assemblyHold = 0;
+
+public:
 
     // ---- Statistics and value readout ----------------------------------------
+    // Fills the value list with export rows first to last (both included)
+    // and the statistics list with the statistics of their viewed column.
+    void getStats(qint64 first, qint64 last);
+    // The date label of an export row ("05. Mar. 2024, 14:30"); the row
+    // position is cut to a whole row.
+    QString getInfo(double row);
+    // The value text of an export row: its viewed value and the unit suffix
+    // of the value kind ("21.5 °C").
+    QString getValue(double row);
+    // The degrees of a compass text, 0 for any other text.
+    double convertDegree(const QString& text) const;
+    // The position of the chosen graph variable (0 while none is listed).
+    int graphVariablePosition() const;
+    void lstValues_Open();
+    void lstStats_Open();
+    bool lstValues_CellClick(int row, int column, int x, int y);
+    bool lstStats_CellClick(int row, int column, int x, int y);
+    void lstValues_Change();
+    void segSelect_Action(int index);
+    void connectReadoutHandlers();
 
     // ---- Menus, toolbar and view modes ---------------------------------------
 

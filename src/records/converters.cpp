@@ -29,70 +29,112 @@ qsizetype compassIndex(QStringView text, const QStringList& compass)
 // that for example -49.9 °F gives exactly -45.5 and 1.5 km/h gives the
 // quotient of a true division by 3.6.
 
-std::optional<double> convertTemperature(double value, QStringView unit)
+std::optional<UnitFormula> temperatureFormula(QStringView unit)
 {
     if (sameUnit(unit, u"°C"))
-        return value;
+        return [](double x) { return x; };
     if (sameUnit(unit, u"°F"))
-        return (value - 32.0) * 5.0 / 9.0;
+        return [](double x) { return (x - 32.0) * 5.0 / 9.0; };
     if (sameUnit(unit, u"K"))
-        return value - 273.15;
+        return [](double x) { return x - 273.15; };
     return std::nullopt;
+}
+
+std::optional<UnitFormula> pressureFormula(QStringView unit)
+{
+    if (sameUnit(unit, u"mbar") || sameUnit(unit, u"hpa"))
+        return [](double x) { return x; };
+    if (sameUnit(unit, u"atm"))
+        return [](double x) { return x * 1013.25; };
+    if (sameUnit(unit, u"torr"))
+        return [](double x) { return x * 1.33322368; };
+    return std::nullopt;
+}
+
+std::optional<UnitFormula> lengthFormula(QStringView unit)
+{
+    if (sameUnit(unit, u"mm"))
+        return [](double x) { return x; };
+    if (sameUnit(unit, u"cm"))
+        return [](double x) { return x * 10.0; };
+    if (sameUnit(unit, u"in"))
+        return [](double x) { return x * 25.4; };
+    return std::nullopt;
+}
+
+std::optional<UnitFormula> windSpeedFormula(QStringView unit)
+{
+    if (sameUnit(unit, u"m/s"))
+        return [](double x) { return x; };
+    if (sameUnit(unit, u"km/h"))
+        return [](double x) { return x / 3.6; };
+    if (sameUnit(unit, u"mph"))
+        return [](double x) { return x * 0.44704; };
+    return std::nullopt;
+}
+
+std::optional<UnitFormula> rateFormula(QStringView unit)
+{
+    if (sameUnit(unit, u"mm/h"))
+        return [](double x) { return x; };
+    if (sameUnit(unit, u"cm/h"))
+        return [](double x) { return x * 10.0; };
+    if (sameUnit(unit, u"in/h"))
+        return [](double x) { return x * 25.4; };
+    return std::nullopt;
+}
+
+namespace {
+
+std::optional<double> applyFormula(std::optional<UnitFormula> formula, double value)
+{
+    if (!formula)
+        return std::nullopt;
+    return (*formula)(value);
+}
+
+} // namespace
+
+std::optional<double> convertTemperature(double value, QStringView unit)
+{
+    return applyFormula(temperatureFormula(unit), value);
 }
 
 std::optional<double> convertPressure(double value, QStringView unit)
 {
-    if (sameUnit(unit, u"mbar") || sameUnit(unit, u"hpa"))
-        return value;
-    if (sameUnit(unit, u"atm"))
-        return value * 1013.25;
-    if (sameUnit(unit, u"torr"))
-        return value * 1.33322368;
-    return std::nullopt;
+    return applyFormula(pressureFormula(unit), value);
 }
 
 std::optional<double> convertLength(double value, QStringView unit)
 {
-    if (sameUnit(unit, u"mm"))
-        return value;
-    if (sameUnit(unit, u"cm"))
-        return value * 10.0;
-    if (sameUnit(unit, u"in"))
-        return value * 25.4;
-    return std::nullopt;
+    return applyFormula(lengthFormula(unit), value);
 }
 
 std::optional<double> convertWindSpeed(double value, QStringView unit)
 {
-    if (sameUnit(unit, u"m/s"))
-        return value;
-    if (sameUnit(unit, u"km/h"))
-        return value / 3.6;
-    if (sameUnit(unit, u"mph"))
-        return value * 0.44704;
-    return std::nullopt;
+    return applyFormula(windSpeedFormula(unit), value);
 }
 
 std::optional<double> convertRate(double value, QStringView unit)
 {
-    if (sameUnit(unit, u"mm/h"))
-        return value;
-    if (sameUnit(unit, u"cm/h"))
-        return value * 10.0;
-    if (sameUnit(unit, u"in/h"))
-        return value * 25.4;
-    return std::nullopt;
+    return applyFormula(rateFormula(unit), value);
 }
 
 QString convertWindDirection(qint64 degrees, const QStringList& compass)
+{
+    const std::optional<qsizetype> k = windDirectionIndex(degrees, compass.size());
+    return k ? compass.at(*k) : QStringLiteral("X");
+}
+
+std::optional<qsizetype> windDirectionIndex(qint64 degrees, qsizetype tableSize)
 {
     // The quotient never ends in exactly one half for whole degrees, so the
     // rounding rule for ties does not matter. The index is tested as a
     // double before it becomes an integer, so no direction can overflow it.
     const double k = std::round(double(degrees) / 22.5);
-    if (k < 0.0 || k >= double(compass.size()))
-        return QStringLiteral("X");
-    return compass.at(qsizetype(k));
+    if (k < 0.0 || k >= double(tableSize))
+        return std::nullopt;
+    return qsizetype(k);
 }
 
 double convertDegree(QStringView text, const QStringList& compass)

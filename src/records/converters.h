@@ -27,12 +27,27 @@ std::optional<double> convertWindSpeed(double value, QStringView unit);
 // "mm/h", "cm/h", "in/h".
 std::optional<double> convertRate(double value, QStringView unit);
 
+// The formula of one unit, for code that converts many readings of the same
+// unit: the unit text is matched once, the formula applied to each reading.
+using UnitFormula = double (*)(double value);
+// A converter's formula for a unit text; none for a unit it does not know.
+using UnitFormulaLookup = std::optional<UnitFormula> (*)(QStringView unit);
+std::optional<UnitFormula> temperatureFormula(QStringView unit);
+std::optional<UnitFormula> pressureFormula(QStringView unit);
+std::optional<UnitFormula> lengthFormula(QStringView unit);
+std::optional<UnitFormula> windSpeedFormula(QStringView unit);
+std::optional<UnitFormula> rateFormula(QStringView unit);
+
 // The compass text of a wind direction in whole degrees: entry
 // round(degrees / 22.5) of the compass table, which holds the sixteen points
 // from "N" clockwise and "N" once more (17 entries), so -11 to 371 degrees
 // have a text. A direction outside the table gives the missing-value marker
 // "X".
 QString convertWindDirection(qint64 degrees, const QStringList& compass);
+
+// The entry of a compass table of `tableSize` texts that convertWindDirection()
+// picks for the degrees; none when the direction lies outside the table.
+std::optional<qsizetype> windDirectionIndex(qint64 degrees, qsizetype tableSize);
 
 // The degrees of a compass text: 22.5 times the place of the first of the
 // sixteen compass points (the first sixteen entries of `compass`) that

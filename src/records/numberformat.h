@@ -3,6 +3,7 @@
 // measured fields, the two-digit form of date parts, the test that decides
 // whether an imported cell holds a number, and reading the number at the
 // start of a text. None of them depends on the user's locale.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -16,6 +17,15 @@ namespace records {
 // A value that is not finite (an overflowing conversion) gives the
 // missing-value marker "X", so no "inf" or "nan" ever reaches a record.
 QString formatMeasure(double v);
+
+// Room for any text of formatMeasureTo(): the 309 integer digits of the
+// largest double, a sign, the point and three decimals.
+inline constexpr qsizetype kMeasureBufferSize = 320;
+
+// formatMeasure() into a caller's buffer of kMeasureBufferSize bytes, as
+// ASCII without a terminating zero; returns the number of bytes written.
+// The record assembly formats a field per reading with it, allocation-free.
+qsizetype formatMeasureTo(double v, char* buffer);
 
 // A date or time part with at least two digits: 5 gives "05", 12 gives "12",
 // 123 gives "123"; a negative number keeps its sign in front ("-05").
@@ -36,12 +46,14 @@ bool isNumericCell(QStringView text);
 // The value of a cell that passes isNumericCell(), no value otherwise: the
 // test and the reading in one pass, for code that needs both.
 std::optional<double> numericCellValue(QStringView text);
+// The same for a cell held as UTF-8 (the list store's own form), so that a
+// column can be tested and read without turning every cell into a QString.
+std::optional<double> numericCellValue(QByteArrayView utf8);
 
-// The number at the start of a text, 0 when the text starts with none:
-// leading blanks are skipped, then an optional sign, digits with an optional
-// decimal point and an optional exponent are read; whatever follows is
-// ignored ("12.5abc" gives 12.5, "X", "-" and "(3)" give 0). A number too
-// large or too small for a double reads as 0.
+// The number at the start of a text, 0 when the text starts with none
+// ("12.5abc" gives 12.5, "X", "-" and "(3)" give 0): the program's one
+// reader, leadingNumber() of app/numbers.h, under the name the record and
+// readout code uses.
 double numberAtStart(QStringView text);
 
 } // namespace records

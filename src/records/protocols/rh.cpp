@@ -1,9 +1,36 @@
-// The relative humidity protocol (RH).
+// The relative humidity protocol (RH): the instrument, the dry-bulb and
+// wet-bulb temperatures in °C and the relative humidity as read. The dry
+// bulb may read the air temperature's column ("(n)" in its Column cell).
+#include "app/lingua.h"
 #include "mainwindow/windowmain.h"
+#include "records/builder.h"
 #include "variables/variablelist.h"
+
+namespace {
+
+using records::FieldKind;
+
+constexpr records::FieldSpec kFieldsRH[] = {
+    { 4, Lingua::kInstrument, u8"", FieldKind::Option, 45 },
+    { 5, Lingua::kTemperatureDryBulb, u8" [\u00B0C]", FieldKind::Converted, 3, records::temperatureFormula, u8"",
+        records::SourceRule::AirTemperatureReference },
+    { 6, Lingua::kTemperatureWetBulb, u8" [\u00B0C]", FieldKind::Converted, 4, records::temperatureFormula },
+    { 7, Lingua::kRelativeHumidity, u8" [%]", FieldKind::Numeric, 21 },
+};
+
+constexpr records::ProtocolTable kProtocolRH {
+    "RH", kFieldsRH, "*, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0", 7,
+};
+
+} // namespace
 
 // The RH rows of the variable list, in the order the protocol asks for them.
 void windowMain::showVariablesRH()
 {
     appendCatalogueRows(lstVariables, aVariables, { 45, 3, 4, 21 });
+}
+
+records::RecordBuilder windowMain::mBuildRH()
+{
+    return mBuildRecords(kProtocolRH);
 }

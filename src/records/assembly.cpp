@@ -1,0 +1,247 @@
+// The export list: choosing a protocol, assembling one data-entry record per
+// checked editor row, the record builders' shared scheme, the unit
+// converters the main window offers, and the export list's own events.
+#include "app/lingua.h"
+#include "app/seams.h"
+#include "controls/canvas.h"
+#include "controls/listbox.h"
+#include "controls/segmentedcontrol.h"
+#include "mainwindow/toolbar.h"
+#include "mainwindow/windowmain.h"
+#include "importing/datetime.h"
+#include "records/builder.h"
+#include "records/converters.h"
+#include "records/message.h"
+
+#include <QComboBox>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include <limits>
+
+namespace {
+
+// The record builders, tried in this order against the active protocol's code.
+struct BuilderEntry {
+    const char16_t* code;
+    records::RecordBuilder (windowMain::*build)();
+};
+const BuilderEntry kBuilders[] = {
+    { u"ATM", &windowMain::mBuildATM },
+    { u"BP", &windowMain::mBuildBP },
+    { u"RH", &windowMain::mBuildRH },
+};
+
+constexpr int kPreviewPage = 2;
+
+// The text as UTF-8 in `out`, whose memory is reused from row to row.
+void toUtf8(const QString& text, QByteArray& out)
+{
+    out.resize(text.size());
+    char* bytes = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            out = text.toUtf8();
+            return;
+        }
+        bytes[i] = char(c);
+    }
+}
+
+} // namespace
+
+void windowMain::connectRecordHandlers()
+{
+    lstExport->cellClick = [this](int row, int column, int x, int y) {
+        return lstExport_CellClick(row, column, x, y);
+    };
+    lstExport->cellBackgroundPaint = [this](QPainter& g, const QRect& r, int row, int column) {
+        return lstExport_CellBackgroundPaint(g, r, row, column);
+    };
+    lstExport->cellTextPaint = [this](QPainter& g, const QRect& r, int row, int column) {
+        return lstExport_CellTextPaint(g, r, row, column);
+    };
+    lstExport_Open();
+    connectReadoutHandlers();
+}
+
+void windowMain::chooseProtocol(const QString& caption)
+{
+    sActiveProtocol = Lingua::protocolCode(caption);
+    sActiveProtocolText = caption;
+    updateStatusLine();
+    // The graph variables of the new protocol are relisted here, between
+    // ++m_assemblyHold and --m_assemblyHold: selecting the first of them
+    // asks for an assembly, which the hold turns into a stale mark, so that
+    // the list is assembled once, below.
+    if (!segSelect->isEnabled())
+        segSelect->setEnabled(true);
+    mAssembleData();
+}
+
+void windowMain::refreshOutputList()
+{
+    if (bDoRefresh && !sActiveProtocol.isEmpty())
+        mAssembleData();
+}
+
+void windowMain::mAssembleData()
+{
+    if (m_assemblyHold > 0) {
+        bDoRefresh = true;
+        return;
+    }
+    const ListBoxModel& editor = *lstImport->store();
+    ListBoxModel& records = *lstExport->store();
+    const int n = editor.rows();
+
+    vMarkX1 = 0;
+    vMarkX2 = 0;
+    lstExport->removeAllRows();
+    lstExport->setHasHeading(true);
+    lstExport->setEnabled(true);
+    lstExport->setVerticalScrollBarShown(true);
+    lstExport->setHeading(0, Lingua::kProtocol());
+    lstExport->setHeading(1, Lingua::kUserID());
+    lstExport->setHeading(2, Lingua::kSiteID());
+    lstExport->setHeading(3, Lingua::kTimeStamp());
+    if (pnlMode->currentIndex() == kPreviewPage)
+        tlbMain->buttonSend->setEnabled(true);
+
+    // The active protocol's builder sets its headings, template and
+    // vVariables now; an unknown code has none, and its records keep "X"
+    // in every protocol field.
+    records::RecordBuilder builder;
+    for (const BuilderEntry& entry : kBuilders) {
+        if (sActiveProtocol.compare(QStringView(entry.code), Qt::CaseInsensitive) == 0) {
+            builder = (this->*entry.build)();
+            break;
+        }
+    }
+
+    // The header fields are the same for every record but the time stamp.
+    const QByteArray protocol = sActiveProtocol.toUtf8();
+    const QByteArray user = records::idFromComboText(cmbUser->currentText()).toUtf8();
+    const QByteArray site = (QStringLiteral("SITE_ID:") + records::idFromComboText(cmbSite->currentText())).toUtf8();
+
+    // Each record goes into the list once, with all sixteen cells, through
+    // the bulk path: no model signal per row, one at the end.
+    const int count = editor.checkedCount();
+    const qint64 perRecord = protocol.size() + user.size() + site.size() + 12 + 16 * 8;
+    records.reserveRows(count, int(std::min<qint64>(qint64(count) * perRecord, std::numeric_limits<int>::max())));
+    records::RecordCells record;
+    QByteArray stamp;
+    const int dateFormat = chosenDateFormat();
+    const double utcOffset = chosenUtcOffset();
+    records.beginBulk();
+    for (int i = 0; i < n; ++i) {
+        if (!editor.cellCheck(i, 0))
+            continue;
+        record.clear();
+        record.set(0, protocol);
+        record.set(1, user);
+        record.set(2, site);
+        toUtf8(recordTimeStamp(i, dateFormat, utcOffset), stamp);
+        record.set(3, stamp);
+        builder.fill(editor, i, record);
+        records.appendRowUtf8(record.cells(), records::RecordCells::kColumns);
+    }
+    records.endBulk();
+
+    bShowMarker = false;
+    bShowStatistics = false;
+    cnvPlot->update();
+    getStats(0, qint64(lstExport->rowCount()) - 1);
+    bDoRefresh = false;
+}
+
+records::RecordBuilder windowMain::mBuildRecords(const records::ProtocolTable& table)
+{
+    for (const records::FieldSpec& field : table.fields)
+        lstExport->setHeading(field.column, records::fieldHeading(field));
+    lstExport->setColumnWidths(QString::fromLatin1(table.widthTemplate));
+    vVariables = table.lastColumn;
+    return records::RecordBuilder(table, aVariables, aWind);
+}
+
+// The record's UTC time stamp from the row's date/time cell.
+QString windowMain::recordTimeStamp(qint64 row, int dateFormat, double utcOffset)
+{
+    if (vTime < 0 || vTime >= lstImport->columnCount() || row > std::numeric_limits<int>::max())
+        return ::parseDate(QString(), dateFormat, utcOffset);
+    return ::parseDate(lstImport->cell(int(row), int(vTime)), dateFormat, utcOffset);
+}
+
+std::optional<double> windowMain::convertTemperature(double value, const QString& unit) const
+{
+    return records::convertTemperature(value, unit);
+}
+
+std::optional<double> windowMain::convertPressure(double value, const QString& unit) const
+{
+    return records::convertPressure(value, unit);
+}
+
+std::optional<double> windowMain::convertLength(double value, const QString& unit) const
+{
+    return records::convertLength(value, unit);
+}
+
+std::optional<double> windowMain::convertWindSpeed(double value, const QString& unit) const
+{
+    return records::convertWindSpeed(value, unit);
+}
+
+std::optional<double> windowMain::convertRate(double value, const QString& unit) const
+{
+    return records::convertRate(value, unit);
+}
+
+QString windowMain::convertWindDirection(qint64 degrees) const
+{
+    return records::convertWindDirection(degrees, aWind);
+}
+
+void windowMain::lstExport_Open()
+{
+    // The records keep the editor's order: a click on a heading sorts nothing.
+    lstExport->setSortingEnabled(false);
+}
+
+bool windowMain::lstExport_CellClick(int, int, int, int)
+{
+    // The records are read, never picked or edited.
+    return true;
+}
+
+bool windowMain::lstExport_CellBackgroundPaint(QPainter& g, const QRect& cell, int row, int)
+{
+    if (Seams::isDarkAppearance())
+        return false;
+    g.fillRect(cell, row % 2 == 0 ? QColor(0x38, 0x3A, 0x3B) : QColor(0x2E, 0x30, 0x31));
+    return false;
+}
+
+bool windowMain::lstExport_CellTextPaint(QPainter& g, const QRect&, int, int column)
+{
+    switch (column) {
+    case 0:
+        g.setPen(cOrange100);
+        break;
+    case 1:
+        g.setPen(cOrange75);
+        break;
+    case 2:
+        g.setPen(cOrange50);
+        break;
+    case 3:
+        g.setPen(cOrange25);
+        break;
+    default:
+        g.setPen(QColor(0xFF, 0xFF, 0xFF));
+        break;
+    }
+    return false;
+}

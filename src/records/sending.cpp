@@ -1,0 +1,63 @@
+// Sending: the data-entry message of every record, handed to the mail
+// program as a mailto link for the data-entry or the training mailbox.
+#include "records/sending.h"
+
+#include "app/lingua.h"
+#include "app/seams.h"
+#include "controls/listbox.h"
+#include "mainwindow/windowmain.h"
+#include "records/message.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+
+#include <algorithm>
+
+QString Lingua::kSendTooLong(const QString&)
+{
+    return QCoreApplication::translate("Lingua",
+        "The message is too long for the mail program. Check fewer rows and send them in parts.",
+        "Lingua.kSendTooLong");
+}
+
+QString Lingua::kSendFailed(const QString&)
+{
+    return QCoreApplication::translate("Lingua", "The mail program could not be opened.", "Lingua.kSendFailed");
+}
+
+QString windowMain::dataMailbox()
+{
+    return QStringLiteral(MESOLYN_DATA_MAILBOX);
+}
+
+QString windowMain::trainingMailbox()
+{
+    return QStringLiteral(MESOLYN_TRAINING_MAILBOX);
+}
+
+void windowMain::exportData(const QString& address)
+{
+    const int count = lstExport->rowCount();
+    if (!records::isIdSet(cmbSite->currentText()) || !records::isIdSet(cmbUser->currentText())) {
+        Seams::showMessage(Lingua::kIncomplete());
+        return;
+    }
+    const int lastColumn = int(std::clamp<qint64>(vVariables, 0, 15));
+    // Every field is followed by five blanks, each "%20" in the link, and
+    // every record line by "%0D%0A": when that alone exceeds the limit, the
+    // message is not built at all.
+    const qint64 leastPerRecord = qint64(lastColumn + 1) * 5 * 3 + 6;
+    if (qint64(count) * leastPerRecord > records::kMaxMailtoLength) {
+        Seams::showMessage(Lingua::kSendTooLong());
+        return;
+    }
+    const QString message = records::buildDataEntryMessage(count, lastColumn,
+        [this](qsizetype row, int column) { return lstExport->cell(int(row), column); });
+    const QUrl url = records::buildMailtoUrl(address, message);
+    if (!records::isMailtoLengthSendable(url)) {
+        Seams::showMessage(Lingua::kSendTooLong());
+        return;
+    }
+    if (!Seams::openUrl(url))
+        Seams::showMessage(Lingua::kSendFailed());
+}

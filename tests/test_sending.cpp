@@ -1,0 +1,212 @@
+// Sending: the data-entry message of the records, handed over as a mailto
+// link, and what stops it (IDs not set, a link too long, no mail program).
+#include "app/lingua.h"
+#include "controls/listbox.h"
+#include "mainwindow/windowmain.h"
+#include "recordfixture.h"
+#include "records/message.h"
+#include "records/sending.h"
+#include "testsupport.h"
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QUrlQuery>
+
+// Stands in for the mail program: keeps every link it is handed.
+class MailCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+class TestSending : public QObject {
+    Q_OBJECT
+    windowMain* w = nullptr;
+    MailCatcher catcher;
+
+    // Two ATM records from editor rows 0 and 2 (row 1 unchecked).
+    void twoRecords(const QString& user, const QString& site)
+    {
+        fillEditor(w, { { "1", "202403051430", "21.5" }, { "0", "202403051445", "9" }, { "1", "202403051500", "x" } });
+        assign(w, 0, QStringLiteral("2"), QStringLiteral("°C"));
+        w->cmbUser->setEditText(user);
+        w->cmbSite->setEditText(site);
+        w->chooseProtocol(Lingua::kProtocolATM());
+    }
+
+    QString body(const QUrl& url) { return QUrlQuery(url).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded); }
+
+private slots:
+    void initTestCase()
+    {
+        w = windowMain::instance();
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
+    }
+
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("mailto")); }
+
+    void init()
+    {
+        w->resetUI();
+        catcher.urls.clear();
+        shownMessages().clear();
+    }
+
+    // The exact message and link of two ATM records.
+    void messageAndLink()
+    {
+        twoRecords(QStringLiteral("U1 (Alice)"), QStringLiteral("S9"));
+        w->exportData(windowMain::dataMailbox());
+        QCOMPARE(shownMessages(), QStringList());
+        QCOMPARE(catcher.urls.size(), 1);
+        const QUrl url = catcher.urls.first();
+
+        const QString gap(5, QLatin1Char(' '));
+        const QString message = QStringLiteral("//AA\r\n")
+            + QStringList { "ATM", "U1 ", "SITE_ID:S9", "202403051430", "21.500", "X", "X" }.join(gap) + gap
+            + QStringLiteral("\r\n")
+            + QStringList { "ATM", "U1 ", "SITE_ID:S9", "202403051500", "X", "X", "X" }.join(gap) + gap
+            + QStringLiteral("\r\n//ZZ");
+        QCOMPARE(url.scheme(), QStringLiteral("mailto"));
+        QCOMPARE(url.path(), windowMain::dataMailbox());
+        QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("subject")), QStringLiteral("DATA"));
+        QCOMPARE(body(url), message);
+        // Every character of the body but the unreserved ones is encoded.
+        const QByteArray encoded = url.toEncoded();
+        QVERIFY(encoded.endsWith("&body=" + QUrl::toPercentEncoding(message)));
+        QVERIFY(encoded.contains("%2F%2FAA%0D%0AATM%20%20%20%20%20U1%20"));
+
+        // Sending again hands over the same link; sending changes nothing.
+        w->exportData(windowMain::dataMailbox());
+        QCOMPARE(catcher.urls.size(), 2);
+        QCOMPARE(catcher.urls.at(1), url);
+        QVERIFY(!w->bDoRefresh);
+    }
+
+    void trainingMailbox()
+    {
+        twoRecords(QStringLiteral("U1"), QStringLiteral("S9"));
+        w->exportData(windowMain::trainingMailbox());
+        QCOMPARE(catcher.urls.size(), 1);
+        QCOMPARE(catcher.urls.first().path(), windowMain::trainingMailbox());
+        QVERIFY(windowMain::trainingMailbox() != windowMain::dataMailbox());
+    }
+
+    // IDs holding characters that mean something in a link arrive as typed;
+    // a line break cannot split a record line.
+    void idsWithSpecialCharacters_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("userField");
+        QTest::addColumn<QString>("siteField");
+        QTest::newRow("ampersand and question mark") << "a&b?c" << "s=1&cc=x@y" << "a&b?c" << "SITE_ID:s=1&cc=x@y";
+        QTest::newRow("hash, percent, plus") << "#1 %20+" << "S" << "#1 %20+" << "SITE_ID:S";
+        QTest::newRow("line break") << "U\r\nBcc: x@y" << "S\n2" << "U  Bcc: x@y" << "SITE_ID:S 2";
+    }
+
+    void idsWithSpecialCharacters()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, site);
+        QFETCH(QString, userField);
+        QFETCH(QString, siteField);
+        twoRecords(user, site);
+        w->exportData(windowMain::dataMailbox());
+        QCOMPARE(catcher.urls.size(), 1);
+        const QUrl url = catcher.urls.first();
+        const QList<QPair<QString, QString>> items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items.at(0).first, QStringLiteral("subject"));
+        QCOMPARE(items.at(1).first, QStringLiteral("body"));
+        QCOMPARE(url.path(), windowMain::dataMailbox());
+        const QStringList lines = body(url).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 4);
+        const QStringList fields = lines.at(1).split(QString(5, QLatin1Char(' ')));
+        QCOMPARE(fields.at(1), userField);
+        QCOMPARE(fields.at(2), siteField);
+    }
+
+    // User or site not set: one message, no link.
+    void idsNotSet_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("site");
+        QTest::newRow("site empty") << "U1" << "";
+        QTest::newRow("user empty") << "" << "S9";
+        QTest::newRow("both empty") << "" << "";
+        QTest::newRow("user blank") << " " << "S9";
+        QTest::newRow("site only a description") << "U1" << " (Hill)";
+    }
+
+    void idsNotSet()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, site);
+        twoRecords(user, site);
+        w->exportData(windowMain::dataMailbox());
+        QCOMPARE(shownMessages(), QStringList { Lingua::kIncomplete() });
+        QVERIFY(catcher.urls.isEmpty());
+    }
+
+    void noRecords()
+    {
+        twoRecords(QStringLiteral("U1"), QStringLiteral("S9"));
+        w->lstImport->setAllChecks(false);
+        w->mAssembleData();
+        w->exportData(windowMain::dataMailbox());
+        QCOMPARE(catcher.urls.size(), 1);
+        QCOMPARE(body(catcher.urls.first()), QStringLiteral("//AA\r\n//ZZ"));
+    }
+
+    // A link the mail program would cut short is not sent at all.
+    void tooLong_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("long in its encoded form") << 250;
+        QTest::newRow("far too long") << 5000;
+    }
+
+    void tooLong()
+    {
+        QFETCH(int, rows);
+        QList<QStringList> lines;
+        for (int r = 0; r < rows; ++r)
+            lines.append({ "1", "202403051430", "21.5" });
+        fillEditor(w, lines);
+        assign(w, 0, QStringLiteral("2"), QStringLiteral("°C"));
+        w->cmbUser->setEditText(QStringLiteral("U1"));
+        w->cmbSite->setEditText(QStringLiteral("S9"));
+        w->chooseProtocol(Lingua::kProtocolATM());
+        QCOMPARE(w->lstExport->rowCount(), rows);
+        w->exportData(windowMain::dataMailbox());
+        QCOMPARE(shownMessages(), QStringList { Lingua::kSendTooLong() });
+        QVERIFY(catcher.urls.isEmpty());
+
+        // Fewer rows checked: the same records go out.
+        for (int r = 10; r < rows; ++r)
+            w->lstImport->setCellCheck(r, 0, false);
+        w->mAssembleData();
+        shownMessages().clear();
+        w->exportData(windowMain::dataMailbox());
+        QCOMPARE(shownMessages(), QStringList());
+        QCOMPARE(catcher.urls.size(), 1);
+        QVERIFY(records::isMailtoLengthSendable(catcher.urls.first()));
+    }
+
+    // The system could not open the link: the user is told.
+    void noMailProgram()
+    {
+        MailCatcher broken;
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &broken, "noSuchSlot");
+        twoRecords(QStringLiteral("U1"), QStringLiteral("S9"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("noSuchSlot")));
+        w->exportData(windowMain::dataMailbox());
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
+        QCOMPARE(shownMessages(), QStringList { Lingua::kSendFailed() });
+    }
+};
+
+MESOLYN_TEST_MAIN(TestSending)
+#include "test_sending.moc"
