@@ -51,23 +51,23 @@ RecordBuilder::RecordBuilder(const ProtocolTable& table, const VariableTable& ca
     };
 
     m_fields.reserve(table.fields.size());
-    for (const FieldSpec& spec : table.fields) {
+    for (const FieldSpec& entry : table.fields) {
         Field field;
-        field.column = spec.column;
-        field.kind = spec.kind;
-        QString attribute = catalogueCell(spec.catalogueRow, 2);
-        switch (spec.kind) {
+        field.column = entry.column;
+        field.kind = entry.kind;
+        QString attribute = catalogueCell(entry.catalogueRow, 2);
+        switch (entry.kind) {
         case FieldKind::Option:
             field.text = attribute.toUtf8();
             break;
         case FieldKind::Fixed:
-            field.text = QByteArray(reinterpret_cast<const char*>(spec.fixedText));
+            field.text = QByteArray(reinterpret_cast<const char*>(entry.fixedText));
             break;
         case FieldKind::HeadingOnly:
             break;
         default: {
-            QString columnCell = catalogueCell(spec.catalogueRow, 1);
-            if (spec.source == SourceRule::AirTemperatureReference) {
+            QString columnCell = catalogueCell(entry.catalogueRow, 1);
+            if (entry.source == SourceRule::AirTemperatureReference) {
                 const qsizetype paren = columnCell.indexOf(QLatin1Char('('));
                 if (paren >= 0)
                     columnCell.remove(paren, 1);
@@ -75,8 +75,8 @@ RecordBuilder::RecordBuilder(const ProtocolTable& table, const VariableTable& ca
                     attribute = catalogueCell(Catalogue::kAirTemperature, 2);
             }
             field.source = sourceColumn(columnCell);
-            if (spec.kind == FieldKind::Converted && spec.convert)
-                field.formula = spec.convert(attribute);
+            if (entry.kind == FieldKind::Converted && entry.convert)
+                field.formula = entry.convert(attribute);
             break;
         }
         }
