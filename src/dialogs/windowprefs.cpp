@@ -4,6 +4,7 @@
 #include "controls/canvas.h"
 #include "mainwindow/windowmain.h"
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -257,6 +258,15 @@ void windowPrefs::buttonCancel_Action()
 void windowPrefs::reject()
 {
     buttonCancel_Action();
+}
+
+void windowPrefs::closeEvent(QCloseEvent* event)
+{
+    // Closed by the system rather than by a button: the same as Cancel, which
+    // closes the dialog itself.
+    if (s_instance == this)
+        reject();
+    event->accept();
 }
 
 void windowPrefs::done(int result)

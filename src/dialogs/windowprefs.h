@@ -61,6 +61,9 @@ public:
     void reject() override;
     void done(int result) override;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     windowPrefs();
     void Layout();
