@@ -1,5 +1,6 @@
 // The Preferences dialog: reading the file into the slider and the radio
 // buttons, the live preview on the graph, Cancel and OK.
+#include "appearance/antialias.h"
 #include "controls/canvas.h"
 #include "dialogs/windowprefs.h"
 #include "mainwindow/windowmain.h"
@@ -376,6 +377,35 @@ private slots:
         QCOMPARE(app()->vDetail, qint64(100));
         QTest::keyClick(dialog->SliderDetail, Qt::Key_Home);
         QCOMPARE(app()->vDetail, qint64(0));
+    }
+
+    // What the graph's painter makes of each level the dialog stores.
+    void antiAliasLevels_data()
+    {
+        QTest::addColumn<qint64>("level");
+        QTest::addColumn<bool>("shapes");
+        QTest::addColumn<bool>("text");
+        QTest::addColumn<bool>("pictures");
+        QTest::newRow("Off") << qint64(0) << false << false << false;
+        QTest::newRow("Default") << qint64(1) << true << false << false;
+        QTest::newRow("High") << qint64(2) << true << true << true;
+        QTest::newRow("unknown counts as Default") << qint64(7) << true << false << false;
+    }
+
+    void antiAliasLevels()
+    {
+        QFETCH(qint64, level);
+        QFETCH(bool, shapes);
+        QFETCH(bool, text);
+        QFETCH(bool, pictures);
+        QImage image(8, 8, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        // Whatever the painter held before, the level alone decides.
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform, !shapes);
+        applyAntiAlias(painter, level);
+        QCOMPARE(painter.testRenderHint(QPainter::Antialiasing), shapes);
+        QCOMPARE(painter.testRenderHint(QPainter::TextAntialiasing), text);
+        QCOMPARE(painter.testRenderHint(QPainter::SmoothPixmapTransform), pictures);
     }
 };
 
