@@ -558,6 +558,7 @@ void TestListBox::columnWidths_data()
 
     QTest::newRow("star, hidden, pixels, percent") << "*,0,120,20%" << 4 << 400 << QList<int>{200, 0, 120, 80};
     QTest::newRow("percentages fill, rest hidden") << "60%, 20%, 20%" << 5 << 390 << QList<int>{234, 78, 78, 0, 0};
+    QTest::newRow("percentages fill an uneven width") << "60%, 20%, 20%" << 5 << 388 << QList<int>{232, 78, 78, 0, 0};
     QTest::newRow("left-out column takes the rest") << "195" << 2 << 390 << QList<int>{195, 195};
     QTest::newRow("two fixed, third the rest") << "25, 200" << 3 << 390 << QList<int>{25, 200, 165};
     QTest::newRow("stars share, remainder first") << "*, *, *, 0" << 4 << 100 << QList<int>{34, 33, 33, 0};

@@ -1,5 +1,6 @@
 #include "controls/anchors.h"
-#include <QEvent>
+#include <QCoreApplication>
+#include <QResizeEvent>
 #include <QWidget>
 
 Anchors::Anchors(QWidget* parent, QSize designSize)
@@ -12,15 +13,31 @@ Anchors::Anchors(QWidget* parent, QSize designSize)
 
 Anchors* Anchors::on(QWidget* parent, QSize designSize)
 {
-    if (auto* existing = parent->findChild<Anchors*>(QString(), Qt::FindDirectChildrenOnly))
+    if (Anchors* existing = of(parent))
         return existing;
     return new Anchors(parent, designSize);
+}
+
+Anchors* Anchors::of(const QWidget* parent)
+{
+    return parent->findChild<Anchors*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void Anchors::setGeometryNow(QWidget* widget, const QRect& rect)
+{
+    const QSize old = widget->size();
+    widget->setGeometry(rect);
+    // A shown widget has had its resize event inside setGeometry().
+    if (!widget->isVisible() && old != rect.size()) {
+        QResizeEvent resize(rect.size(), old);
+        QCoreApplication::sendEvent(widget, &resize);
+    }
 }
 
 void Anchors::add(QWidget* child, QRect designRect, int locks)
 {
     m_items.push_back({ child, designRect, locks });
-    child->setGeometry(place(m_items.back(), m_parent->size()));
+    setGeometryNow(child, place(m_items.back(), m_parent->size()));
 }
 
 void Anchors::setDesignRect(QWidget* child, QRect designRect)
@@ -28,7 +45,7 @@ void Anchors::setDesignRect(QWidget* child, QRect designRect)
     for (Item& item : m_items) {
         if (item.widget == child) {
             item.design = designRect;
-            child->setGeometry(place(item, m_parent->size()));
+            setGeometryNow(child, place(item, m_parent->size()));
         }
     }
 }
@@ -54,7 +71,7 @@ void Anchors::setActualRect(QWidget* child, QRect rect)
         axis(rect.x(), rect.width(), m_design.width(), now.width(), item.locks & Left, item.locks & Right, x, w);
         axis(rect.y(), rect.height(), m_design.height(), now.height(), item.locks & Top, item.locks & Bottom, y, h);
         item.design = QRect(x, y, w, h);
-        child->setGeometry(rect);
+        setGeometryNow(child, rect);
     }
 }
 
@@ -90,7 +107,7 @@ void Anchors::apply()
 {
     const QSize size = m_parent->size();
     for (const Item& item : m_items)
-        item.widget->setGeometry(place(item, size));
+        setGeometryNow(item.widget, place(item, size));
 }
 
 bool Anchors::eventFilter(QObject* watched, QEvent* event)

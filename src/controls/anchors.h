@@ -16,6 +16,12 @@ public:
 
     // Anchors for the children of `parent`, whose designed size is `designSize`.
     static Anchors* on(QWidget* parent, QSize designSize);
+    // The anchors of `parent`, or null when it has none.
+    static Anchors* of(const QWidget* parent);
+    // Sets a widget's geometry. A hidden widget gets its resize event at
+    // once instead of when it is next shown, so that whatever is anchored
+    // inside it follows now.
+    static void setGeometryNow(QWidget* widget, const QRect& rect);
 
     // Places `child` at `designRect` (in the parent's coordinates of the
     // designed frame) and keeps the locked edges on resize.

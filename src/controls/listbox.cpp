@@ -778,13 +778,21 @@ QList<int> ListBox::columnWidthsFor(const QString& widthTemplate, int columns, i
     const int given = std::min(int(entries.size()), columns);
     int used = 0;
     int stars = 0;
+    // Shares are rounded on their running sum, so that shares adding up to
+    // the whole width fill it to the last pixel and leave nothing over.
+    double percentSoFar = 0;
     for (int column = 0; column < given; ++column) {
         const QString entry = entries[column].trimmed();
         bool ok = false;
         if (entry.endsWith(QLatin1Char('%'))) {
             const double percent = entry.chopped(1).trimmed().toDouble(&ok);
-            if (ok)
-                widths[column] = percent > 0 ? int(std::floor(width * percent / 100.0)) : 0;
+            if (ok && percent > 0) {
+                const int before = int(std::floor(width * percentSoFar / 100.0));
+                percentSoFar += percent;
+                widths[column] = int(std::floor(width * percentSoFar / 100.0)) - before;
+            } else if (ok) {
+                widths[column] = 0;
+            }
         } else if (entry != QLatin1String("*")) {
             const double pixels = entry.toDouble(&ok);
             if (ok)

@@ -7,6 +7,7 @@
 void windowMain::connectHandlers()
 {
     connectWindowHandlers();
+    connectVariableHandlers();
 }
 
 void windowMain::connectWindowHandlers()

@@ -2,23 +2,11 @@
 // tables, the user and site rows, the icons, and the maximised window.
 #include "app/app.h"
 #include "app/lingua.h"
+#include "mainwindow/idcombos.h"
 #include "mainwindow/windowmain.h"
 #include <QComboBox>
 #include <QLabel>
 #include "controls/listbox.h"
-
-namespace {
-void fillIDs(QComboBox* combo, const IDTable& table)
-{
-    combo->clear();
-    for (int r = 0; r < table.rowCount(); ++r)
-        combo->addItem(table.cell(r, 1) + QStringLiteral(" (") + table.cell(r, 0) + QStringLiteral(")"));
-    // Adding rows must not choose one: the text stays empty until the user
-    // picks or types a value.
-    combo->setCurrentIndex(-1);
-    combo->setEditText(QString());
-}
-} // namespace
 
 void windowMain::Event_Open()
 {
@@ -32,8 +20,8 @@ void windowMain::Event_Open()
         Lingua::kMonthAugust(), Lingua::kMonthSeptember(), Lingua::kMonthOctober(), Lingua::kMonthNovember(),
         Lingua::kMonthDecember() };
     if (App* app = App::instance()) {
-        fillIDs(cmbUser, app->aUserID);
-        fillIDs(cmbSite, app->aSiteID);
+        fillIDRows(cmbUser, app->aUserID);
+        fillIDRows(cmbSite, app->aSiteID);
         app->setAppearance();
     }
     setControlTopAndHeight(popView, popView->mapTo(content(), QPoint(0, 0)).y() - 1, popView->height());

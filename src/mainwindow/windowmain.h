@@ -164,15 +164,44 @@ public:
     // light or dark icons.
     void applyAppearanceIcons(bool dark);
 
-    // ---- Variable assignment (editor headings, time-column chooser) ---------
-    void showVariables();
-    void showVariablesAll();
-    void mNameColumns();
-    void refreshcmbColumn();
-
     // ---- CSV import, editor list, dates, Setup page -------------------------
 
     // ---- Variable list, presets, protocol menus ----------------------------
+    // The variable list: emptied and filled for the protocol filter's text.
+    void showVariables();
+    void showVariablesAll();
+    // The protocol views: each appends its catalogue rows in its own order.
+    void showVariablesATM();
+    void showVariablesBP();
+    void showVariablesCO();
+    void showVariablesDAVAD();
+    void showVariablesDAVSD();
+    void showVariablesDLOG();
+    void showVariablesPR();
+    void showVariablesPS();
+    void showVariablesRH();
+    void showVariablesST();
+    void showVariablesSWC();
+    void showVariablesSWDO();
+    void showVariablesSWT();
+    // The protocol filter above the variable list.
+    void popProtocol_Open();
+    void popProtocol_Change();
+    // Marks the variable list's cells that open a choice menu.
+    bool lstVariables_CellTextPaint(QPainter& g, const QRect& cell, int row, int column);
+    // Editor headings and the time column, the time-column chooser.
+    void mNameColumns();
+    void refreshcmbColumn();
+    void mCheckEntry();
+    // Preset files and the Measurement menu's Presets commands.
+    void mImportPreset();
+    void savePreset();
+    bool _MenuMeasurementPresetsOpen_Action();
+    bool _MenuMeasurementPresetsSaveAs_Action();
+    // The toolbar's drop-down menus: the four sphere menus and the Send menu.
+    void initProtocolMenu();
+    void mInitExportMenu();
+    void connectVariableHandlers();
 
     // ---- Record assembly, sending, protocols -------------------------------
 

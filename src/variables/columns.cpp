@@ -1,59 +1,52 @@
-// The variable list's contents, the editor list's headings and the
-// time-column chooser, all derived from the variable catalogue.
+// The editor list's headings and the time column, and the time-column
+// chooser: both follow the catalogue's column assignments.
 #include "app/lingua.h"
 #include "app/numbers.h"
 #include "app/seams.h"
 #include "controls/listbox.h"
 #include "mainwindow/windowmain.h"
+#include "records/numberformat.h"
 #include "variables/catalogue.h"
+#include "variables/presetfile.h"
 #include <QComboBox>
 #include <QSignalBlocker>
-
-namespace {
-// A catalogue column text read as a column number ("-", " " and "(n)" read 0).
-qint64 columnNumber(const QString& text)
-{
-    return truncToInt64(leadingNumber(text)).value_or(0);
-}
-} // namespace
-
-void windowMain::showVariables()
-{
-    lstVariables->removeAllRows();
-    const QString filter = popProtocol->currentText();
-    if (filter.compare(Lingua::kAll(), Qt::CaseInsensitive) == 0)
-        showVariablesAll();
-}
-
-void windowMain::showVariablesAll()
-{
-    for (int row = 0; row < Catalogue::kRows; ++row) {
-        const auto& r = aVariables[size_t(row)];
-        lstVariables->addRow({ r[0], r[1], r[2], r[3], r[4] });
-    }
-}
+#include <algorithm>
+#include <vector>
 
 void windowMain::mNameColumns()
 {
     ++m_nameColumnsDepth;
-    vTime = columnNumber(cmbColumn->currentText());
-    const int columns = lstImport->columnCount();
-    for (int k = 1; k < columns; ++k)
+    const int n = lstImport->columnCount();
+
+    vTime = columnNumber(cmbColumn->currentText()).value_or(0);
+    if (vTime >= n) {
+        // A time column the editor list lacks names none: the record
+        // assembly must never read a date/time cell from a missing column.
+        // It is cleared without a message, as a typed entry would be.
+        const QSignalBlocker blocker(cmbColumn);
+        cmbColumn->setEditText(QString());
+        vTime = 0;
+    }
+
+    for (int k = 1; k < n; ++k)
         lstImport->setHeading(k, Lingua::kColumn() + QLatin1Char(' ') + QString::number(k));
-    if (vTime >= 1 && vTime < columns)
+    if (vTime >= 1)
         lstImport->setHeading(int(vTime), Lingua::kTimeStamp());
 
     for (int row = 0; row < Catalogue::kRows; ++row) {
-        const qint64 n = columnNumber(aVariables[size_t(row)][1]);
-        if (n < 1)
-            continue; // unassigned
-        if (n < lstImport->columnCount()) {
-            lstImport->setHeading(int(n), aVariables[size_t(row)][0]);
+        // The number at the start of the text, unrounded: "2.5" names
+        // column 2 and fits a list of three columns or more.
+        const double c = leadingNumber(aVariables[size_t(row)][1]);
+        if (c < 1)
+            continue; // "-", " ", "(n)" and the like hold no column
+        if (c < n) {
+            lstImport->setHeading(int(c), aVariables[size_t(row)][0]);
             continue;
         }
-        // An assigned column lies beyond the imported file: start the set-up
-        // over. After the full reset no row holds a column, so this branch
-        // cannot be reached again from the nested headings step.
+        // The row holds a column that the loaded file does not have: start
+        // the set-up over. After the full reset no row holds a column, so
+        // this is reached once per pass; a pass started from inside the
+        // reset (or by the controls' own change handlers) skips it.
         if (m_nameColumnsDepth > 1)
             continue;
         Seams::showMessage(Lingua::kOutOfBounds());
@@ -64,34 +57,62 @@ void windowMain::mNameColumns()
         popFormat->setCurrentIndex(0);
         resetVariables(59);
     }
-    lstImport->setHeading(0, QStringLiteral(" "));
+    if (n >= 1)
+        lstImport->setHeading(0, QStringLiteral(" "));
 
     {
+        // Rebuilding the find tools' column choice is no choice of the
+        // user's: it must not rerun a search or touch the match list.
         const QSignalBlocker blocker(popColumn);
         popColumn->clear();
         popColumn->addItem(Lingua::kAll());
-        for (int k = 1; k < lstImport->columnCount(); ++k)
+        for (int k = 1; k < n; ++k) {
+            lstImport->setColumnType(k, ListBoxModel::TypeTextField);
             popColumn->addItem(lstImport->heading(k));
+        }
         popColumn->setCurrentIndex(0);
     }
-    for (int k = 1; k < lstImport->columnCount(); ++k)
-        lstImport->setColumnType(k, ListBoxModel::TypeTextField);
     lstImport->viewport()->update();
     --m_nameColumnsDepth;
 }
 
 void windowMain::refreshcmbColumn()
 {
+    const int n = lstImport->columnCount();
+    // The data columns that a catalogue row holds, found in one pass.
+    std::vector<bool> held(size_t(std::max(n, 1)), false);
+    for (int row = 0; row < Catalogue::kRows; ++row) {
+        const std::optional<qint64> c = columnNumber(aVariables[size_t(row)][1]);
+        if (c && *c >= 1 && *c < n)
+            held[size_t(*c)] = true;
+    }
+
     const QSignalBlocker blocker(cmbColumn);
     const QString text = vTime >= 1 ? QString::number(vTime) : cmbColumn->currentText();
     cmbColumn->clear();
-    for (int k = 1; k < lstImport->columnCount(); ++k) {
-        bool held = false;
-        for (int row = 0; row < Catalogue::kRows && !held; ++row)
-            held = columnNumber(aVariables[size_t(row)][1]) == k;
-        if (!held)
+    for (int k = 1; k < n; ++k) {
+        if (!held[size_t(k)])
             cmbColumn->addItem(QString::number(k));
     }
     cmbColumn->setCurrentIndex(-1);
     cmbColumn->setEditText(text);
+}
+
+void windowMain::mCheckEntry()
+{
+    const QString text = cmbColumn->currentText();
+    if (text.isEmpty())
+        return;
+    // A data column of the file (fractions between them pass and name the
+    // column below) that no catalogue row holds. Columns are compared as
+    // numbers, so "02" or "2.0" cannot name a column that a row holds as "2".
+    const std::optional<double> value = records::numericCellValue(text);
+    bool keep = value && *value >= 1 && *value <= lstImport->columnCount() - 1;
+    for (int row = 0; keep && row < Catalogue::kRows; ++row)
+        keep = !sameColumn(text, aVariables[size_t(row)][1]);
+    if (keep)
+        return;
+    // Emptied in silence; the callers' next steps take the empty text in.
+    const QSignalBlocker blocker(cmbColumn);
+    cmbColumn->setEditText(QString());
 }

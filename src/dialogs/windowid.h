@@ -1,0 +1,83 @@
+#pragma once
+// The ID dialog ("Manage IDs"): the user and site ID tables as two lists of
+// description and ID, on the tabs User and Site, with rows to add, edit and
+// remove. OK stores both tables in the application object, rewrites the
+// preferences file and refills the main window's user and site combo boxes;
+// Cancel keeps nothing. At most one ID dialog is open at a time, and every
+// opening starts from the preferences file.
+//
+// The dialog has no state of its own: until OK, its two lists are the only
+// copy of the user's edits. Its controls are found by name.
+#include <QDialog>
+
+class ListBox;
+class QPainter;
+class QPushButton;
+class QTabWidget;
+class SegmentedControl;
+
+class windowID : public QDialog {
+    Q_OBJECT
+public:
+    // The open ID dialog, or a new one, filled from the preferences file,
+    // when none is open. A new dialog is not shown yet.
+    static windowID* instance();
+    // The Manage IDs command: shows the ID dialog and runs it modally until
+    // OK or Cancel closes it. Returns true: the command has been handled.
+    static bool showDialog();
+    // Shows the ID dialog window-modally over the main window and returns at
+    // once; OK and Cancel close it as usual.
+    static windowID* openDialog();
+
+    // What the preferences file can hold of a typed text in `column` (0 the
+    // description, 1 the ID) so that it reads back the same: no line break
+    // and no field separator "<BREAK>", and in an ID no "(", since an ID is
+    // read back from a combo row as the text before its first "(".
+    static QString storableText(const QString& typed, int column);
+
+    // ---- Building the window -------------------------------------------------
+    void Layout();
+    void CreateControls();
+
+    // ---- Controls, looked up by name at every call ------------------------------
+    QTabWidget* tabpanelManageIDs() const;
+    ListBox* tableSite() const;
+    SegmentedControl* SegmentedControlSite() const;
+    ListBox* tableUser() const;
+    SegmentedControl* SegmentedControlUser() const;
+    QPushButton* buttonCancel() const;
+    QPushButton* buttonOK() const;
+
+    // ---- Event handlers ----------------------------------------------------------
+    bool tableSite_CellClick(ListBox* list, int row, int column, int x, int y);
+    void tableSite_Change(ListBox* list);
+    bool tableSite_CellBackgroundPaint(ListBox* list, QPainter& g, const QRect& cell, int row, int column);
+    void SegmentedControlSite_Open(SegmentedControl* buttons);
+    void SegmentedControlSite_Action(SegmentedControl* buttons, int index);
+    void tableUser_Change(ListBox* list);
+    bool tableUser_CellClick(ListBox* list, int row, int column, int x, int y);
+    bool tableUser_CellBackgroundPaint(ListBox* list, QPainter& g, const QRect& cell, int row, int column);
+    void SegmentedControlUser_Open(SegmentedControl* buttons);
+    void SegmentedControlUser_Action(SegmentedControl* buttons, int index);
+    void buttonCancel_Action();
+    void buttonOK_Action();
+    void Event_Open();
+
+    ~windowID() override;
+
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit windowID(QWidget* parent);
+    void _CreateControls0();
+    // Places a tab page's list and row buttons at their distances from the
+    // window's edges.
+    void placePage(QWidget* page);
+    // Adds a row to `list` and opens its description cell for typing.
+    void addRowAndEdit(ListBox* list);
+    // Removes the selected row of `list`, if there is one.
+    void removeSelectedRow(ListBox* list);
+};

@@ -1,0 +1,712 @@
+// The ID dialog: opening from the preferences file, editing, adding and
+// removing rows in both lists, OK and Cancel, and what reaches the file and
+// the main window's user and site combo boxes.
+#include "app/app.h"
+#include "app/preferences.h"
+#include "controls/listbox.h"
+#include "controls/segmentedcontrol.h"
+#include "dialogs/windowid.h"
+#include "mainwindow/idcombos.h"
+#include "mainwindow/windowmain.h"
+#include "testsupport.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+const QString kStored = QStringLiteral("Precision<BREAK>60\n"
+                                       "AntiAlias<BREAK>2\n"
+                                       "User-ID<BREAK>Anna<BREAK>U1\n"
+                                       "User-ID<BREAK>Bert<BREAK>U2\n"
+                                       "User-ID<BREAK>Cleo<BREAK>U3\n"
+                                       "Site-ID<BREAK>Pond<BREAK>S1\n");
+
+void writePreferences(const QString& text)
+{
+    QFile file(Preferences::filePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+QString readPreferences()
+{
+    QFile file(Preferences::filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+QStringList comboRows(const QComboBox* combo)
+{
+    QStringList rows;
+    for (int i = 0; i < combo->count(); ++i)
+        rows << combo->itemText(i);
+    return rows;
+}
+
+QStringList listRows(const ListBox* list)
+{
+    QStringList rows;
+    for (int r = 0; r < list->rowCount(); ++r)
+        rows << list->cell(r, 0) + QLatin1Char('|') + list->cell(r, 1);
+    return rows;
+}
+
+QStringList tableRows(const IDTable& table)
+{
+    QStringList rows;
+    for (int r = 0; r < table.rowCount(); ++r)
+        rows << table.cell(r, 0) + QLatin1Char('|') + table.cell(r, 1);
+    return rows;
+}
+
+// The in-place editor open in a list, or nullptr.
+QLineEdit* openEditor(const ListBox* list)
+{
+    for (QLineEdit* editor : list->viewport()->findChildren<QLineEdit*>()) {
+        if (editor->isVisible())
+            return editor;
+    }
+    return nullptr;
+}
+
+// The cell the open editor of a list belongs to, as "row,column".
+QString editedCell(const ListBox* list)
+{
+    QLineEdit* editor = openEditor(list);
+    if (!editor)
+        return QStringLiteral("none");
+    for (int r = 0; r < list->rowCount(); ++r)
+        for (int c = 0; c < list->columnCount(); ++c)
+            if (list->indexWidget(list->store()->index(r, c)) == editor)
+                return QStringLiteral("%1,%2").arg(r).arg(c);
+    return QStringLiteral("unknown");
+}
+
+void clickCell(ListBox* list, int row, int column)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->cellRect(row, column).center());
+}
+
+bool minusEnabled(const SegmentedControl* buttons)
+{
+    return buttons->segmentButton(1)->isEnabled();
+}
+
+} // namespace
+
+class TestIDDialog : public QObject {
+    Q_OBJECT
+    windowMain* main = nullptr;
+
+    windowID* open()
+    {
+        windowID* dialog = windowID::openDialog();
+        if (!QTest::qWaitForWindowActive(dialog))
+            qWarning("the ID dialog did not become active");
+        return dialog;
+    }
+
+    // Types `text` into the open editor of `list` and ends the edit with `key`.
+    static void typeAndEnd(ListBox* list, const QString& text, Qt::Key key)
+    {
+        QLineEdit* editor = openEditor(list);
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, key);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        main = windowMain::instance();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+    }
+
+    void init()
+    {
+        shownMessages().clear();
+        Seams::darkAppearanceOverride.reset();
+        QDir(Preferences::filePath()).removeRecursively();
+        QFile::remove(Preferences::filePath());
+        QDir().mkpath(QFileInfo(Preferences::filePath()).absolutePath());
+        App* app = App::instance();
+        app->aUserID = IDTable();
+        app->aSiteID = IDTable();
+        app->vDetail = 50;
+        app->vAntiAlias = 1;
+        app->vTmpDetail = 50;
+        main->chkMaximumDetails->setChecked(false);
+        main->cmbUser->clear();
+        main->cmbSite->clear();
+    }
+
+    void cleanup()
+    {
+        // A dialog left open by a failing test must not carry over.
+        if (windowID* dialog = findOpenDialog())
+            dialog->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QDir(Preferences::filePath()).removeRecursively();
+        QFile::remove(Preferences::filePath());
+    }
+
+    void frameAndControls();
+    void manageIDsCommandRunsTheDialog();
+    void controlsFollowTheWindowSize_data();
+    void controlsFollowTheWindowSize();
+    void opensWithTheStoredRows();
+    void openingKeepsGraphSettings();
+    void cellClickEditsThatCell();
+    void addEditRemoveAndConfirm();
+    void removingEveryRowStoresNone();
+    void editStillOpenIsStoredByOK();
+    void cancelStoresNothing_data();
+    void cancelStoresNothing();
+    void typedSeparatorsRoundTrip_data();
+    void typedSeparatorsRoundTrip();
+    void unwritableFileIsReported();
+    void rowShading();
+
+private:
+    // The main window's combo boxes as start-up fills them.
+    void fillCombos()
+    {
+        fillIDRows(main->cmbUser, App::instance()->aUserID);
+        fillIDRows(main->cmbSite, App::instance()->aSiteID);
+    }
+
+    static windowID* findOpenDialog()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<windowID*>(w); dialog && dialog->isVisible())
+                return dialog;
+        return nullptr;
+    }
+};
+
+void TestIDDialog::frameAndControls()
+{
+    windowID* dialog = open();
+    QCOMPARE(windowID::instance(), dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Manage IDs"));
+    QCOMPARE(dialog->size(), QSize(458, 291));
+    QCOMPARE(dialog->minimumSize(), QSize(328, 291));
+    QCOMPARE(dialog->maximumSize(), QSize(32000, 32000));
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    QVERIFY(
+        !(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(dialog->parentWidget(), main);
+
+    // Each accessor finds its control by its own name, the same one each time.
+    QCOMPARE(dialog->tableUser(), dialog->tableUser());
+    QCOMPARE(dialog->tableUser()->objectName(), QStringLiteral("tableUser"));
+    QCOMPARE(dialog->tableSite()->objectName(), QStringLiteral("tableSite"));
+    QCOMPARE(dialog->SegmentedControlUser()->objectName(), QStringLiteral("SegmentedControlUser"));
+    QCOMPARE(dialog->SegmentedControlSite()->objectName(), QStringLiteral("SegmentedControlSite"));
+    QCOMPARE(dialog->tabpanelManageIDs()->objectName(), QStringLiteral("tabpanelManageIDs"));
+
+    QTabWidget* tabs = dialog->tabpanelManageIDs();
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("User"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Site"));
+    QCOMPARE(tabs->currentIndex(), 0);
+    QVERIFY(tabs->widget(0)->isAncestorOf(dialog->tableUser()));
+    QVERIFY(tabs->widget(0)->isAncestorOf(dialog->SegmentedControlUser()));
+    QVERIFY(tabs->widget(1)->isAncestorOf(dialog->tableSite()));
+    QVERIFY(tabs->widget(1)->isAncestorOf(dialog->SegmentedControlSite()));
+    QVERIFY(dialog->tableUser()->isVisible());
+    QVERIFY(!dialog->tableSite()->isVisible());
+
+    for (ListBox* list : { dialog->tableUser(), dialog->tableSite() }) {
+        QCOMPARE(list->columnCount(), 2);
+        QVERIFY(list->hasHeading());
+        QCOMPARE(list->heading(0), QStringLiteral("Description"));
+        QCOMPARE(list->heading(1), QStringLiteral("ID"));
+        QCOMPARE(list->rowCount(), 0);
+    }
+    for (SegmentedControl* buttons : { dialog->SegmentedControlUser(), dialog->SegmentedControlSite() }) {
+        QCOMPARE(buttons->segmentCount(), 2);
+        QCOMPARE(buttons->segmentTitle(0), QStringLiteral("+"));
+        QCOMPARE(buttons->segmentTitle(1), QStringLiteral("\u2013"));
+    }
+    QCOMPARE(dialog->buttonCancel()->text(), QStringLiteral("Cancel"));
+    QCOMPARE(dialog->buttonOK()->text(), QStringLiteral("OK"));
+    QVERIFY(dialog->buttonOK()->isDefault());
+    QVERIFY(!dialog->buttonCancel()->isDefault());
+
+    // A second opening while it is open shows the same dialog.
+    QCOMPARE(windowID::openDialog(), dialog);
+    QVERIFY(windowID::showDialog());
+    QCOMPARE(windowID::instance(), dialog);
+}
+
+void TestIDDialog::manageIDsCommandRunsTheDialog()
+{
+    writePreferences(kStored);
+    QPointer<windowID> seen;
+    bool modal = false;
+    QTimer::singleShot(0, this, [&] {
+        seen = windowID::instance();
+        modal = seen->isModal() && seen->isVisible();
+        seen->tableSite()->setListIndex(0);
+        seen->SegmentedControlSite()->segmentButton(1)->click();
+        QTest::mouseClick(seen->buttonOK(), Qt::LeftButton);
+    });
+    QVERIFY(windowID::showDialog());
+    QVERIFY(modal);
+    QCOMPARE(App::instance()->aSiteID.rowCount(), 0);
+    QCOMPARE(main->cmbUser->count(), 3);
+    QVERIFY(!readPreferences().contains(QStringLiteral("Site-ID")));
+    // The closed dialog is gone; the next command makes a new one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(seen.isNull());
+}
+
+void TestIDDialog::controlsFollowTheWindowSize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("list");
+    QTest::addColumn<QRect>("rowButtons");
+    QTest::addColumn<QRect>("cancel");
+    QTest::addColumn<QRect>("ok");
+    QTest::newRow("designed") << QSize(458, 291) << QRect(40, 58, 378, 130) << QRect(40, 200, 74, 24)
+                              << QRect(246, 256, 90, 20) << QRect(348, 256, 90, 20);
+    QTest::newRow("smallest") << QSize(328, 291) << QRect(40, 58, 248, 130) << QRect(40, 200, 74, 24)
+                              << QRect(116, 256, 90, 20) << QRect(218, 256, 90, 20);
+    QTest::newRow("larger") << QSize(558, 391) << QRect(40, 58, 478, 230) << QRect(40, 300, 74, 24)
+                            << QRect(346, 356, 90, 20) << QRect(448, 356, 90, 20);
+    QTest::newRow("below the minimum") << QSize(200, 100) << QRect(40, 58, 248, 130) << QRect(40, 200, 74, 24)
+                                       << QRect(116, 256, 90, 20) << QRect(218, 256, 90, 20);
+}
+
+void TestIDDialog::controlsFollowTheWindowSize()
+{
+    QFETCH(QSize, size);
+    QFETCH(QRect, list);
+    QFETCH(QRect, rowButtons);
+    QFETCH(QRect, cancel);
+    QFETCH(QRect, ok);
+    windowID* dialog = open();
+    dialog->resize(size);
+    // Both pages, the one shown after a resize included.
+    for (int page : { 1, 0 }) {
+        dialog->tabpanelManageIDs()->setCurrentIndex(page);
+        ListBox* table = page == 0 ? dialog->tableUser() : dialog->tableSite();
+        SegmentedControl* buttons
+            = page == 0 ? dialog->SegmentedControlUser() : dialog->SegmentedControlSite();
+        QTRY_COMPARE(QRect(table->mapTo(dialog, QPoint(0, 0)), table->size()), list);
+        QCOMPARE(QRect(buttons->mapTo(dialog, QPoint(0, 0)), buttons->size()), rowButtons);
+    }
+    QCOMPARE(dialog->buttonCancel()->geometry(), cancel);
+    QCOMPARE(dialog->buttonOK()->geometry(), ok);
+}
+
+void TestIDDialog::opensWithTheStoredRows()
+{
+    writePreferences(kStored);
+    windowID* dialog = open();
+    App* app = App::instance();
+    const QStringList users { QStringLiteral("Anna|U1"), QStringLiteral("Bert|U2"),
+        QStringLiteral("Cleo|U3") };
+    QCOMPARE(listRows(dialog->tableUser()), users);
+    QCOMPARE(listRows(dialog->tableSite()), QStringList { QStringLiteral("Pond|S1") });
+    QCOMPARE(tableRows(app->aUserID), users);
+    // Opening refills no combo box: only OK does.
+    QCOMPARE(main->cmbUser->count(), 0);
+
+    // Nothing selected: both minus segments are off, both plus segments on.
+    QCOMPARE(dialog->tableUser()->selectedCount(), 0);
+    QCOMPARE(dialog->tableSite()->selectedCount(), 0);
+    for (SegmentedControl* buttons : { dialog->SegmentedControlUser(), dialog->SegmentedControlSite() }) {
+        QVERIFY(buttons->segmentButton(0)->isEnabled());
+        QVERIFY(!minusEnabled(buttons));
+    }
+
+    // Another opening while it is open fills nothing twice.
+    writePreferences(kStored + QStringLiteral("User-ID<BREAK>Dora<BREAK>U4\n"));
+    QCOMPARE(windowID::openDialog(), dialog);
+    QCOMPARE(dialog->tableUser()->rowCount(), 3);
+}
+
+void TestIDDialog::openingKeepsGraphSettings()
+{
+    // The graph holds full detail; the file has other values for both settings.
+    App* app = App::instance();
+    app->vTmpDetail = 30;
+    app->vDetail = 100;
+    app->vAntiAlias = 0;
+    main->chkMaximumDetails->setChecked(true);
+    writePreferences(kStored);
+    windowID* dialog = open();
+    QCOMPARE(app->vDetail, 100);
+    QCOMPARE(app->vAntiAlias, 0);
+    QCOMPARE(app->vTmpDetail, 30);
+    QVERIFY(main->chkMaximumDetails->isChecked());
+    QCOMPARE(dialog->tableUser()->rowCount(), 3);
+}
+
+void TestIDDialog::cellClickEditsThatCell()
+{
+    writePreferences(kStored);
+    windowID* dialog = open();
+    ListBox* user = dialog->tableUser();
+    ListBox* site = dialog->tableSite();
+
+    // The ID cell of the third row: that cell opens, and the row is selected.
+    clickCell(user, 2, 1);
+    QTRY_COMPARE(editedCell(user), QStringLiteral("2,1"));
+    QCOMPARE(user->selectedRows(), QList<int> { 2 });
+    QVERIFY(minusEnabled(dialog->SegmentedControlUser()));
+    QVERIFY(!minusEnabled(dialog->SegmentedControlSite()));
+    QCOMPARE(site->selectedCount(), 0);
+
+    // Return ends the edit and leaves the dialog open.
+    typeAndEnd(user, QStringLiteral("U9"), Qt::Key_Return);
+    QTRY_COMPARE(user->cell(2, 1), QStringLiteral("U9"));
+    QTRY_COMPARE(editedCell(user), QStringLiteral("none"));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(windowID::instance(), dialog);
+
+    // The description of the row already selected opens too.
+    clickCell(user, 2, 0);
+    QTRY_COMPARE(editedCell(user), QStringLiteral("2,0"));
+    QTest::keyClick(openEditor(user), Qt::Key_Escape);
+    QTRY_COMPARE(editedCell(user), QStringLiteral("none"));
+    QVERIFY(dialog->isVisible());
+
+    // Below the last row, and on the heading, nothing opens.
+    QTest::mouseClick(user->viewport(), Qt::LeftButton, {}, QPoint(20, user->viewport()->height() - 5));
+    QTest::mouseClick(user->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+    QCoreApplication::processEvents();
+    QCOMPARE(editedCell(user), QStringLiteral("none"));
+    QCOMPARE(site->rowCount(), 1);
+}
+
+void TestIDDialog::addEditRemoveAndConfirm()
+{
+    writePreferences(QStringLiteral("Precision<BREAK>60\nAntiAlias<BREAK>2\nUser-ID<BREAK>Old<BREAK>U0\n"));
+    // What the user chose in the main window before stays chosen.
+    main->cmbUser->setEditText(QStringLiteral("U0 (Old)"));
+    windowID* dialog = open();
+    ListBox* user = dialog->tableUser();
+    ListBox* site = dialog->tableSite();
+    SegmentedControl* userButtons = dialog->SegmentedControlUser();
+    SegmentedControl* siteButtons = dialog->SegmentedControlSite();
+
+    // Plus appends an empty row and opens its description; Tab goes on to its ID.
+    QTest::mouseClick(userButtons->segmentButton(0), Qt::LeftButton);
+    QCOMPARE(user->rowCount(), 2);
+    QCOMPARE(editedCell(user), QStringLiteral("1,0"));
+    QCOMPARE(user->selectedCount(), 0);
+    QVERIFY(!userButtons->isSelected(0));
+    typeAndEnd(user, QStringLiteral("Anna"), Qt::Key_Tab);
+    QTRY_COMPARE(editedCell(user), QStringLiteral("1,1"));
+    typeAndEnd(user, QStringLiteral("U1"), Qt::Key_Return);
+    QTRY_COMPARE(listRows(user), (QStringList { QStringLiteral("Old|U0"), QStringLiteral("Anna|U1") }));
+
+    // Tab selected the row it moved to; the site list's work leaves that be.
+    const bool userMinus = minusEnabled(userButtons);
+    QCOMPARE(userMinus, user->selectedCount() > 0);
+
+    // Three rows in the site list, each added with plus.
+    dialog->tabpanelManageIDs()->setCurrentIndex(1);
+    QTRY_VERIFY(site->isVisible());
+    const QStringList siteTexts[] = { { QStringLiteral("Pond"), QStringLiteral("S1") },
+        { QStringLiteral("Brook"), QStringLiteral("S2") }, { QStringLiteral("Well"), QStringLiteral("S3") } };
+    for (const QStringList& texts : siteTexts) {
+        QTest::mouseClick(siteButtons->segmentButton(0), Qt::LeftButton);
+        QTRY_COMPARE(editedCell(site), QStringLiteral("%1,0").arg(site->lastIndex()));
+        typeAndEnd(site, texts[0], Qt::Key_Tab);
+        QTRY_COMPARE(editedCell(site), QStringLiteral("%1,1").arg(site->lastIndex()));
+        typeAndEnd(site, texts[1], Qt::Key_Return);
+        QTRY_COMPARE(editedCell(site), QStringLiteral("none"));
+    }
+    QCOMPARE(user->rowCount(), 2);
+
+    // Edit the middle one, then remove it with minus.
+    clickCell(site, 1, 0);
+    QTRY_COMPARE(editedCell(site), QStringLiteral("1,0"));
+    typeAndEnd(site, QStringLiteral("River"), Qt::Key_Return);
+    QTRY_COMPARE(site->cell(1, 0), QStringLiteral("River"));
+    QVERIFY(minusEnabled(siteButtons));
+    QCOMPARE(minusEnabled(userButtons), userMinus);
+    QTest::mouseClick(siteButtons->segmentButton(1), Qt::LeftButton);
+    QCOMPARE(listRows(site), (QStringList { QStringLiteral("Pond|S1"), QStringLiteral("Well|S3") }));
+    QCOMPARE(site->selectedCount(), 0);
+    QVERIFY(!minusEnabled(siteButtons));
+    // Minus with nothing selected removes nothing.
+    QTest::mouseClick(siteButtons->segmentButton(1), Qt::LeftButton);
+    siteButtons->segmentButton(1)->click();
+    QCOMPARE(site->rowCount(), 2);
+
+    // Remove the old user row and confirm.
+    dialog->tabpanelManageIDs()->setCurrentIndex(0);
+    QTRY_VERIFY(user->isVisible());
+    user->setListIndex(0);
+    QVERIFY(minusEnabled(userButtons));
+    QTest::mouseClick(userButtons->segmentButton(1), Qt::LeftButton);
+    QCOMPARE(listRows(user), QStringList { QStringLiteral("Anna|U1") });
+
+    QTest::mouseClick(dialog->buttonOK(), Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(readPreferences(),
+        QStringLiteral("Precision<BREAK>50\nAntiAlias<BREAK>1\n"
+                       "User-ID<BREAK>Anna<BREAK>U1\n"
+                       "Site-ID<BREAK>Pond<BREAK>S1\nSite-ID<BREAK>Well<BREAK>S3\n"));
+    App* app = App::instance();
+    QCOMPARE(tableRows(app->aUserID), QStringList { QStringLiteral("Anna|U1") });
+    QCOMPARE(tableRows(app->aSiteID), (QStringList { QStringLiteral("Pond|S1"), QStringLiteral("Well|S3") }));
+    QCOMPARE(comboRows(main->cmbUser), QStringList { QStringLiteral("U1 (Anna)") });
+    QCOMPARE(
+        comboRows(main->cmbSite), (QStringList { QStringLiteral("S1 (Pond)"), QStringLiteral("S3 (Well)") }));
+    QCOMPARE(main->cmbUser->currentText(), QStringLiteral("U0 (Old)"));
+    QCOMPARE(main->cmbSite->currentText(), QString());
+    QVERIFY(shownMessages().isEmpty());
+
+    // The next opening is a new dialog with the stored rows.
+    QPointer<windowID> closed = dialog;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(closed.isNull());
+    windowID* next = open();
+    QCOMPARE(listRows(next->tableUser()), QStringList { QStringLiteral("Anna|U1") });
+    QCOMPARE(next->tableSite()->rowCount(), 2);
+}
+
+void TestIDDialog::removingEveryRowStoresNone()
+{
+    writePreferences(kStored);
+    main->cmbUser->addItem(QStringLiteral("U1 (Anna)"));
+    windowID* dialog = open();
+    for (auto [list, buttons] : { std::pair { dialog->tableUser(), dialog->SegmentedControlUser() },
+             std::pair { dialog->tableSite(), dialog->SegmentedControlSite() } }) {
+        while (list->rowCount() > 0) {
+            list->setListIndex(0);
+            buttons->segmentButton(1)->click();
+        }
+    }
+    // Return, outside a cell editor, presses OK.
+    QTest::keyClick(dialog->tableUser(), Qt::Key_Return);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(readPreferences(), QStringLiteral("Precision<BREAK>50\nAntiAlias<BREAK>1\n"));
+    QCOMPARE(App::instance()->aUserID.rowCount(), 0);
+    QCOMPARE(App::instance()->aSiteID.rowCount(), 0);
+    QCOMPARE(main->cmbUser->count(), 0);
+    QCOMPARE(main->cmbSite->count(), 0);
+}
+
+void TestIDDialog::editStillOpenIsStoredByOK()
+{
+    windowID* dialog = open();
+    ListBox* user = dialog->tableUser();
+    // An empty row, never typed into, is stored as such.
+    dialog->SegmentedControlUser()->segmentButton(0)->click();
+    dialog->SegmentedControlUser()->segmentButton(0)->click();
+    QCOMPARE(editedCell(user), QStringLiteral("1,0"));
+    QLineEdit* editor = openEditor(user);
+    QTest::keyClicks(editor, QStringLiteral("Anna"));
+    // OK pressed from the keyboard: the editor is still open when it runs.
+    dialog->buttonOK()->click();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(
+        tableRows(App::instance()->aUserID), (QStringList { QStringLiteral("|"), QStringLiteral("Anna|") }));
+    QCOMPARE(comboRows(main->cmbUser), (QStringList { QStringLiteral(" ()"), QStringLiteral(" (Anna)") }));
+    QVERIFY(readPreferences().endsWith(QStringLiteral("User-ID<BREAK><BREAK>\nUser-ID<BREAK>Anna<BREAK>\n")));
+}
+
+void TestIDDialog::cancelStoresNothing_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancel button") << false;
+    QTest::newRow("Escape key") << true;
+}
+
+void TestIDDialog::cancelStoresNothing()
+{
+    QFETCH(bool, escape);
+    writePreferences(kStored);
+    App::instance()->getPreferences();
+    fillCombos();
+    const QStringList usersBefore = comboRows(main->cmbUser);
+
+    windowID* dialog = open();
+    ListBox* user = dialog->tableUser();
+    dialog->SegmentedControlUser()->segmentButton(0)->click();
+    typeAndEnd(user, QStringLiteral("Dora"), Qt::Key_Return);
+    QTRY_COMPARE(user->cell(3, 0), QStringLiteral("Dora"));
+    user->setListIndex(0);
+    dialog->SegmentedControlUser()->segmentButton(1)->click();
+    clickCell(dialog->tableUser(), 0, 1);
+    QTRY_COMPARE(editedCell(user), QStringLiteral("0,1"));
+    typeAndEnd(user, QStringLiteral("X"), Qt::Key_Return);
+    QTRY_COMPARE(user->cell(0, 1), QStringLiteral("X"));
+    dialog->tabpanelManageIDs()->setCurrentIndex(1);
+    dialog->SegmentedControlSite()->segmentButton(0)->click();
+
+    if (escape)
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    else
+        QTest::mouseClick(dialog->buttonCancel(), Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(readPreferences(), kStored);
+    QCOMPARE(App::instance()->aUserID.rowCount(), 3);
+    QCOMPARE(App::instance()->aSiteID.rowCount(), 1);
+    QCOMPARE(comboRows(main->cmbUser), usersBefore);
+
+    windowID* next = open();
+    QVERIFY(next != dialog || QPointer<windowID>(dialog).isNull());
+    QCOMPARE(listRows(next->tableUser()),
+        (QStringList { QStringLiteral("Anna|U1"), QStringLiteral("Bert|U2"), QStringLiteral("Cleo|U3") }));
+    QCOMPARE(next->tableSite()->rowCount(), 1);
+}
+
+void TestIDDialog::typedSeparatorsRoundTrip_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("storedDescription");
+    QTest::addColumn<QString>("storedId");
+    QTest::newRow("plain") << "Anna Berg"
+                           << "U1"
+                           << "Anna Berg"
+                           << "U1";
+    QTest::newRow("blanks kept") << " Anna "
+                                 << " U1 "
+                                 << " Anna "
+                                 << " U1 ";
+    QTest::newRow("separator") << "An<BREAK>na"
+                               << "U<BREAK>1"
+                               << "Anna"
+                               << "U1";
+    QTest::newRow("separator rebuilt by removal") << "<BRE<BREAK>AK>x"
+                                                  << "1<<BREAK>BREAK>"
+                                                  << "x"
+                                                  << "1";
+    QTest::newRow("separator in other case kept") << "a<break>b"
+                                                  << "u<Break>1"
+                                                  << "a<break>b"
+                                                  << "u<Break>1";
+    QTest::newRow("line breaks") << "An\nna\r"
+                                 << "U\r\n1"
+                                 << "Anna"
+                                 << "U1";
+    QTest::newRow("brackets") << "Anna (school)"
+                              << "U(1)"
+                              << "Anna (school)"
+                              << "U1)";
+    QTest::newRow("separator halves at the field ends") << "x<BREAK"
+                                                        << "BREAK>y"
+                                                        << "x<BREAK"
+                                                        << "BREAK>y";
+    QTest::newRow("non-ASCII") << QStringLiteral("Zoë Müller") << QStringLiteral("Ü–1")
+                               << QStringLiteral("Zoë Müller") << QStringLiteral("Ü–1");
+}
+
+void TestIDDialog::typedSeparatorsRoundTrip()
+{
+    QFETCH(QString, description);
+    QFETCH(QString, id);
+    QFETCH(QString, storedDescription);
+    QFETCH(QString, storedId);
+    windowID* dialog = open();
+    ListBox* site = dialog->tableSite();
+    dialog->tabpanelManageIDs()->setCurrentIndex(1);
+    QTRY_VERIFY(site->isVisible());
+    dialog->SegmentedControlSite()->segmentButton(0)->click();
+    // Committed edits show the stored text at once; setText stands in for a
+    // paste, which is how line breaks get into a line editor.
+    QVERIFY(openEditor(site));
+    openEditor(site)->setText(description);
+    QTest::keyClick(openEditor(site), Qt::Key_Tab);
+    QTRY_COMPARE(editedCell(site), QStringLiteral("0,1"));
+    QVERIFY(openEditor(site));
+    openEditor(site)->setText(id);
+    QTest::keyClick(openEditor(site), Qt::Key_Return);
+    QTRY_COMPARE(site->cell(0, 1), storedId);
+    QCOMPARE(site->cell(0, 0), storedDescription);
+    dialog->buttonOK()->click();
+    QVERIFY(!dialog->isVisible());
+
+    // The file gives back exactly what was stored, and the combo row gives
+    // back the ID as the text before its first "(".
+    PreferenceValues read;
+    Preferences::read(read);
+    QCOMPARE(tableRows(read.siteIDs), QStringList { storedDescription + QLatin1Char('|') + storedId });
+    QCOMPARE(tableRows(read.siteIDs), tableRows(App::instance()->aSiteID));
+    const QString row = main->cmbSite->itemText(0);
+    QCOMPARE(row, storedId + QStringLiteral(" (") + storedDescription + QLatin1Char(')'));
+    QCOMPARE(row.left(row.indexOf(QLatin1Char('('))), storedId + QLatin1Char(' '));
+    QCOMPARE(readPreferences().count(QLatin1Char('\n')), 3);
+}
+
+void TestIDDialog::unwritableFileIsReported()
+{
+    writePreferences(kStored);
+    App::instance()->getPreferences();
+    fillCombos();
+    windowID* dialog = open();
+    dialog->SegmentedControlUser()->segmentButton(0)->click();
+    typeAndEnd(dialog->tableUser(), QStringLiteral("Dora"), Qt::Key_Return);
+    QTRY_COMPARE(dialog->tableUser()->cell(3, 0), QStringLiteral("Dora"));
+
+    // The file's place is taken by a folder: it cannot be written.
+    QVERIFY(QFile::remove(Preferences::filePath()));
+    QVERIFY(QDir().mkpath(Preferences::filePath()));
+    dialog->buttonOK()->click();
+    QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(windowID::instance(), dialog);
+    QCOMPARE(dialog->tableUser()->rowCount(), 4);
+    // Nothing else took the new rows.
+    QCOMPARE(App::instance()->aUserID.rowCount(), 3);
+    QCOMPARE(main->cmbUser->count(), 3);
+
+    // Once the file can be written again, OK stores the rows.
+    QVERIFY(QDir(Preferences::filePath()).removeRecursively());
+    dialog->buttonOK()->click();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(shownMessages().size(), 1);
+    QCOMPARE(App::instance()->aUserID.rowCount(), 4);
+    QCOMPARE(comboRows(main->cmbUser).last(), QStringLiteral(" (Dora)"));
+    QVERIFY(readPreferences().contains(QStringLiteral("User-ID<BREAK>Dora<BREAK>\nSite-ID")));
+}
+
+void TestIDDialog::rowShading()
+{
+    windowID* dialog = open();
+    ListBox* user = dialog->tableUser();
+    auto shadeOf = [&](int row, int column) {
+        QImage image(10, 10, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter g(&image);
+        const bool result = dialog->tableUser_CellBackgroundPaint(user, g, QRect(0, 0, 10, 10), row, column);
+        g.end();
+        return std::pair { result, image.pixelColor(5, 5) };
+    };
+    const QColor shade(0xF4, 0xF5, 0xF5);
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            const auto [result, colour] = shadeOf(row, column);
+            QVERIFY(!result);
+            QCOMPARE(colour, row % 2 == 0 ? shade : QColor(Qt::black));
+        }
+    }
+    // Rows below the last one follow the same rule; dark appearance shades none.
+    QCOMPARE(shadeOf(40, 1).second, shade);
+    Seams::darkAppearanceOverride = true;
+    QCOMPARE(shadeOf(0, 0), (std::pair { false, QColor(Qt::black) }));
+    Seams::darkAppearanceOverride.reset();
+}
+
+MESOLYN_TEST_MAIN(TestIDDialog)
+#include "test_iddialog.moc"

@@ -1,0 +1,550 @@
+// The main window's designed layout: every control by name and kind on its
+// page, its texts, items and first state, the control arrays, the keyboard
+// order and the edge distances that controls keep when the window is resized.
+#include "app/lingua.h"
+#include "controls/canvas.h"
+#include "controls/controlarray.h"
+#include "controls/listbox.h"
+#include "controls/pagepanel.h"
+#include "controls/segmentedcontrol.h"
+#include "mainwindow/toolbar.h"
+#include "mainwindow/windowmain.h"
+#include "testsupport.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+// Where a control stands in the designed 744 x 704 content area, and how
+// each of its edges follows a change of the content area's size: x and y
+// move by that many times the change in width and height, width and height
+// grow by that many times it.
+struct Anchored {
+    const char* name;
+    QRect design;
+    int fx, fy, fw, fh;
+};
+
+const Anchored kAnchored[] = {
+    { "pnlMode", { 0, -1, 744, 670 }, 0, 0, 1, 1 },
+    { "lstExport", { 0, -1, 744, 670 }, 0, 0, 1, 1 },
+    { "cnvPlot", { 0, -1, 314, 670 }, 0, 0, 1, 1 },
+    { "lstImport", { 0, 0, 314, 669 }, 0, 0, 1, 1 },
+    // The sidebar keeps its width at the right edge and grows in height.
+    { "pnlSidebar", { 314, 35, 430, 634 }, 1, 0, 0, 1 },
+    { "segSideBar", { 321, 9, 408, 24 }, 1, 0, 0, 0 },
+    // Tools page.
+    { "lstMatches", { 334, 306, 390, 311 }, 1, 0, 0, 1 },
+    { "btnReplace", { 334, 629, 190, 20 }, 1, 1, 0, 0 },
+    { "btnReplaceAll", { 534, 629, 190, 20 }, 1, 1, 0, 0 },
+    { "lblCategory(3)", { 334, 41, 239, 20 }, 1, 0, 0, 0 },
+    { "lblUI(9)", { 334, 71, 121, 20 }, 1, 0, 0, 0 },
+    { "lblUI(10)", { 334, 101, 121, 20 }, 1, 0, 0, 0 },
+    { "cmbFind", { 467, 71, 257, 20 }, 1, 0, 0, 0 },
+    { "cmbReplace", { 467, 101, 257, 20 }, 1, 0, 0, 0 },
+    { "btnReset", { 467, 130, 257, 20 }, 1, 0, 0, 0 },
+    { "sepSidebar(2)", { 334, 161, 390, 4 }, 1, 0, 0, 0 },
+    { "lblCategory(4)", { 334, 172, 121, 20 }, 1, 0, 0, 0 },
+    { "lblUI(18)", { 334, 201, 121, 20 }, 1, 0, 0, 0 },
+    { "lblUI(12)", { 334, 231, 121, 20 }, 1, 0, 0, 0 },
+    { "popColumn", { 467, 202, 257, 20 }, 1, 0, 0, 0 },
+    { "popOperator", { 467, 232, 257, 20 }, 1, 0, 0, 0 },
+    { "sepSidebar(3)", { 334, 264, 390, 4 }, 1, 0, 0, 0 },
+    { "lblCategory(5)", { 334, 274, 121, 20 }, 1, 0, 0, 0 },
+    // Setup page. The captions, headings and separators that are locked to
+    // the left edge move with the sidebar too, so they never leave it.
+    { "lstVariables", { 334, 338, 390, 311 }, 1, 0, 0, 1 },
+    { "popProtocol", { 334, 306, 390, 20 }, 1, 0, 0, 0 },
+    { "lblCategory(0)", { 334, 41, 121, 20 }, 1, 0, 0, 0 },
+    { "lblUI(1)", { 334, 71, 121, 20 }, 1, 0, 0, 0 },
+    { "cmbUser", { 467, 71, 257, 20 }, 1, 0, 0, 0 },
+    { "lblUI(2)", { 334, 101, 121, 20 }, 1, 0, 0, 0 },
+    { "cmbSite", { 467, 101, 257, 20 }, 1, 0, 0, 0 },
+    { "sepSidebar(0)", { 334, 134, 390, 4 }, 1, 0, 0, 0 },
+    { "lblCategory(1)", { 334, 141, 121, 20 }, 1, 0, 0, 0 },
+    { "cmbColumn", { 467, 170, 257, 22 }, 1, 0, 0, 0 },
+    { "lblUI(6)", { 334, 171, 121, 20 }, 1, 0, 0, 0 },
+    { "popUTC", { 467, 202, 257, 20 }, 1, 0, 0, 0 },
+    { "lblUI(4)", { 334, 201, 121, 20 }, 1, 0, 0, 0 },
+    { "popFormat", { 467, 232, 257, 20 }, 1, 0, 0, 0 },
+    { "lblUI(5)", { 334, 231, 121, 20 }, 1, 0, 0, 0 },
+    { "sepSidebar(1)", { 334, 264, 390, 4 }, 1, 0, 0, 0 },
+    { "lblCategory(2)", { 334, 274, 121, 20 }, 1, 0, 0, 0 },
+    // Graph page: the right-hand strip moves with the right edge; only the
+    // value list grows in height.
+    { "lblCategory(6)", { 334, 10, 204, 20 }, 1, 0, 0, 0 },
+    { "lstStats", { 334, 42, 390, 377 }, 1, 0, 0, 0 },
+    { "sepSlider", { 334, 421, 390, 30 }, 1, 0, 0, 0 },
+    { "lblCategory(7)", { 334, 446, 204, 20 }, 1, 0, 0, 0 },
+    { "lstValues", { 334, 478, 390, 171 }, 1, 0, 0, 1 },
+    // The context bar stays in the bottom-left corner with its controls;
+    // the window's opening lifts the graph-variable choice by one point.
+    { "pnlContext", { 0, 671, 515, 33 }, 0, 1, 0, 0 },
+    { "chkMarkUnmark", { 9, 676, 312, 20 }, 0, 1, 0, 0 },
+    { "segSelect", { 5, 675, 73, 24 }, 0, 1, 0, 0 },
+    { "popView", { 90, 676, 231, 20 }, 0, 1, 0, 0 },
+    { "chkMaximumDetails", { 329, 676, 183, 20 }, 0, 1, 0, 0 },
+    { "lblStatus", { 350, 675, 383, 20 }, 1, 1, 0, 0 },
+};
+} // namespace
+
+class TestLayout : public QObject {
+    Q_OBJECT
+    windowMain* w = nullptr;
+
+    QWidget* control(const QString& name) const { return w->findChild<QWidget*>(name); }
+
+    // The window's own typed pointers, by control name.
+    QHash<QString, QObject*> members() const
+    {
+        QHash<QString, QObject*> m {
+            { "tlbMain", w->tlbMain }, { "pnlMode", w->pnlMode }, { "lstExport", w->lstExport },
+            { "cnvPlot", w->cnvPlot }, { "lstImport", w->lstImport }, { "pnlSidebar", w->pnlSidebar },
+            { "lstMatches", w->lstMatches }, { "btnReplace", w->btnReplace }, { "btnReplaceAll", w->btnReplaceAll },
+            { "lstVariables", w->lstVariables }, { "popProtocol", w->popProtocol }, { "cmbUser", w->cmbUser },
+            { "cmbSite", w->cmbSite }, { "cmbColumn", w->cmbColumn }, { "popUTC", w->popUTC },
+            { "popFormat", w->popFormat }, { "cmbFind", w->cmbFind }, { "cmbReplace", w->cmbReplace },
+            { "btnReset", w->btnReset }, { "popColumn", w->popColumn }, { "popOperator", w->popOperator },
+            { "segSideBar", w->segSideBar }, { "lstValues", w->lstValues }, { "sepSlider", w->sepSlider },
+            { "lstStats", w->lstStats }, { "pnlContext", w->pnlContext }, { "segSelect", w->segSelect },
+            { "chkMarkUnmark", w->chkMarkUnmark }, { "popView", w->popView },
+            { "chkMaximumDetails", w->chkMaximumDetails }, { "lblStatus", w->lblStatus },
+        };
+        for (int i = 0; i < 20; ++i) {
+            if (QLabel* label = w->lblUI(i))
+                m.insert(QStringLiteral("lblUI(%1)").arg(i), label);
+            if (QLabel* label = w->lblCategory(i))
+                m.insert(QStringLiteral("lblCategory(%1)").arg(i), label);
+            if (QFrame* line = w->sepSidebar(i))
+                m.insert(QStringLiteral("sepSidebar(%1)").arg(i), line);
+        }
+        return m;
+    }
+
+    void setContentSize(QSize size)
+    {
+        QWidget* content = w->content();
+        for (int i = 0; i < 3 && content->size() != size; ++i) {
+            w->resize(w->size() + size - content->size());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(content->size(), size);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        w = windowMain::instance();
+        w->setWindowState(Qt::WindowNoState);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+
+    // Runs first, before any test changes the window.
+    void startState()
+    {
+        QCOMPARE(w->windowTitle(), QStringLiteral("New document"));
+        for (QStackedWidget* panel : { w->pnlMode, w->pnlSidebar, w->pnlContext }) {
+            QCOMPARE(panel->count(), 3);
+            QCOMPARE(panel->currentIndex(), 0);
+        }
+        // The Setup/Tools switch waits for a file; the cursor mode is chosen.
+        QCOMPARE(w->segSideBar->segmentCount(), 2);
+        QCOMPARE(w->segSideBar->segmentTitle(0), QStringLiteral("Setup"));
+        QCOMPARE(w->segSideBar->segmentTitle(1), QStringLiteral("Tools"));
+        QVERIFY(!w->segSideBar->isSelected(0) && !w->segSideBar->isSelected(1));
+        QCOMPARE(w->segSelect->segmentCount(), 2);
+        QVERIFY(w->segSelect->segmentTitle(0).isEmpty() && w->segSelect->segmentTitle(1).isEmpty());
+        QVERIFY(!w->segSelect->segmentIcon(0).isNull() && !w->segSelect->segmentIcon(1).isNull());
+        QVERIFY(w->segSelect->isSelected(0) && !w->segSelect->isSelected(1));
+        QCOMPARE(w->vSelectionMode, 0);
+        QVERIFY(w->chkMarkUnmark->isChecked());
+        QVERIFY(!w->chkMaximumDetails->isChecked());
+        QCOMPARE(w->lblStatus->alignment() & Qt::AlignHorizontal_Mask, Qt::Alignment(Qt::AlignRight));
+        // Only the Editor page's controls are seen.
+        QVERIFY(w->lstImport->isVisible());
+        QVERIFY(!w->lstStats->isVisible() && !w->lstExport->isVisible() && !w->segSelect->isVisible());
+        QVERIFY(!w->lstVariables->isVisible() && !w->lstMatches->isVisible());
+        QVERIFY(w->chkMarkUnmark->isVisible() && w->lblStatus->isVisible());
+    }
+
+    void controlsByNameAndKind_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("enabled");
+        auto row = [](const char* name, const char* kind, const char* panel, int page, bool enabled) {
+            QTest::newRow(name) << QString::fromLatin1(kind) << QString::fromLatin1(panel) << page << enabled;
+        };
+        row("tlbMain", "toolbarWindowMain", "", 0, true);
+        row("pnlMode", "PagePanel", "", 0, true);
+        row("lstExport", "ListBox", "pnlMode", 2, true);
+        row("cnvPlot", "PlotCanvas", "pnlMode", 1, true);
+        row("lstImport", "ListBox", "pnlMode", 0, true);
+        row("pnlSidebar", "PagePanel", "pnlMode", 0, true);
+        row("lstMatches", "ListBox", "pnlSidebar", 2, true);
+        row("btnReplace", "QPushButton", "pnlSidebar", 2, false);
+        row("btnReplaceAll", "QPushButton", "pnlSidebar", 2, false);
+        row("lstVariables", "ListBox", "pnlSidebar", 1, true);
+        row("popProtocol", "popup", "pnlSidebar", 1, true);
+        row("lblUI(2)", "lblUIMember", "pnlSidebar", 1, true);
+        row("lblUI(1)", "lblUIMember", "pnlSidebar", 1, true);
+        row("sepSidebar(0)", "sepSidebarMember", "pnlSidebar", 1, true);
+        row("cmbUser", "combo", "pnlSidebar", 1, true);
+        row("cmbSite", "combo", "pnlSidebar", 1, true);
+        row("lblCategory(0)", "lblCategoryMember", "pnlSidebar", 1, true);
+        row("lblCategory(1)", "lblCategoryMember", "pnlSidebar", 1, true);
+        row("cmbColumn", "combo", "pnlSidebar", 1, true);
+        row("lblUI(6)", "lblUIMember", "pnlSidebar", 1, true);
+        row("popUTC", "popup", "pnlSidebar", 1, true);
+        row("lblUI(4)", "lblUIMember", "pnlSidebar", 1, true);
+        row("popFormat", "popup", "pnlSidebar", 1, true);
+        row("lblUI(5)", "lblUIMember", "pnlSidebar", 1, true);
+        row("sepSidebar(1)", "sepSidebarMember", "pnlSidebar", 1, true);
+        row("lblCategory(2)", "lblCategoryMember", "pnlSidebar", 1, true);
+        row("lblCategory(3)", "lblCategoryMember", "pnlSidebar", 2, true);
+        row("lblUI(9)", "lblUIMember", "pnlSidebar", 2, true);
+        row("lblUI(10)", "lblUIMember", "pnlSidebar", 2, true);
+        row("cmbFind", "combo", "pnlSidebar", 2, true);
+        row("cmbReplace", "combo", "pnlSidebar", 2, true);
+        row("btnReset", "QPushButton", "pnlSidebar", 2, false);
+        row("sepSidebar(2)", "sepSidebarMember", "pnlSidebar", 2, true);
+        row("lblCategory(4)", "lblCategoryMember", "pnlSidebar", 2, true);
+        row("lblUI(18)", "lblUIMember", "pnlSidebar", 2, true);
+        row("lblUI(12)", "lblUIMember", "pnlSidebar", 2, true);
+        row("popColumn", "popup", "pnlSidebar", 2, true);
+        row("popOperator", "popup", "pnlSidebar", 2, true);
+        row("sepSidebar(3)", "sepSidebarMember", "pnlSidebar", 2, true);
+        row("lblCategory(5)", "lblCategoryMember", "pnlSidebar", 2, true);
+        row("segSideBar", "SegmentedControl", "pnlMode", 0, false);
+        row("lstValues", "ListBox", "pnlMode", 1, true);
+        row("sepSlider", "SplitterBar", "pnlMode", 1, true);
+        row("lblCategory(6)", "lblCategoryMember", "pnlMode", 1, true);
+        row("lblCategory(7)", "lblCategoryMember", "pnlMode", 1, true);
+        row("lstStats", "ListBox", "pnlMode", 1, true);
+        row("pnlContext", "PagePanel", "", 0, true);
+        row("segSelect", "SegmentedControl", "pnlContext", 1, false);
+        row("chkMarkUnmark", "QCheckBox", "pnlContext", 0, false);
+        row("popView", "popup", "pnlContext", 1, false);
+        row("chkMaximumDetails", "QCheckBox", "pnlContext", 1, false);
+        row("lblStatus", "QLabel", "", 0, true);
+    }
+    void controlsByNameAndKind()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, panel);
+        QFETCH(int, page);
+        QFETCH(bool, enabled);
+        const QString name = QString::fromLatin1(QTest::currentDataTag());
+        // One control under the name, the very one the window holds.
+        const QList<QWidget*> found = w->findChildren<QWidget*>(name);
+        QCOMPARE(found.size(), 1);
+        QWidget* c = found.first();
+        QCOMPARE(members().value(name), c);
+        // Popup menus choose from fixed items; combo boxes also take typing.
+        if (kind == QLatin1String("popup") || kind == QLatin1String("combo")) {
+            auto* combo = qobject_cast<QComboBox*>(c);
+            QVERIFY(combo);
+            QCOMPARE(combo->isEditable(), kind == QLatin1String("combo"));
+        } else {
+            QVERIFY2(c->inherits(kind.toLatin1().constData()), c->metaObject()->className());
+        }
+        if (name == QLatin1String("tlbMain"))
+            QCOMPARE(c->parentWidget(), w);
+        else if (panel.isEmpty())
+            QCOMPARE(c->parentWidget(), w->content());
+        else
+            QCOMPARE(c->parentWidget(), qobject_cast<QStackedWidget*>(control(panel))->widget(page));
+        QCOMPARE(c->isEnabled(), enabled);
+    }
+
+    void texts_data()
+    {
+        QTest::addColumn<QString>("text");
+        auto row = [](const char* name, const QString& text) { QTest::newRow(name) << text; };
+        row("btnReplace", QStringLiteral("Replace"));
+        row("btnReplaceAll", QStringLiteral("Replace all"));
+        row("btnReset", QStringLiteral("Reset"));
+        row("chkMarkUnmark", QStringLiteral("Check / Uncheck"));
+        row("chkMaximumDetails", QStringLiteral("Maximum details"));
+        row("lblUI(1)", QStringLiteral("User"));
+        row("lblUI(2)", QStringLiteral("Site"));
+        row("lblUI(4)", QStringLiteral("UTC"));
+        row("lblUI(5)", QStringLiteral("Format"));
+        row("lblUI(6)", QStringLiteral("Column"));
+        row("lblUI(9)", QStringLiteral("Find"));
+        row("lblUI(10)", QStringLiteral("Replace"));
+        row("lblUI(12)", QStringLiteral("Cell"));
+        row("lblUI(18)", QStringLiteral("Column"));
+        row("lblCategory(0)", QStringLiteral("ID"));
+        row("lblCategory(1)", QStringLiteral("Date / Time"));
+        row("lblCategory(2)", QStringLiteral("Protocol"));
+        row("lblCategory(3)", QStringLiteral("Find and replace"));
+        row("lblCategory(4)", QStringLiteral("Filter"));
+        row("lblCategory(5)", QStringLiteral("Matches"));
+        row("lblCategory(6)", QStringLiteral("Statistics"));
+        row("lblCategory(7)", QStringLiteral("Measurement"));
+    }
+    void texts()
+    {
+        QFETCH(QString, text);
+        QWidget* c = control(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(c);
+        if (auto* label = qobject_cast<QLabel*>(c)) {
+            QCOMPARE(label->text(), text);
+            // Captions end at their right edge, 12 points before the field;
+            // headings are bold and start at their left edge.
+            const bool heading = qobject_cast<lblCategoryMember*>(c) != nullptr;
+            QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::Alignment(heading ? Qt::AlignLeft : Qt::AlignRight));
+            QCOMPARE(label->font().bold(), heading);
+        } else {
+            QCOMPARE(qobject_cast<QAbstractButton*>(c)->text(), text);
+        }
+    }
+
+    void choices_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("popUTC") << QStringList { "-12", "-11", "-10", "-9.5", "-9", "-8", "-7", "-6", "-5", "-4",
+            "-3.5", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+3.5", "+4", "+4.5", "+5", "+5.5", "+5.75", "+6",
+            "+6.5", "+7", "+8", "+9", "+9.5", "+10", "+10.5", "+11", "+12", "+12.75", "+13.75", "+14" }
+                                << 14;
+        QTest::newRow("popFormat") << QStringList { Lingua::kDateYearMonthDayHourMinute(),
+            Lingua::kDateDayMonthYearHourMinute(), Lingua::kDateYearMonthDayHourMinute1(),
+            Lingua::kDateDayMonthYearHourMinute1(), Lingua::kDateYearMonthDayHourMinute2(),
+            Lingua::kDateDayMonthYearHourMinute2(), Lingua::kDateYYYYMMDDhhmm(), Lingua::kDateDDMMYYYYhhmm() }
+                                   << 0;
+        QTest::newRow("popOperator") << QStringList { "contains", "does not contain", "is equal to",
+            "is not equal to", "is less than", "is greater than" }
+                                     << 0;
+        // Filled only by the program's data (protocol, typed or imported).
+        for (const char* name : { "popView", "cmbUser", "cmbSite", "cmbColumn", "cmbFind", "cmbReplace" })
+            QTest::newRow(name) << QStringList() << -1;
+    }
+    void choices()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(int, chosen);
+        auto* combo = qobject_cast<QComboBox*>(control(QString::fromLatin1(QTest::currentDataTag())));
+        QVERIFY(combo);
+        QStringList actual;
+        for (int i = 0; i < combo->count(); ++i)
+            actual << combo->itemText(i);
+        QCOMPARE(actual, items);
+        QCOMPARE(combo->currentIndex(), chosen);
+        QCOMPARE(combo->currentText(), chosen < 0 ? QString() : items.at(chosen));
+        // The popups' items are recognised by their texts.
+        QCOMPARE(items.size(), QSet<QString>(items.begin(), items.end()).size());
+        // Typing in a combo box is not completed from its list.
+        if (combo->isEditable())
+            QVERIFY(!combo->completer());
+    }
+
+    void comboBoxesAddNothingByThemselves()
+    {
+        // Return in a combo box leaves its list to the program.
+        w->cmbUser->addItem(QStringLiteral("U1 (North)"));
+        w->cmbUser->setCurrentIndex(-1);
+        w->cmbUser->setEditText(QString());
+        QTest::keyClicks(w->cmbUser->lineEdit(), QStringLiteral("U"));
+        QTest::keyClick(w->cmbUser->lineEdit(), Qt::Key_Return);
+        QCOMPARE(w->cmbUser->count(), 1);
+        QCOMPARE(w->cmbUser->currentText(), QStringLiteral("U"));
+        w->cmbUser->clear();
+        w->cmbUser->setEditText(QString());
+    }
+
+    void lists_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("heading");
+        QTest::addColumn<QStringList>("headings");
+        QTest::addColumn<QString>("widths");
+        QTest::addColumn<int>("rowHeight");
+        QTest::addColumn<bool>("border");
+        QTest::addColumn<bool>("multiple");
+        QTest::addColumn<bool>("verticalBar");
+        QTest::addColumn<bool>("horizontalBar");
+        QTest::newRow("lstExport") << 16 << false << QStringList() << QString() << 25 << false << true << false << false;
+        QTest::newRow("lstImport") << 1 << false << QStringList() << QString() << 25 << false << true << true << true;
+        QTest::newRow("lstMatches") << 3 << false << QStringList() << "100%, 0%, 0%" << 30 << true << false << true << false;
+        QTest::newRow("lstVariables") << 5 << true << QStringList { "Variable", "Column", "Attribute", "", "" }
+                                      << "60%, 20%, 20%" << 30 << true << false << true << false;
+        QTest::newRow("lstValues") << 2 << true << QStringList { "Date / Time", "Value" } << "195" << 30 << true
+                                   << false << true << false;
+        QTest::newRow("lstStats") << 3 << false << QStringList() << "25, 200" << 25 << true << false << true << false;
+    }
+    void lists()
+    {
+        QFETCH(int, columns);
+        QFETCH(bool, heading);
+        QFETCH(QStringList, headings);
+        QFETCH(QString, widths);
+        QFETCH(int, rowHeight);
+        QFETCH(bool, border);
+        QFETCH(bool, multiple);
+        QFETCH(bool, verticalBar);
+        QFETCH(bool, horizontalBar);
+        auto* list = qobject_cast<ListBox*>(control(QString::fromLatin1(QTest::currentDataTag())));
+        QVERIFY(list);
+        QCOMPARE(list->columnCount(), columns);
+        QCOMPARE(list->hasHeading(), heading);
+        for (int c = 0; c < headings.size(); ++c)
+            QCOMPARE(list->heading(c), headings.at(c));
+        QCOMPARE(list->columnWidths(), widths);
+        QCOMPARE(list->verticalHeader()->defaultSectionSize(), rowHeight);
+        QCOMPARE(list->frameShape() != QFrame::NoFrame, border);
+        QCOMPARE(list->selectionMode() == QAbstractItemView::ExtendedSelection, multiple);
+        QCOMPARE(list->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff, verticalBar);
+        QCOMPARE(list->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff, horizontalBar);
+    }
+
+    void listContents()
+    {
+        QCOMPARE(w->lstExport->rowCount(), 0);
+        QCOMPARE(w->lstImport->rowCount(), 0);
+        QCOMPARE(w->lstMatches->rowCount(), 0);
+        QCOMPARE(w->lstValues->rowCount(), 0);
+        // The statistics: fifteen fixed rows, named in column 1, no more.
+        const QStringList labels { "Number", "Start value", "End value", "Sum", "Minimum", "Maximum",
+            "Lower Quartile", "Upper Quartile", "Interquartile range", "Median", "Arithmetic mean", "Range",
+            "Average deviation", "Standard deviation", "Variance" };
+        QCOMPARE(w->lstStats->rowCount(), labels.size());
+        for (int r = 0; r < labels.size(); ++r) {
+            QCOMPARE(w->lstStats->cell(r, 0), QString());
+            QCOMPARE(w->lstStats->cell(r, 1), labels.at(r));
+            QCOMPARE(w->lstStats->cell(r, 2), QString());
+        }
+        // Columns without a width hold data unseen.
+        QVERIFY(w->lstMatches->isColumnHidden(1) && w->lstMatches->isColumnHidden(2));
+        QVERIFY(w->lstVariables->isColumnHidden(3) && w->lstVariables->isColumnHidden(4));
+        QVERIFY(!w->lstVariables->isColumnHidden(2));
+    }
+
+    void controlArrays_data()
+    {
+        QTest::addColumn<QList<int>>("indexes");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("lblUI") << QList<int> { 1, 2, 4, 5, 6, 9, 10, 12, 18 } << "lblUIMember";
+        QTest::newRow("sepSidebar") << QList<int> { 0, 1, 2, 3 } << "sepSidebarMember";
+        QTest::newRow("lblCategory") << QList<int> { 0, 1, 2, 3, 4, 5, 6, 7 } << "lblCategoryMember";
+    }
+    void controlArrays()
+    {
+        QFETCH(QList<int>, indexes);
+        QFETCH(QString, kind);
+        const QString array = QString::fromLatin1(QTest::currentDataTag());
+        auto member = [&](int i) -> QWidget* {
+            if (array == QLatin1String("lblUI"))
+                return w->lblUI(i);
+            if (array == QLatin1String("sepSidebar"))
+                return w->sepSidebar(i);
+            return w->lblCategory(i);
+        };
+        for (int i = -1; i <= 20; ++i) {
+            QWidget* m = member(i);
+            if (!indexes.contains(i)) {
+                QVERIFY2(!m, qPrintable(QStringLiteral("%1(%2)").arg(array).arg(i)));
+                continue;
+            }
+            QVERIFY(m);
+            QVERIFY2(m->inherits(kind.toLatin1().constData()), m->metaObject()->className());
+            QCOMPARE(m->property("Index").toLongLong(), qint64(i));
+            QCOMPARE(m->objectName(), QStringLiteral("%1(%2)").arg(array).arg(i));
+            // Two calls give the same control.
+            QCOMPARE(member(i), m);
+        }
+    }
+
+    void keyboardOrder()
+    {
+        // Walk the window's focus chain once around, noting the first time
+        // each control (or a part of it) comes up.
+        QHash<QString, QObject*> named = members();
+        named.remove(QStringLiteral("tlbMain"));
+        QHash<QObject*, QString> names;
+        for (auto it = named.cbegin(); it != named.cend(); ++it)
+            names.insert(it.value(), it.key());
+        QStringList order;
+        QWidget* start = w->lstImport;
+        QWidget* at = start;
+        do {
+            for (QObject* o = at; o; o = o->parent()) {
+                const QString name = names.value(o);
+                if (!name.isEmpty()) {
+                    if ((at->focusPolicy() & Qt::TabFocus) && !order.contains(name))
+                        order << name;
+                    break;
+                }
+            }
+            at = at->nextInFocusChain();
+        } while (at != start);
+        const QStringList expected {
+            "lstImport",
+            // Setup page: the variable list comes before its filter.
+            "lstVariables", "popProtocol", "cmbUser", "cmbSite", "cmbColumn", "popUTC", "popFormat",
+            // Tools page: the match list and its buttons first.
+            "lstMatches", "btnReplace", "btnReplaceAll", "cmbFind", "cmbReplace", "btnReset", "popColumn",
+            "popOperator",
+            "segSideBar",
+            // Graph page, Preview page, then the context bar.
+            "lstValues", "lstStats", "lstExport", "chkMarkUnmark", "segSelect", "popView", "chkMaximumDetails"
+        };
+        QCOMPARE(order, expected);
+        // The canvas never takes the keyboard focus.
+        QCOMPARE(w->cnvPlot->focusPolicy(), Qt::NoFocus);
+    }
+
+    void minimumSize()
+    {
+        w->resize(200, 200);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->content()->size(), QSize(800, 600));
+    }
+
+    void edgesFollowTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("minimum") << QSize(800, 600);
+        QTest::newRow("wider and taller") << QSize(1000, 800);
+        QTest::newRow("large") << QSize(1700, 1050);
+        QTest::newRow("back to the minimum") << QSize(800, 600);
+    }
+    void edgesFollowTheWindow()
+    {
+        QFETCH(QSize, size);
+        setContentSize(size);
+        QWidget* content = w->content();
+        const int dw = size.width() - 744;
+        const int dh = size.height() - 704;
+        auto rectOf = [content](QWidget* c) { return QRect(c->mapTo(content, QPoint(0, 0)), c->size()); };
+        // Controls on hidden pages stand in their places as well.
+        QCOMPARE(w->pnlMode->currentIndex(), 0);
+        for (const Anchored& a : kAnchored) {
+            QWidget* c = control(QString::fromLatin1(a.name));
+            QVERIFY2(c, a.name);
+            const QRect expected(a.design.x() + a.fx * dw, a.design.y() + a.fy * dh, a.design.width() + a.fw * dw,
+                a.design.height() + a.fh * dh);
+            const QRect actual = rectOf(c);
+            QVERIFY2(actual == expected,
+                qPrintable(QStringLiteral("%1 at %2,%3 %4x%5, expected %6,%7 %8x%9")
+                               .arg(QString::fromLatin1(a.name))
+                               .arg(actual.x()).arg(actual.y()).arg(actual.width()).arg(actual.height())
+                               .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())));
+        }
+        // Nothing on the sidebar's pages ever leaves the sidebar.
+        const QRect sidebar = rectOf(w->pnlSidebar);
+        for (int page = 0; page < w->pnlSidebar->count(); ++page)
+            for (QWidget* c : w->pnlSidebar->widget(page)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                QVERIFY2(sidebar.contains(rectOf(c)), qPrintable(c->objectName()));
+    }
+};
+
+MESOLYN_TEST_MAIN(TestLayout)
+#include "test_layout.moc"
