@@ -42,7 +42,7 @@ class TestAbout : public QObject {
 
     windowAbout* openAbout()
     {
-        windowAbout::openFromMenu();
+        windowAbout::showDialog();
         windowAbout* about = windowAbout::instance();
         if (!QTest::qWaitForWindowExposed(about))
             return nullptr;
@@ -237,7 +237,7 @@ private slots:
         QVERIFY(about);
         about->TabPanel1->setCurrentIndex(1);
         // The command while open shows the same window on the page the user chose.
-        windowAbout::openFromMenu();
+        windowAbout::showDialog();
         QCOMPARE(windowAbout::instance(), about);
         QCOMPARE(about->TabPanel1->currentIndex(), 1);
         // Closed, it is gone; the next command builds a new one on its first page.
@@ -254,8 +254,8 @@ private slots:
         windowMain* main = windowMain::instance();
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main));
-        windowAbout::openFromMenu();
-        windowPrefs::openFromMenu();
+        windowAbout::showDialog();
+        windowPrefs::showDialog();
         QVERIFY(windowAbout::instance()->isVisible());
         QVERIFY(windowPrefs::instance()->isVisible());
         // Closing the main window from the running event loop ends it; the

@@ -160,7 +160,7 @@ private slots:
 
     void livePreview()
     {
-        windowPrefs::openFromMenu();
+        windowPrefs::showDialog();
         windowPrefs* dialog = windowPrefs::instance();
         QVERIFY(dialog->isVisible());
         QCoreApplication::processEvents();
@@ -197,7 +197,7 @@ private slots:
         QFETCH(QString, way);
         const QByteArray file("Precision<BREAK>40\nAntiAlias<BREAK>0\n");
         writeFile(file);
-        windowPrefs::openFromMenu();
+        windowPrefs::showDialog();
         windowPrefs* dialog = windowPrefs::instance();
         dialog->SliderDetail->setValue(90);
         dialog->radiobuttonAntiAlias(2)->click();
@@ -250,7 +250,7 @@ private slots:
         QFETCH(QByteArray, written);
         if (!file.isNull())
             writeFile(file);
-        windowPrefs::openFromMenu();
+        windowPrefs::showDialog();
         windowPrefs* dialog = windowPrefs::instance();
         if (slider >= 0)
             dialog->SliderDetail->setValue(slider);
@@ -275,7 +275,7 @@ private slots:
     {
         // A folder where the file should be: it cannot be replaced.
         QVERIFY(QDir().mkpath(Preferences::filePath()));
-        windowPrefs::openFromMenu();
+        windowPrefs::showDialog();
         windowPrefs* dialog = windowPrefs::instance();
         dialog->SliderDetail->setValue(65);
         dialog->buttonOK->click();
@@ -310,7 +310,7 @@ private slots:
         QFETCH(int, userDetail);
         const QByteArray file("Precision<BREAK>40\nAntiAlias<BREAK>1\n");
         writeFile(file);
-        windowPrefs::openFromMenu();
+        windowPrefs::showDialog();
         windowPrefs* dialog = windowPrefs::instance();
         // The user checks the box in the main window: full detail in force,
         // the detail of the moment kept aside.
@@ -335,12 +335,12 @@ private slots:
 
     void oneDialogAtATime()
     {
-        windowPrefs::openFromMenu();
+        windowPrefs::showDialog();
         windowPrefs* dialog = windowPrefs::instance();
         QCOMPARE(windowPrefs::instance(), dialog);
         dialog->SliderDetail->setValue(77);
         // The command again while open: the same dialog, not opened afresh.
-        windowPrefs::openFromMenu();
+        windowPrefs::showDialog();
         QCOMPARE(windowPrefs::instance(), dialog);
         QCOMPARE(dialog->SliderDetail->value(), 77);
         QCOMPARE(dialog->openingDetail(), qint64(50));
@@ -358,9 +358,9 @@ private slots:
         // Members are found by their index, although made in the order 2, 1, 0.
         const QStringList captions { QStringLiteral("Off"), QStringLiteral("Default"), QStringLiteral("High") };
         for (int i = 0; i < 3; ++i) {
-            auto* member = dynamic_cast<class windowPrefs::radiobuttonAntiAlias*>(dialog->radiobuttonAntiAlias(i));
+            auto* member = dialog->radiobuttonAntiAlias(i);
             QVERIFY(member);
-            QCOMPARE(member->Index, qint64(i));
+            QCOMPARE(member->Index(), qint64(i));
             QCOMPARE(member->text(), captions[i]);
             QCOMPARE(member->parentWidget(), dialog->GroupBox1);
             QCOMPARE(dialog->findChild<QRadioButton*>(QStringLiteral("radiobuttonAntiAlias(%1)").arg(i)), member);

@@ -65,7 +65,7 @@ bool windowAbout::exists()
     return s_instance != nullptr;
 }
 
-bool windowAbout::openFromMenu()
+bool windowAbout::showDialog()
 {
     windowAbout* window = instance();
     window->show();

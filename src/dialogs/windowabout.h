@@ -21,8 +21,8 @@ public:
     // The open About window, or a new one when none is open.
     static windowAbout* instance();
     // The File menu's About command: shows the window without blocking the
-    // main window, raises it, and returns true.
-    static bool openFromMenu();
+    // main window, raises it, and returns true: the command is handled.
+    static bool showDialog();
     // True while a window is open (does not make one).
     static bool exists();
     ~windowAbout() override;

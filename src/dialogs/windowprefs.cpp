@@ -42,12 +42,6 @@ void repaintGraph()
 
 windowPrefs* windowPrefs::s_instance = nullptr;
 
-windowPrefs::radiobuttonAntiAlias::radiobuttonAntiAlias(qint64 index, QWidget* parent)
-    : QRadioButton(parent)
-    , Index(index)
-{
-}
-
 windowPrefs::windowPrefs()
     : QDialog(windowMain::instance())
 {
@@ -76,7 +70,7 @@ bool windowPrefs::exists()
     return s_instance != nullptr;
 }
 
-bool windowPrefs::openFromMenu()
+bool windowPrefs::showDialog()
 {
     windowPrefs* dialog = instance();
     dialog->show();
@@ -85,7 +79,7 @@ bool windowPrefs::openFromMenu()
     return true;
 }
 
-QRadioButton* windowPrefs::radiobuttonAntiAlias(qint64 index) const
+radiobuttonAntiAliasMember* windowPrefs::radiobuttonAntiAlias(qint64 index) const
 {
     auto it = m_antiAlias.find(index);
     return it == m_antiAlias.end() ? nullptr : it->second;
@@ -142,7 +136,7 @@ void windowPrefs::_CreateControls0()
         { 0, Lingua::kOff(), QRect(154, 104, 149, 20) },
     };
     for (const Member& m : members) {
-        auto* button = new class windowPrefs::radiobuttonAntiAlias(m.index, GroupBox1);
+        auto* button = new radiobuttonAntiAliasMember(m.index, GroupBox1);
         button->setObjectName(QStringLiteral("radiobuttonAntiAlias(%1)").arg(m.index));
         button->setText(m.caption);
         button->setGeometry(inGroup(m.rect));
@@ -205,7 +199,7 @@ void windowPrefs::Event_Open()
     app->getPreferences();
     SliderDetail->setValue(int(app->vDetail));
     app->vTmpDetail = app->vDetail;
-    if (QRadioButton* button = radiobuttonAntiAlias(app->vAntiAlias))
+    if (radiobuttonAntiAliasMember* button = radiobuttonAntiAlias(app->vAntiAlias))
         button->setChecked(true);
     app->vTmpAntiAlias = app->vAntiAlias;
     // The dialog's own copies: checking the full-detail box while the dialog
@@ -222,10 +216,10 @@ void windowPrefs::SliderDetail_ValueChanged()
 
 void windowPrefs::radiobuttonAntiAlias_Action(QRadioButton* button)
 {
-    auto* member = dynamic_cast<class windowPrefs::radiobuttonAntiAlias*>(button);
+    auto* member = qobject_cast<radiobuttonAntiAliasMember*>(button);
     if (!member)
         return;
-    App::instance()->vAntiAlias = member->Index;
+    App::instance()->vAntiAlias = member->Index();
     repaintGraph();
 }
 

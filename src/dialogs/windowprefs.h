@@ -3,6 +3,7 @@
 // level on three radio buttons, with a live preview in the main window's
 // graph. OK stores both in the preferences file; Cancel, or any other way of
 // closing the dialog, puts back the values it found when it opened.
+#include "controls/controlarray.h"
 #include <QDialog>
 #include <QRadioButton>
 #include <map>
@@ -13,24 +14,27 @@ class QLabel;
 class QPushButton;
 class QSlider;
 
+// A member of the anti-aliasing control array; its index is the level it
+// stands for (0 off, 1 default, 2 high).
+class radiobuttonAntiAliasMember : public ControlArrayMember<QRadioButton> {
+    Q_OBJECT
+    Q_PROPERTY(qint64 Index READ Index CONSTANT)
+public:
+    explicit radiobuttonAntiAliasMember(qint64 index, QWidget* parent = nullptr)
+        : ControlArrayMember<QRadioButton>(index, parent)
+    {
+    }
+};
+
 class windowPrefs : public QDialog {
     Q_OBJECT
 public:
-    // A member of the anti-aliasing control array; its index is the level it
-    // stands for (0 off, 1 default, 2 high). The accessor of the same name
-    // below hides this name, so it is spelled `class windowPrefs::radiobuttonAntiAlias`.
-    class radiobuttonAntiAlias : public QRadioButton {
-    public:
-        radiobuttonAntiAlias(qint64 index, QWidget* parent);
-        const qint64 Index;
-    };
-
     // The open dialog, or a new one when none is open: at most one exists.
     // A new dialog has read the preferences file by the time it is returned.
     static windowPrefs* instance();
     // The Edit menu's Preferences command: shows the dialog without blocking
-    // the main window, raises it, and returns true.
-    static bool openFromMenu();
+    // the main window, raises it, and returns true: the command is handled.
+    static bool showDialog();
     // True while a dialog is open (does not make one).
     static bool exists();
     ~windowPrefs() override;
@@ -44,7 +48,7 @@ public:
     QSlider* SliderDetail = nullptr;
     QLabel* Label1 = nullptr;
     // Members of the control array by index (nullptr for no such member).
-    QRadioButton* radiobuttonAntiAlias(qint64 index) const;
+    radiobuttonAntiAliasMember* radiobuttonAntiAlias(qint64 index) const;
 
     // ---- Handlers --------------------------------------------------------
     void buttonCancel_Action();
@@ -71,7 +75,7 @@ private:
     void _CreateControls0();
 
     static windowPrefs* s_instance;
-    std::map<qint64, class windowPrefs::radiobuttonAntiAlias*> m_antiAlias;
+    std::map<qint64, radiobuttonAntiAliasMember*> m_antiAlias;
     qint64 m_openingDetail = 50;
     qint64 m_openingAntiAlias = 1;
 };
