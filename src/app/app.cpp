@@ -35,14 +35,6 @@ void App::Event_AppearanceChanged()
     setAppearance();
 }
 
-void App::setAppearance()
-{
-    // The icons are applied by the appearance code once the main window
-    // and its toolbar exist; see appearance/.
-    if (windowMain::exists())
-        windowMain::instance()->applyAppearanceIcons(Seams::isDarkAppearance());
-}
-
 void App::getPreferences()
 {
     PreferenceValues values { vDetail, vAntiAlias, aUserID, aSiteID };
