@@ -4,6 +4,7 @@
 //
 //   bench_find
 
+#include "benchsupport.h"
 #include "app/app.h"
 #include "controls/listbox.h"
 #include "mainwindow/windowmain.h"
@@ -28,24 +29,6 @@ long long cpuMs()
 
 constexpr int kRows = 1000000;
 constexpr int kDataColumns = 9;
-
-long statusKb(const char* key)
-{
-    FILE* file = std::fopen("/proc/self/status", "r");
-    if (!file)
-        return -1;
-    char line[256];
-    long value = -1;
-    const size_t keyLength = std::strlen(key);
-    while (std::fgets(line, sizeof line, file)) {
-        if (std::strncmp(line, key, keyLength) == 0) {
-            value = std::strtol(line + keyLength, nullptr, 10);
-            break;
-        }
-    }
-    std::fclose(file);
-    return value;
-}
 
 // Fills the editor list as an import does: an empty check cell, a date/time
 // text and eight readings such as "12.345" per row, every row checked.

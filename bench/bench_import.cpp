@@ -7,6 +7,7 @@
 //   bench_import           both sizes, each in a fresh process
 //   bench_import LINES     one file of LINES lines in this process
 
+#include "benchsupport.h"
 #include "app/app.h"
 #include "app/seams.h"
 #include "controls/listbox.h"
@@ -24,25 +25,6 @@
 #include <string>
 
 namespace {
-
-// A line of /proc/self/status such as "VmHWM:  123456 kB", in kB.
-long statusKb(const char* key)
-{
-    FILE* file = std::fopen("/proc/self/status", "r");
-    if (!file)
-        return -1;
-    char line[256];
-    long value = -1;
-    const size_t keyLength = std::strlen(key);
-    while (std::fgets(line, sizeof line, file)) {
-        if (std::strncmp(line, key, keyLength) == 0) {
-            value = std::strtol(line + keyLength, nullptr, 10);
-            break;
-        }
-    }
-    std::fclose(file);
-    return value;
-}
 
 // Writes `lines` lines such as "2024.03.01 00:00;12,3;45;0,07;1013,4;120;7,5;-3,25;812".
 bool writeSample(const QString& path, int lines)

@@ -4,6 +4,7 @@
 //   bench_listbox                 reserves room first, as an import of a file of known size does
 //   bench_listbox --no-reserve    lets the store grow as the rows come
 
+#include "benchsupport.h"
 #include "controls/listbox.h"
 
 #include <QApplication>
@@ -16,25 +17,6 @@ namespace {
 
 constexpr int kRows = 1000000;
 constexpr int kColumns = 9;
-
-// A line of /proc/self/status such as "VmHWM:  123456 kB", in kB.
-long statusKb(const char* key)
-{
-    FILE* file = std::fopen("/proc/self/status", "r");
-    if (!file)
-        return -1;
-    char line[256];
-    long value = -1;
-    const size_t keyLength = std::strlen(key);
-    while (std::fgets(line, sizeof line, file)) {
-        if (std::strncmp(line, key, keyLength) == 0) {
-            value = std::strtol(line + keyLength, nullptr, 10);
-            break;
-        }
-    }
-    std::fclose(file);
-    return value;
-}
 
 void twoDigits(char* out, int value)
 {
