@@ -8,6 +8,7 @@
 // text in its visible column 0 and the editor row and column as decimal
 // digits in its hidden columns 1 and 2.
 #include "app/numbers.h"
+#include "controls/keydown.h"
 #include "controls/listbox.h"
 #include "editing/findmatch.h"
 #include "mainwindow/windowmain.h"
@@ -50,48 +51,6 @@ bool isCommitKey(const QString& key)
     return code == 3 || code == 13 || code == 9;
 }
 
-// Hands the key presses of a combo box to a handler before the box sees them.
-// The handler's answer says whether the key was consumed.
-class KeyDownHook : public QObject {
-public:
-    KeyDownHook(QObject* parent, std::function<bool(const QString&)> handler)
-        : QObject(parent)
-        , m_handler(std::move(handler))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        auto* key = static_cast<QKeyEvent*>(event);
-        QString text = key->text();
-        if (text.isEmpty()) {
-            // Some platforms give these keys no text; they still commit.
-            if (key->key() == Qt::Key_Return)
-                text = QString(QChar(13));
-            else if (key->key() == Qt::Key_Enter)
-                text = QString(QChar(3));
-            else if (key->key() == Qt::Key_Tab)
-                text = QString(QChar(9));
-        }
-        return m_handler(text);
-    }
-
-private:
-    std::function<bool(const QString&)> m_handler;
-};
-
-void hookKeyDown(QComboBox* combo, QObject* owner, std::function<bool(const QString&)> handler)
-{
-    auto* hook = new KeyDownHook(owner, std::move(handler));
-    // The combo box has the focus and passes keys on to its line edit
-    // directly, so each key reaches the hook once, whichever gets it.
-    combo->installEventFilter(hook);
-    if (QLineEdit* edit = combo->lineEdit())
-        edit->installEventFilter(hook);
-}
 
 // A whole number written in a match row's hidden column, read as the number
 // at its start and cut toward zero (0 when there is none). The search writes
@@ -148,10 +107,10 @@ void windowMain::connectFindHandlers()
     connect(btnReplace, &QPushButton::clicked, this, &windowMain::btnReplace_Action);
     connect(btnReplaceAll, &QPushButton::clicked, this, &windowMain::btnReplaceAll_Action);
     connect(btnReset, &QPushButton::clicked, this, &windowMain::btnReset_Action);
-    hookKeyDown(cmbFind, this, [this](const QString& key) { return cmbFind_KeyDown(key); });
+    hookKeyDown(cmbFind, [this](const QString& key) { return cmbFind_KeyDown(key); });
     connect(cmbFind, &QComboBox::editTextChanged, this, &windowMain::cmbFind_TextChanged);
     connect(cmbFind, &QComboBox::activated, this, &windowMain::cmbFind_Change);
-    hookKeyDown(cmbReplace, this, [this](const QString& key) { return cmbReplace_KeyDown(key); });
+    hookKeyDown(cmbReplace, [this](const QString& key) { return cmbReplace_KeyDown(key); });
     connect(cmbReplace, &QComboBox::editTextChanged, this, &windowMain::cmbReplace_TextChanged);
     connect(popColumn, &QComboBox::currentIndexChanged, this, &windowMain::popColumn_Change);
     connect(popOperator, &QComboBox::currentIndexChanged, this, &windowMain::popOperator_Change);

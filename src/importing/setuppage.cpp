@@ -2,6 +2,7 @@
 // check, offset and format, the sidebar switch; and the wiring of the
 // import's, the editor list's and the Setup page's controls.
 #include "app/numbers.h"
+#include "controls/keydown.h"
 #include "controls/listbox.h"
 #include "controls/segmentedcontrol.h"
 #include "mainwindow/windowmain.h"
@@ -15,49 +16,6 @@
 
 namespace {
 
-// Follows the key presses of a combo box's text field and hands each key's
-// text to a handler first; the key then takes its usual effect.
-class KeyDownFilter : public QObject {
-public:
-    KeyDownFilter(QObject* parent, std::function<bool(const QString&)> handler)
-        : QObject(parent)
-        , m_handler(std::move(handler))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress)
-            return m_handler(keyText(static_cast<QKeyEvent*>(event)));
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    // The key as a text: what it types, or for Enter, Return and Tab their
-    // character codes 3, 13 and 9.
-    static QString keyText(const QKeyEvent* key)
-    {
-        switch (key->key()) {
-        case Qt::Key_Enter:
-            return QString(QChar(3));
-        case Qt::Key_Return:
-            return QString(QChar(13));
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return QString(QChar(9));
-        default:
-            return key->text();
-        }
-    }
-    std::function<bool(const QString&)> m_handler;
-};
-
-void onKeyDown(QComboBox* combo, std::function<bool(const QString&)> handler)
-{
-    QObject* target = combo->lineEdit() ? static_cast<QObject*>(combo->lineEdit()) : combo;
-    target->installEventFilter(new KeyDownFilter(combo, std::move(handler)));
-}
 
 // The whole text, blanks around it aside, is one number.
 bool isNumericText(const QString& text, double* value)
@@ -153,10 +111,10 @@ void windowMain::connectImportHandlers()
 
     // The user and the site box share their handlers.
     for (QComboBox* combo : { cmbUser, cmbSite }) {
-        onKeyDown(combo, [this](const QString& key) { return cmbUser_KeyDown(key); });
+        hookKeyDown(combo, [this](const QString& key) { return cmbUser_KeyDown(key); });
         connect(combo, &QComboBox::activated, this, [this] { cmbUser_Change(); });
     }
-    onKeyDown(cmbColumn, [this](const QString& key) { return cmbColumn_KeyDown(key); });
+    hookKeyDown(cmbColumn, [this](const QString& key) { return cmbColumn_KeyDown(key); });
     connect(cmbColumn, &QComboBox::activated, this, [this] { cmbColumn_Change(); });
     connect(popUTC, &QComboBox::currentIndexChanged, this, [this] { popUTC_Change(); });
     connect(popFormat, &QComboBox::currentIndexChanged, this, [this] { popFormat_Change(); });
