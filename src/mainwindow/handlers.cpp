@@ -7,6 +7,7 @@
 void windowMain::connectHandlers()
 {
     connectWindowHandlers();
+    connectGraphHandlers();
 }
 
 void windowMain::connectWindowHandlers()
