@@ -188,89 +188,110 @@ qint64 sampleCount(qint64 rows, double step)
 
 namespace {
 
-// Collects the vertices of one run, keeping per pixel column the first,
-// lowest, highest and last vertex in the order they came.
-class RunBuilder {
+// Builds the strokes of the series column by column. Inside one pixel
+// column every stroke is vertical, so the column is kept as the vertical
+// spans its runs cover and drawn as their union; strokes between columns
+// are drawn as they come.
+class SeriesBuilder {
 public:
-    explicit RunBuilder(std::vector<QPolygon>& runs, qint64& vertices)
-        : m_runs(runs)
-        , m_vertices(vertices)
+    explicit SeriesBuilder(Series& series)
+        : m_series(series)
     {
     }
 
-    void add(int x, int y)
+    void vertex(int x, int y)
     {
-        if (m_open && x == m_x) {
-            if (y < m_minY) {
-                m_minY = y;
-                m_minOrder = ++m_order;
+        if (!m_columnOpen || x != m_x) {
+            closeRunSpan();
+            flushColumn();
+            m_columnOpen = true;
+            m_x = x;
+            if (m_runOpen) {
+                m_series.segments.emplace_back(m_last, QPoint(x, y));
+                m_runMoved = true;
             }
-            if (y > m_maxY) {
-                m_maxY = y;
-                m_maxOrder = ++m_order;
-            }
-            m_lastY = y;
+            m_spanLow = m_spanHigh = y;
+            m_spanOpen = true;
+        } else if (m_spanOpen) {
+            m_spanLow = std::min(m_spanLow, y);
+            m_spanHigh = std::max(m_spanHigh, y);
+        } else {
+            m_spanLow = m_spanHigh = y;
+            m_spanOpen = true;
+        }
+        if (!m_runOpen)
+            m_runMoved = false;
+        m_runOpen = true;
+        m_last = QPoint(x, y);
+    }
+
+    void gap()
+    {
+        if (!m_runOpen)
             return;
-        }
-        flushColumn();
-        m_open = true;
-        m_x = x;
-        m_firstY = m_minY = m_maxY = m_lastY = y;
-        m_order = m_minOrder = m_maxOrder = 0;
+        // A run that never left its column and drew no span is a dot.
+        if (!m_runMoved && m_spanOpen && m_spanLow == m_spanHigh)
+            m_series.dots.push_back(m_last);
+        closeRunSpan();
+        m_runOpen = false;
     }
 
-    // Adds a vertex that no reduction may merge (the line's right end).
-    void addExact(int x, int y)
+    // Carries the line on from its last vertex to (x, its height).
+    void extendTo(int x)
     {
-        flushColumn();
-        push(QPoint(x, y));
+        if (m_runOpen) {
+            m_series.segments.emplace_back(m_last, QPoint(x, m_last.y()));
+            m_runMoved = true;
+        }
     }
 
-    void endRun()
+    void finish()
     {
+        closeRunSpan();
         flushColumn();
-        if (!m_current.isEmpty()) {
-            m_vertices += m_current.size();
-            m_runs.push_back(std::move(m_current));
-            m_current = QPolygon();
-        }
     }
 
 private:
-    void push(const QPoint& point)
+    void closeRunSpan()
     {
-        if (m_current.isEmpty() || m_current.last() != point)
-            m_current.append(point);
+        if (m_spanOpen && m_spanHigh > m_spanLow)
+            m_spans.emplace_back(m_spanLow, m_spanHigh);
+        m_spanOpen = false;
     }
 
     void flushColumn()
     {
-        if (!m_open)
+        if (!m_columnOpen)
             return;
-        m_open = false;
-        push(QPoint(m_x, m_firstY));
-        if (m_minOrder <= m_maxOrder) {
-            push(QPoint(m_x, m_minY));
-            push(QPoint(m_x, m_maxY));
-        } else {
-            push(QPoint(m_x, m_maxY));
-            push(QPoint(m_x, m_minY));
+        m_columnOpen = false;
+        if (m_spans.empty())
+            return;
+        std::sort(m_spans.begin(), m_spans.end());
+        int low = m_spans.front().first;
+        int high = m_spans.front().second;
+        for (size_t k = 1; k < m_spans.size(); ++k) {
+            if (m_spans[k].first <= high) {
+                high = std::max(high, m_spans[k].second);
+                continue;
+            }
+            m_series.segments.emplace_back(m_x, low, m_x, high);
+            low = m_spans[k].first;
+            high = m_spans[k].second;
         }
-        push(QPoint(m_x, m_lastY));
+        m_series.segments.emplace_back(m_x, low, m_x, high);
+        m_spans.clear();
     }
 
-    std::vector<QPolygon>& m_runs;
-    qint64& m_vertices;
-    QPolygon m_current;
-    bool m_open = false;
+    Series& m_series;
+    std::vector<std::pair<int, int>> m_spans; // vertical spans of the current column
+    bool m_columnOpen = false;
     int m_x = 0;
-    int m_firstY = 0;
-    int m_minY = 0;
-    int m_maxY = 0;
-    int m_lastY = 0;
-    qint64 m_order = 0;
-    qint64 m_minOrder = 0;
-    qint64 m_maxOrder = 0;
+    bool m_spanOpen = false; // the current run has a span in the current column
+    int m_spanLow = 0;
+    int m_spanHigh = 0;
+    bool m_runOpen = false;
+    bool m_runMoved = false; // the current run reached another column
+    QPoint m_last;
 };
 
 } // namespace
@@ -282,27 +303,25 @@ Series buildSeries(std::span<const double> values, double step, int width, int z
     if (n == 0 || !(step >= 1.0))
         return series;
     const double r = double(width) / double(n);
-    RunBuilder run(series.runs, series.vertices);
+    SeriesBuilder builder(series);
     double a = 0.0;
-    double b = 0.0;
     bool lastHasValue = false;
     for (double i = 0; i <= double(n - 1); i += step) {
         ++series.samples;
-        const qint64 row = qint64(i);
-        const double v = values[size_t(row)];
+        const double v = values[size_t(qint64(i))];
         lastHasValue = !std::isnan(v);
         if (!lastHasValue) {
-            run.endRun();
+            builder.gap();
             continue;
         }
+        ++series.vertices;
         a = r * i;
-        b = double(zero) - v * pixelsPerUnit;
-        run.add(pixel(a), pixel(b));
+        builder.vertex(pixel(a), pixel(double(zero) - v * pixelsPerUnit));
     }
     // The line goes on at the last sampled value to beyond the right edge.
     if (lastHasValue)
-        run.addExact(pixel(double(width) + a), pixel(b));
-    run.endRun();
+        builder.extendTo(pixel(double(width) + a));
+    builder.finish();
     return series;
 }
 

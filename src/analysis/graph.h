@@ -6,7 +6,7 @@
 // main window's paint and mouse handlers call these; nothing here draws.
 #include <QList>
 #include <QPoint>
-#include <QPolygon>
+#include <QLine>
 #include <QRectF>
 #include <QString>
 #include <QStringView>
@@ -81,22 +81,24 @@ double pointStep(qint64 detail, qint64 rows, qint64 screenWidth);
 // while the counter is at most rows - 1.
 qint64 sampleCount(qint64 rows, double step);
 
-// The drawn series. Each run is a polyline through consecutive sampled rows
-// that hold a value; a row without a value (a gap) ends the run. Where
-// several sampled rows fall on one pixel column, the run keeps that column's
-// first, lowest, highest and last vertices, in the order they came, which
-// draws the same picture as all of them. The run holding the last sampled
-// row, when that row has a value, goes on at that row's height to the right
-// of the canvas. A run of one vertex is a dot.
+// The drawn series: a line through the sampled rows, left to right. A row
+// without a value (a gap) breaks the line; a row with a value between two
+// gaps is a dot. Where several sampled rows fall on one pixel column, their
+// vertical strokes in that column are merged into the spans they cover,
+// which draws the same picture with a few segments per column however many
+// rows there are. The line goes on at the last sampled row's height to the
+// right of the canvas when that row has a value.
 struct Series {
-    std::vector<QPolygon> runs;
-    qint64 samples = 0;   // sampled rows, with or without a value
-    qint64 vertices = 0;  // vertices in all runs, after the per-column reduction
+    std::vector<QLine> segments; // the strokes to draw, 2 pixels wide
+    std::vector<QPoint> dots;    // single vertices between gaps
+    qint64 samples = 0;          // sampled rows, with or without a value
+    qint64 vertices = 0;         // sampled rows with a value: the data vertices
 };
 
 // The series of `values` (one per export row, NaN for a row without a value)
-// on a canvas `width` pixels wide: row i at x = (width / rows) * counter and
-// y = zero - value * pixelsPerUnit, both cut toward zero.
+// on a canvas `width` pixels wide: the sampled row under counter i at
+// x = (width / rows) * i and y = zero - value * pixelsPerUnit, both cut
+// toward zero.
 Series buildSeries(std::span<const double> values, double step, int width, int zero, double pixelsPerUnit);
 
 // ---- Markers ----------------------------------------------------------------

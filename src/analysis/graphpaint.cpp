@@ -102,15 +102,14 @@ void windowMain::cnvPlot_Paint(QPainter& g)
         const std::vector<double>& values = graphSeriesValues();
         const double step = graph::pointStep(app ? app->vDetail : 50, n, screenWidth(W));
         const graph::Series series = graph::buildSeries(values, step, W, zero, p);
-        QPen pen(cPlot, 2);
-        g.setPen(pen);
+        g.setPen(QPen(cPlot, 2));
         g.setBrush(Qt::NoBrush);
-        for (const QPolygon& run : series.runs) {
-            if (run.size() == 1)
-                g.drawPoint(run.first());
-            else
-                g.drawPolyline(run);
-        }
+        // The strokes are drawn as separate segments: stroking a long
+        // zig-zag polyline as one outline costs far more and draws the same.
+        if (!series.segments.empty())
+            g.drawLines(series.segments.data(), int(series.segments.size()));
+        for (const QPoint& dot : series.dots)
+            g.drawPoint(dot);
     }
 
     // The ticked statistics lines and the interquartile band.
