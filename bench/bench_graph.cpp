@@ -97,10 +97,13 @@ int main(int argc, char** argv)
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     std::printf("canvas %d x %d, anti-aliasing %lld\n", width, height, static_cast<long long>(app.vAntiAlias));
 
+    // One paint to load fonts and glyphs, which later paints find ready.
+    paintMs(w, image);
+
     for (const qint64 detail : { 50, 100 }) {
         app.vDetail = detail;
         // Any change of the records makes the kept values stale.
-        w->lstExport->setCell(0, 4, QStringLiteral("12.000"));
+        w->lstExport->setCell(0, 4, QString::number(detail) + QStringLiteral(".000"));
         const double first = paintMs(w, image);
         double total = 0.0;
         double slowest = 0.0;

@@ -162,6 +162,11 @@ const std::vector<double>& windowMain::graphSeriesValues()
     char16_t wide[64];
     for (int row = 0; row < rows; ++row) {
         const QByteArrayView utf8 = store->cellUtf8(row, column);
+        double number = 0.0;
+        if (!compass && graph::readRecordNumber(utf8, number)) {
+            m_graphValues[size_t(row)] = number;
+            continue;
+        }
         // Record cells are short ASCII texts: widen them in place rather than
         // decoding each into a new string.
         bool ascii = utf8.size() <= qsizetype(std::size(wide));
