@@ -198,7 +198,9 @@ void windowMain::connectGraphHandlers()
     cnvPlot->mouseExit = [this] { cnvPlot_MouseExit(); };
 
     connect(popView, &QComboBox::currentIndexChanged, this, [this] { popView_Change(); });
-    connect(chkMaximumDetails, &QCheckBox::toggled, this, [this] { chkMaximumDetails_Action(); });
+    // Only a change by the user runs the box's action; code that sets the
+    // box (the preferences dialog clearing it) handles the detail itself.
+    connect(chkMaximumDetails, &QCheckBox::clicked, this, [this] { chkMaximumDetails_Action(); });
 
     // Any change of the records makes the kept values of the viewed column
     // stale; they are read again at the next paint.
