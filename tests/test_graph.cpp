@@ -82,9 +82,11 @@ class TestGraph : public QObject {
     // in the given marker mode.
     void prepare(const QStringList& cells, qint64 mode = 0)
     {
-        fillRecords(w, cells);
+        // The records are filled after the graph variable is chosen, whose
+        // assembly would otherwise rebuild them from the editor list.
         w->sActiveProtocol = QStringLiteral("ATM");
         w->initpopView();
+        fillRecords(w, cells);
         w->vSelectionMode = mode;
         w->vCursorMode = 0;
         w->cnvPlot->resize(600, 400);
