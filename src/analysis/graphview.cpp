@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -130,7 +131,7 @@ QString windowMain::graphMarkerValue(double position)
     if (row < 0 || row >= lstExport->rowCount())
         return QString();
     const std::optional<analysis::ViewedColumn> viewed
-        = analysis::viewedColumn(sActiveProtocol, popView->currentIndex(), sSetMode);
+        = analysis::viewedColumn(sActiveProtocol, std::max(popView->currentIndex(), 0), sSetMode);
     std::optional<double> value;
     if (viewed)
         value = analysis::cellValue(lstExport->cell(int(row), viewed->column), viewed->compass, aWind);
@@ -144,7 +145,7 @@ const std::vector<double>& windowMain::graphSeriesValues()
 {
     const int rows = lstExport->rowCount();
     const std::optional<analysis::ViewedColumn> viewed
-        = analysis::viewedColumn(sActiveProtocol, popView->currentIndex(), sSetMode);
+        = analysis::viewedColumn(sActiveProtocol, std::max(popView->currentIndex(), 0), sSetMode);
     const int column = viewed ? viewed->column : -1;
     const bool compass = viewed && viewed->compass;
     if (!m_graphValuesStale && column == m_graphValuesColumn && compass == m_graphValuesCompass
