@@ -15,6 +15,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -348,6 +349,34 @@ public:
     // ---- Menus, toolbar and view modes ---------------------------------------
 
     // ---- Graph -----------------------------------------------------------------
+    // Lists the graph variables of the active protocol in popView and
+    // selects the first.
+    void initpopView();
+    // The chosen graph variable sets the value kind and unit text, hides the
+    // markers and has the records assembled anew.
+    void popView_Change();
+    // The full-detail box: detail 100 while checked, the saved detail after.
+    void chkMaximumDetails_Action();
+    // Draws the whole graph: frame, scale, series, statistics lines, markers.
+    void cnvPlot_Paint(QPainter& g);
+    void cnvPlot_MouseMove(int x, int y);
+    bool cnvPlot_MouseDown(int x, int y);
+    void cnvPlot_MouseDrag(int x, int y);
+    void cnvPlot_MouseUp(int x, int y);
+    void cnvPlot_MouseExit();
+    void connectGraphHandlers();
+
+private:
+    // The values of the viewed column, one per export row, NaN where a row
+    // holds no value. Parsed once and kept until the export list or the
+    // viewed column changes.
+    const std::vector<double>& graphSeriesValues();
+    std::vector<double> m_graphValues;
+    bool m_graphValuesStale = true;
+    int m_graphValuesColumn = -1;
+    bool m_graphValuesCompass = false;
+
+public:
 
     // ---- Find and replace ------------------------------------------------------
     // Searches the editor list for the text of cmbFind (the argument is that

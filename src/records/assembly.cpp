@@ -76,6 +76,9 @@ void windowMain::chooseProtocol(const QString& caption)
     // ++m_assemblyHold and --m_assemblyHold: selecting the first of them
     // asks for an assembly, which the hold turns into a stale mark, so that
     // the list is assembled once, below.
+    ++m_assemblyHold;
+    initpopView();
+    --m_assemblyHold;
     if (!segSelect->isEnabled())
         segSelect->setEnabled(true);
     mAssembleData();

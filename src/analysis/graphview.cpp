@@ -1,0 +1,175 @@
+// The graph's variables and settings: the graph-variable list of the active
+// protocol, the value kind and unit of the chosen variable, the full-detail
+// box, the cached values of the viewed column and the wiring of the canvas.
+#include "analysis/graph.h"
+#include "analysis/statistics.h"
+#include "analysis/valuetext.h"
+#include "app/app.h"
+#include "controls/canvas.h"
+#include "controls/listbox.h"
+#include "mainwindow/windowmain.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The texts of all protocols' graph variables, for recognising an item by
+// its text alone.
+const QStringList& allProtocols()
+{
+    static const QStringList codes { QStringLiteral("ATM"), QStringLiteral("BP"), QStringLiteral("CO"),
+        QStringLiteral("DAVAD"), QStringLiteral("DAVSD"), QStringLiteral("DLOG"), QStringLiteral("PR"),
+        QStringLiteral("PS"), QStringLiteral("RH"), QStringLiteral("SWC"), QStringLiteral("SWDO"),
+        QStringLiteral("SWT"), QStringLiteral("ST") };
+    return codes;
+}
+
+} // namespace
+
+void windowMain::initpopView()
+{
+    QStringList texts;
+    for (const graph::GraphVariable& variable : graph::graphVariables(sActiveProtocol))
+        texts.append(variable.text);
+    {
+        // Refilling the list is no choice of the user's: only the selection
+        // of the first item below announces the new graph variable, so the
+        // records are not assembled once per intermediate state.
+        const QSignalBlocker blocker(popView);
+        popView->clear();
+        popView->addItems(texts);
+        popView->setCurrentIndex(-1);
+    }
+    popView->setEnabled(true);
+    chkMaximumDetails->setEnabled(true);
+    if (!texts.isEmpty())
+        popView->setCurrentIndex(0);
+}
+
+void windowMain::popView_Change()
+{
+    // The item is found by its place in the active protocol's list, so each
+    // graph variable sets its own kind and unit even where a translation
+    // gives two variables the same text. An item that is not where the list
+    // says (it was filled for another protocol) is recognised by its text.
+    const int index = popView->currentIndex();
+    const QString text = popView->currentText();
+    std::optional<graph::GraphVariable> chosen;
+    const QList<graph::GraphVariable> own = graph::graphVariables(sActiveProtocol);
+    if (index >= 0 && index < own.size() && own[index].text.compare(text, Qt::CaseInsensitive) == 0)
+        chosen = own[index];
+    if (!chosen && !text.isEmpty()) {
+        for (const QString& code : allProtocols()) {
+            for (const graph::GraphVariable& variable : graph::graphVariables(code)) {
+                if (variable.text.compare(text, Qt::CaseInsensitive) == 0) {
+                    chosen = variable;
+                    break;
+                }
+            }
+            if (chosen)
+                break;
+        }
+    }
+    if (chosen) {
+        sSetMode = chosen->kind;
+        sUnit = chosen->unit;
+    }
+    bShowMarker = false;
+    mAssembleData();
+}
+
+void windowMain::chkMaximumDetails_Action()
+{
+    App* app = App::instance();
+    if (!app)
+        return;
+    if (chkMaximumDetails->isChecked()) {
+        app->vTmpDetail = app->vDetail;
+        app->vDetail = 100;
+    } else {
+        app->vDetail = app->vTmpDetail;
+    }
+    cnvPlot->update();
+}
+
+const std::vector<double>& windowMain::graphSeriesValues()
+{
+    const int rows = lstExport->rowCount();
+    const std::optional<analysis::ViewedColumn> viewed
+        = analysis::viewedColumn(sActiveProtocol, std::max(popView->currentIndex(), 0), sSetMode);
+    const int column = viewed ? viewed->column : -1;
+    const bool compass = viewed && viewed->compass;
+    if (!m_graphValuesStale && column == m_graphValuesColumn && compass == m_graphValuesCompass
+        && m_graphValues.size() == size_t(rows))
+        return m_graphValues;
+
+    m_graphValues.assign(size_t(rows), std::numeric_limits<double>::quiet_NaN());
+    m_graphValuesStale = false;
+    m_graphValuesColumn = column;
+    m_graphValuesCompass = compass;
+    if (column < 0 || column >= lstExport->columnCount())
+        return m_graphValues;
+
+    const ListBoxModel* store = lstExport->store();
+    char16_t wide[64];
+    for (int row = 0; row < rows; ++row) {
+        const QByteArrayView utf8 = store->cellUtf8(row, column);
+        double number = 0.0;
+        if (!compass && graph::readRecordNumber(utf8, number)) {
+            m_graphValues[size_t(row)] = number;
+            continue;
+        }
+        // Record cells are short ASCII texts: widen them in place rather than
+        // decoding each into a new string.
+        bool ascii = utf8.size() <= qsizetype(std::size(wide));
+        for (qsizetype i = 0; ascii && i < utf8.size(); ++i) {
+            const auto c = static_cast<unsigned char>(utf8[i]);
+            ascii = c < 0x80;
+            wide[i] = char16_t(c);
+        }
+        std::optional<double> value;
+        if (ascii) {
+            value = analysis::cellValue(QStringView(wide, utf8.size()), compass, aWind);
+        } else {
+            const QString text = QString::fromUtf8(utf8);
+            value = analysis::cellValue(text, compass, aWind);
+        }
+        if (value)
+            m_graphValues[size_t(row)] = *value;
+    }
+    return m_graphValues;
+}
+
+void windowMain::connectGraphHandlers()
+{
+    cnvPlot->paint = [this](QPainter& g) { cnvPlot_Paint(g); };
+    cnvPlot->mouseMove = [this](int x, int y) { cnvPlot_MouseMove(x, y); };
+    cnvPlot->mouseDown = [this](int x, int y) { return cnvPlot_MouseDown(x, y); };
+    cnvPlot->mouseDrag = [this](int x, int y) { cnvPlot_MouseDrag(x, y); };
+    cnvPlot->mouseUp = [this](int x, int y) { cnvPlot_MouseUp(x, y); };
+    cnvPlot->mouseExit = [this] { cnvPlot_MouseExit(); };
+
+    connect(popView, &QComboBox::currentIndexChanged, this, [this] { popView_Change(); });
+    // Only a change by the user runs the box's action; code that sets the
+    // box (the preferences dialog clearing it) handles the detail itself.
+    connect(chkMaximumDetails, &QCheckBox::clicked, this, [this] { chkMaximumDetails_Action(); });
+
+    // Any change of the records makes the kept values of the viewed column
+    // stale; they are read again at the next paint.
+    const ListBoxModel* records = lstExport->store();
+    const auto stale = [this] { m_graphValuesStale = true; };
+    connect(records, &QAbstractItemModel::modelReset, this, stale);
+    connect(records, &QAbstractItemModel::rowsInserted, this, stale);
+    connect(records, &QAbstractItemModel::rowsRemoved, this, stale);
+    connect(records, &QAbstractItemModel::columnsInserted, this, stale);
+    connect(records, &QAbstractItemModel::columnsRemoved, this, stale);
+    connect(records, &QAbstractItemModel::dataChanged, this, stale);
+    connect(records, &QAbstractItemModel::layoutChanged, this, stale);
+
+    // A ticked or cleared statistics box shows or hides its line.
+    connect(lstStats->store(), &ListBoxModel::checkToggled, cnvPlot, [this] { cnvPlot->update(); });
+}
