@@ -11,6 +11,7 @@ void windowMain::connectHandlers()
     connectImportHandlers();
     connectFindHandlers();
     connectRecordHandlers();
+    connectMenuHandlers();
 }
 
 void windowMain::connectWindowHandlers()
