@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "app/lingua.h"
 #include "app/seams.h"
+#include "mainwindow/menubar.h"
 #include "mainwindow/windowmain.h"
 #include <QCheckBox>
 #include <QEvent>
@@ -11,9 +12,16 @@ App::App(int& argc, char** argv)
     setApplicationName(QStringLiteral("Mesolyn"));
     setApplicationVersion(QStringLiteral("%1.%2.%3").arg(MajorVersion).arg(MinorVersion).arg(BugVersion));
     m_lastDark = Seams::isDarkAppearance();
+    // The one menu bar is built now, before any window exists.
+    MenuBar = MainMenuBar::instance();
 }
 
-App::~App() = default;
+App::~App()
+{
+    // A bar that no window shows any more is freed with the application.
+    if (MenuBar && !MenuBar->parent())
+        delete MenuBar;
+}
 
 App* App::instance() { return qobject_cast<App*>(QCoreApplication::instance()); }
 

@@ -59,15 +59,6 @@ ImportLines takeLines(CsvTable&& table)
     return lines;
 }
 
-// The window's part of the view-button update that ends an import: after
-// it the three view buttons are enabled, whatever the number of checked rows.
-void enableViewButtons(toolbarWindowMain* toolbar)
-{
-    toolbar->buttonEdit->setEnabled(true);
-    toolbar->buttonGraph->setEnabled(true);
-    toolbar->buttonView->setEnabled(true);
-}
-
 } // namespace
 
 void windowMain::importCSV()
@@ -186,6 +177,6 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
     }
     lstImport->setColumnType(0, ListBoxModel::TypeCheckBox);
     lstImport->setAllChecks(true);
-    enableViewButtons(tlbMain);
+    mSetButtons(pnlMode->currentIndex());
     return true;
 }

@@ -12,6 +12,7 @@ void windowMain::connectHandlers()
     connectFindHandlers();
     connectRecordHandlers();
     connectGraphHandlers();
+    connectMenuHandlers();
 }
 
 void windowMain::connectWindowHandlers()

@@ -2,6 +2,7 @@
 #include "app/lingua.h"
 #include "app/pictures.h"
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolButton>
 
 namespace {
@@ -20,8 +21,10 @@ QToolButton* makeButton(toolbarWindowMain* bar, const char* name, Kind kind, con
     button->setToolTip(QString());
     if (kind == Kind::Toggle)
         button->setCheckable(true);
-    if (kind == Kind::DropDown)
+    if (kind == Kind::DropDown) {
         button->setPopupMode(QToolButton::InstantPopup);
+        button->installEventFilter(bar);
+    }
     bar->addWidget(button);
     if (kind != Kind::DropDown)
         QObject::connect(button, &QToolButton::clicked, bar, [bar, button]() { emit bar->action(button); });
@@ -66,6 +69,17 @@ toolbarWindowMain::toolbarWindowMain(QWidget* parent)
     buttonEdit->setChecked(true);
     buttonGraph = makeButton(this, "buttonGraph", Kind::Toggle, Lingua::kGraph(), icoGraph(), false);
     buttonView = makeButton(this, "buttonView", Kind::Toggle, Lingua::kPreview(), icoPreview(), false);
+}
+
+bool toolbarWindowMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* button = qobject_cast<QToolButton*>(watched);
+        if (button && button->isEnabled() && buttons().contains(button)
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            emit action(button);
+    }
+    return QToolBar::eventFilter(watched, event);
 }
 
 QList<QToolButton*> toolbarWindowMain::buttons() const

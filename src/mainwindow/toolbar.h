@@ -28,6 +28,11 @@ public:
     // The nine buttons in toolbar order.
     QList<QToolButton*> buttons() const;
 
+protected:
+    // A press on a drop-down button counts as a click on it as well, so the
+    // menu it opens has just been rebuilt.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // A push or toggle button was clicked.
     void action(QToolButton* button);

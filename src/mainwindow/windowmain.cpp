@@ -1,6 +1,7 @@
 #include "mainwindow/windowmain.h"
 #include "app/lingua.h"
 #include "controls/anchors.h"
+#include "mainwindow/menubar.h"
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -25,6 +26,9 @@ windowMain::~windowMain()
 {
     if (s_instance == this)
         s_instance = nullptr;
+    // The menu bar serves the whole run: it outlives the window that shows it.
+    if (QWidget* bar = menuWidget(); bar && bar == MainMenuBar::instance())
+        bar->setParent(nullptr);
 }
 
 windowMain* windowMain::instance()
@@ -60,6 +64,7 @@ QLabel* windowMain::lblCategory(int index) const
 void windowMain::Layout()
 {
     setWindowTitle(Lingua::kNewDocument());
+    setMenuBar(MainMenuBar::instance());
     // The content area is designed at 744 x 704 and may shrink to 800 x 600.
     m_content->resize(744, 704);
     m_content->setMinimumSize(800, 600);

@@ -26,6 +26,7 @@ class QPushButton;
 class QStackedWidget;
 class QAction;
 class QMenu;
+class QToolButton;
 class ListBox;
 class PlotCanvas;
 class SegmentedControl;
@@ -347,6 +348,72 @@ public:
     void connectReadoutHandlers();
 
     // ---- Menus, toolbar and view modes ---------------------------------------
+    // Toolbar: a click on a tool item, a choice from a drop-down menu.
+    void tlbMain_Action(QToolButton* item);
+    void tlbMain_DropDownMenuAction(QToolButton* item, QAction* chosen);
+    // Brings the toolbar's buttons in line with view `mode` (0 Editor,
+    // 1 Graph, 2 Preview).
+    void mSetButtons(qint64 mode);
+    // Shows view `mode` on both mode panels, then sets the toolbar for it.
+    void setViewMode(int mode);
+    // Sets the twelve File, Measurement and View items that depend on the
+    // view, the editor rows and the records.
+    void Event_EnableMenuItems();
+    // Menu commands; each answers true once it has been carried out.
+    bool _MenuAbout_Action();
+    bool _MenuFileImport_Action();
+    bool _MenuViewData_Action();
+    bool _MenuViewEditor_Action();
+    bool _MenuViewGraph_Action();
+    bool _MenuFileSendData_Action();
+    bool _MenuFileSendTrainingData_Action();
+    bool _MenuPreferences_Action();
+    bool _MenuMeasurementManageIDs_Action();
+    bool _MenuMeasurementVariablesReset_Action();
+    bool _MenuMeasurementVariablesResetAll_Action();
+    // The Edit menu's commands, on the control that has the keyboard focus.
+    void editUndo();
+    void editCut();
+    void editCopy();
+    void editPaste();
+    void editClear();
+    void editSelectAll();
+    // The menu bar's items, found by name in the window's menu bar at every
+    // call; nullptr while the window has no menu bar.
+    QAction* MenuView() const;
+    QAction* MenuViewData() const;
+    QAction* MenuViewGraph() const;
+    QAction* MenuViewEditor() const;
+    QAction* MenuMeasurement() const;
+    QAction* MenuMeasurementPresets() const;
+    QAction* MenuMeasurementPresetsSaveAs() const;
+    QAction* MenuMeasurementPresetsOpen() const;
+    QAction* MenuMeasurementVariables() const;
+    QAction* MenuMeasurementVariablesResetAll() const;
+    QAction* MenuMeasurementVariablesReset() const;
+    QAction* MenuMeasurementManageIDs() const;
+    QAction* EditMenu() const;
+    QAction* MenuPreferences() const;
+    QAction* UntitledSeparator0() const;
+    QAction* EditSelectAll() const;
+    QAction* EditSeparator2() const;
+    QAction* EditClear() const;
+    QAction* EditPaste() const;
+    QAction* EditCopy() const;
+    QAction* EditCut() const;
+    QAction* EditSeparator1() const;
+    QAction* EditUndo() const;
+    QAction* MenuFile() const;
+    QAction* MenuQuit() const;
+    QAction* UntitledSeparator1() const;
+    QAction* MenuAbout() const;
+    QAction* UntitledSeparator() const;
+    QAction* MenuFileSend() const;
+    QAction* MenuFileSendTrainingData() const;
+    QAction* MenuFileSendData() const;
+    QAction* MenuFileImport() const;
+    QAction* menuItem(const QString& name) const;
+    void connectMenuHandlers();
 
     // ---- Graph -----------------------------------------------------------------
     // Lists the graph variables of the active protocol in popView and

@@ -1,13 +1,19 @@
 // Saves pictures of the main window's pages, for looking at the layout:
 // the Editor view with the sidebar's Setup page and with its Tools page, the
-// Graph view and the Preview view, each at two window sizes. Usage:
+// Graph view and the Preview view, each at two window sizes, and the Preview
+// view with air temperature records chosen from the Atmosphere menu. Usage:
 //   mesolyn_screenshots OUTPUT_FOLDER
 // The per-user folders are redirected to a test location, so no preferences
 // are read or written.
 #include "app/app.h"
+#include "app/lingua.h"
 #include "controls/listbox.h"
 #include "controls/segmentedcontrol.h"
+#include "mainwindow/toolbar.h"
 #include "mainwindow/windowmain.h"
+#include <QComboBox>
+#include <QMenu>
+#include <QToolButton>
 #include <QDir>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -92,6 +98,33 @@ int main(int argc, char** argv)
         ok &= save(w, out.filePath(QStringLiteral("graph") + suffix));
         show(w, 2, 1);
         ok &= save(w, out.filePath(QStringLiteral("preview") + suffix));
+    }
+
+    // Records: column 1 is the time, column 2 the air temperature in °C;
+    // the protocol is chosen from the Atmosphere menu in the Preview view.
+    w->cmbColumn->setEditText(QStringLiteral("1"));
+    w->cmbColumn_Change();
+    w->aVariables[0][1] = QStringLiteral("2");
+    w->aVariables[0][2] = QStringLiteral("°C");
+    w->mNameColumns();
+    w->numOfChecked();
+    w->tlbMain_Action(w->tlbMain->buttonView);
+    bool chosen = false;
+    if (QMenu* menu = w->tlbMain->buttonAtmosphere->menu()) {
+        for (QAction* item : menu->actions()) {
+            if (item->text() == Lingua::kProtocolATM()) {
+                item->trigger();
+                chosen = true;
+            }
+        }
+    }
+    if (!chosen) {
+        std::fprintf(stderr, "the Atmosphere menu offers no air temperature\n");
+        return 1;
+    }
+    for (QSize size : { QSize(800, 704), QSize(1280, 800) }) {
+        setContentSize(w, size);
+        ok &= save(w, out.filePath(QStringLiteral("preview-records-%1x%2.png").arg(size.width()).arg(size.height())));
     }
     return ok ? 0 : 1;
 }

@@ -1,0 +1,142 @@
+// The toolbar's commands and the switching between the Editor, Graph and
+// Preview views: a click on a tool item, a choice from a drop-down menu, the
+// View menu's commands and the toolbar button states of each view.
+#include "app/lingua.h"
+#include "controls/listbox.h"
+#include "mainwindow/toolbar.h"
+#include "mainwindow/windowmain.h"
+#include <QMenu>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace {
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A drop-down button's menu reports the chosen item through the toolbar's
+// dropDownMenuAction. The menus are built anew at every toolbar click, so
+// each new menu is hooked once, the first time it is seen here.
+void forwardMenuChoices(toolbarWindowMain* toolbar)
+{
+    static const char* const kHooked = "mesolynForwarded";
+    for (QToolButton* button : { toolbar->buttonSend, toolbar->buttonAtmosphere, toolbar->buttonBiosphere,
+             toolbar->buttonHydrosphere, toolbar->buttonPedosphere }) {
+        QMenu* menu = button->menu();
+        if (!menu || menu->property(kHooked).toBool())
+            continue;
+        menu->setProperty(kHooked, true);
+        QObject::connect(menu, &QMenu::triggered, toolbar,
+            [toolbar, button](QAction* chosen) { emit toolbar->dropDownMenuAction(button, chosen); });
+    }
+}
+
+} // namespace
+
+void windowMain::tlbMain_Action(QToolButton* item)
+{
+    // The Send menu and the sphere menus follow the set-up as it stands now.
+    mInitExportMenu();
+    initProtocolMenu();
+    forwardMenuChoices(tlbMain);
+
+    const QString caption = item ? item->text() : QString();
+    if (sameText(caption, Lingua::kImport())) {
+        importCSV();
+    } else if (sameText(caption, Lingua::kEditor())) {
+        setViewMode(0);
+    } else if (sameText(caption, Lingua::kGraph())) {
+        setViewMode(1);
+        if (bDoRefresh)
+            refreshOutputList();
+    } else if (sameText(caption, Lingua::kPreview())) {
+        setViewMode(2);
+        if (bDoRefresh)
+            refreshOutputList();
+    }
+}
+
+void windowMain::tlbMain_DropDownMenuAction(QToolButton* /*item*/, QAction* chosen)
+{
+    if (!chosen)
+        return;
+    // Only the chosen item's text counts, not the button it came from.
+    const QString text = chosen->text();
+    if (sameText(text, Lingua::kSendData()))
+        exportData(dataMailbox());
+    else if (sameText(text, Lingua::kSendTraining()))
+        exportData(trainingMailbox());
+    else
+        chooseProtocol(text);
+}
+
+void windowMain::setViewMode(int mode)
+{
+    pnlMode->setCurrentIndex(mode);
+    pnlContext->setCurrentIndex(mode);
+    mSetButtons(pnlMode->currentIndex());
+}
+
+void windowMain::mSetButtons(qint64 mode)
+{
+    toolbarWindowMain* bar = tlbMain;
+    if (mode == 0) {
+        bar->buttonImport->setEnabled(true);
+        bar->buttonSend->setEnabled(false);
+        bar->buttonAtmosphere->setEnabled(false);
+        bar->buttonBiosphere->setEnabled(false);
+        bar->buttonHydrosphere->setEnabled(false);
+        bar->buttonPedosphere->setEnabled(false);
+        bar->buttonEdit->setChecked(true);
+        bar->buttonGraph->setChecked(false);
+        bar->buttonView->setChecked(false);
+    } else if (mode == 1) {
+        bar->buttonImport->setEnabled(false);
+        bar->buttonSend->setEnabled(false);
+        bar->buttonEdit->setChecked(false);
+        bar->buttonGraph->setChecked(true);
+        bar->buttonView->setChecked(false);
+    } else if (mode == 2) {
+        bar->buttonImport->setEnabled(false);
+        // Records are there once the first cell holds text; an export list
+        // without rows reads as an empty cell and leaves Send as it was.
+        if (lstExport->rowCount() > 0 && !lstExport->cell(0, 0).isEmpty())
+            bar->buttonSend->setEnabled(true);
+        bar->buttonEdit->setChecked(false);
+        bar->buttonGraph->setChecked(false);
+        bar->buttonView->setChecked(true);
+    }
+    bar->buttonEdit->setEnabled(true);
+    bar->buttonGraph->setEnabled(true);
+    bar->buttonView->setEnabled(true);
+}
+
+bool windowMain::_MenuViewEditor_Action()
+{
+    initProtocolMenu();
+    forwardMenuChoices(tlbMain);
+    setViewMode(0);
+    return true;
+}
+
+bool windowMain::_MenuViewGraph_Action()
+{
+    initProtocolMenu();
+    forwardMenuChoices(tlbMain);
+    setViewMode(1);
+    if (bDoRefresh)
+        refreshOutputList();
+    return true;
+}
+
+bool windowMain::_MenuViewData_Action()
+{
+    initProtocolMenu();
+    forwardMenuChoices(tlbMain);
+    setViewMode(2);
+    if (bDoRefresh)
+        refreshOutputList();
+    return true;
+}

@@ -1,0 +1,379 @@
+// The menu bar: its one shared instance, its menus and items, the rule that
+// enables the File, Measurement and View items, the toolbar's states per
+// view, and the commands behind the items.
+#include "app/lingua.h"
+#include "dialogs/windowabout.h"
+#include "recordfixture.h"
+#include "viewfixture.h"
+#include <QClipboard>
+#include <QLineEdit>
+
+class TestMenus : public QObject {
+    Q_OBJECT
+    windowMain* w = nullptr;
+
+    // The names of the items directly under a menu title or submenu.
+    QStringList childNames(const QString& parent)
+    {
+        QStringList names;
+        QAction* item = w->menuItem(parent);
+        if (item && item->menu()) {
+            for (QAction* child : item->menu()->actions())
+                names << child->objectName();
+        }
+        return names;
+    }
+
+    // An editor list of `rows` rows over three data columns, and an export
+    // list whose first cell is `firstCell` (no export row for a null text).
+    void setFacts(int rows, const QString& firstCell)
+    {
+        QList<QStringList> lines;
+        for (int r = 0; r < rows; ++r)
+            lines << QStringList { "1", "202403051430", "21.5", "70" };
+        fillEditor(w, lines);
+        w->lstExport->removeAllRows();
+        if (!firstCell.isNull()) {
+            w->lstExport->setColumnCount(4);
+            w->lstExport->addRow({ QString(), QString(), QString(), QString() });
+            w->lstExport->setCell(0, 0, firstCell);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        w = windowMain::instance();
+        w->setWindowState(Qt::WindowNoState);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+
+    void init()
+    {
+        shownMessages().clear();
+        Seams::openFileHook = nullptr;
+        Seams::saveFileHook = nullptr;
+    }
+
+    // One bar, built with the application, is the window's bar as well.
+    void oneSharedBar()
+    {
+        QVERIFY(App::instance()->MenuBar);
+        QCOMPARE(App::instance()->MenuBar, MainMenuBar::instance());
+        QCOMPARE(w->menuWidget(), static_cast<QWidget*>(MainMenuBar::instance()));
+        QStringList titles;
+        for (QAction* title : MainMenuBar::instance()->actions())
+            titles << title->objectName();
+        QCOMPARE(titles, (QStringList { "MenuFile", "EditMenu", "MenuMeasurement", "MenuView" }));
+    }
+
+    void menuItems_data()
+    {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QStringList>("children");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("File") << "MenuFile"
+                              << QStringList { "MenuFileImport", "MenuFileSend", "UntitledSeparator", "MenuAbout",
+                                     "UntitledSeparator1", "MenuQuit" }
+                              << QStringList { Lingua::kImport(), Lingua::kSend(), "", Lingua::kAbout(), "", "E&xit" };
+        QTest::newRow("File > Send") << "MenuFileSend"
+                                     << QStringList { "MenuFileSendData", "MenuFileSendTrainingData" }
+                                     << QStringList { Lingua::kSendData(), Lingua::kSendTraining() };
+        QTest::newRow("Edit") << "EditMenu"
+                              << QStringList { "EditUndo", "EditSeparator1", "EditCut", "EditCopy", "EditPaste",
+                                     "EditClear", "EditSeparator2", "EditSelectAll", "UntitledSeparator0",
+                                     "MenuPreferences" }
+                              << QStringList { Lingua::kUndo(), "", Lingua::kCut(), Lingua::kCopy(), Lingua::kPaste(),
+                                     Lingua::kDelete(), "", Lingua::kSelectAll(), "", Lingua::kPrefs() };
+        QTest::newRow("Measurement")
+            << "MenuMeasurement"
+            << QStringList { "MenuMeasurementManageIDs", "MenuMeasurementVariables", "MenuMeasurementPresets" }
+            << QStringList { Lingua::kManageIDs(), Lingua::kVariables(), Lingua::kPresets() };
+        QTest::newRow("Measurement > Variables")
+            << "MenuMeasurementVariables"
+            << QStringList { "MenuMeasurementVariablesReset", "MenuMeasurementVariablesResetAll" }
+            << QStringList { Lingua::kReset(), Lingua::kResetAll() };
+        QTest::newRow("Measurement > Presets")
+            << "MenuMeasurementPresets"
+            << QStringList { "MenuMeasurementPresetsOpen", "MenuMeasurementPresetsSaveAs" }
+            << QStringList { Lingua::kOpen(), Lingua::kSaveAs() };
+        QTest::newRow("View") << "MenuView" << QStringList { "MenuViewEditor", "MenuViewGraph", "MenuViewData" }
+                              << QStringList { Lingua::kEditor(), Lingua::kGraph(), Lingua::kPreview() };
+    }
+
+    void menuItems()
+    {
+        QFETCH(QString, parent);
+        QFETCH(QStringList, children);
+        QFETCH(QStringList, texts);
+        QCOMPARE(childNames(parent), children);
+        for (int i = 0; i < children.size(); ++i) {
+            QAction* item = w->menuItem(children.at(i));
+            QCOMPARE(item->text(), texts.at(i));
+            QCOMPARE(item->isSeparator(), texts.at(i).isEmpty());
+        }
+    }
+
+    void shortcutsAndKinds()
+    {
+        QCOMPARE(w->MenuViewEditor()->shortcut(), QKeySequence(QStringLiteral("Ctrl+1")));
+        QCOMPARE(w->MenuViewGraph()->shortcut(), QKeySequence(QStringLiteral("Ctrl+2")));
+        QCOMPARE(w->MenuViewData()->shortcut(), QKeySequence(QStringLiteral("Ctrl+3")));
+        QCOMPARE(w->EditUndo()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+        QCOMPARE(w->EditCut()->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
+        QCOMPARE(w->EditCopy()->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+        QCOMPARE(w->EditPaste()->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
+        QCOMPARE(w->EditSelectAll()->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
+        for (QAction* item : { w->MenuFileImport(), w->MenuAbout(), w->MenuQuit(), w->MenuPreferences(),
+                 w->EditClear(), w->MenuMeasurementManageIDs(), w->MenuMeasurementVariablesReset(),
+                 w->MenuMeasurementPresetsOpen() })
+            QVERIFY2(item->shortcut().isEmpty(), qPrintable(item->objectName()));
+        QCOMPARE(w->MenuAbout()->menuRole(), QAction::AboutRole);
+        QCOMPARE(w->MenuPreferences()->menuRole(), QAction::PreferencesRole);
+        QCOMPARE(w->MenuQuit()->menuRole(), QAction::QuitRole);
+    }
+
+    // Every accessor finds the bar's item of its own name, the same object
+    // at every call.
+    void accessors()
+    {
+        const std::pair<const char*, QAction* (windowMain::*)() const> all[] = {
+            { "MenuView", &windowMain::MenuView }, { "MenuViewData", &windowMain::MenuViewData },
+            { "MenuViewGraph", &windowMain::MenuViewGraph }, { "MenuViewEditor", &windowMain::MenuViewEditor },
+            { "MenuMeasurement", &windowMain::MenuMeasurement },
+            { "MenuMeasurementPresets", &windowMain::MenuMeasurementPresets },
+            { "MenuMeasurementPresetsSaveAs", &windowMain::MenuMeasurementPresetsSaveAs },
+            { "MenuMeasurementPresetsOpen", &windowMain::MenuMeasurementPresetsOpen },
+            { "MenuMeasurementVariables", &windowMain::MenuMeasurementVariables },
+            { "MenuMeasurementVariablesResetAll", &windowMain::MenuMeasurementVariablesResetAll },
+            { "MenuMeasurementVariablesReset", &windowMain::MenuMeasurementVariablesReset },
+            { "MenuMeasurementManageIDs", &windowMain::MenuMeasurementManageIDs },
+            { "EditMenu", &windowMain::EditMenu }, { "MenuPreferences", &windowMain::MenuPreferences },
+            { "UntitledSeparator0", &windowMain::UntitledSeparator0 }, { "EditSelectAll", &windowMain::EditSelectAll },
+            { "EditSeparator2", &windowMain::EditSeparator2 }, { "EditClear", &windowMain::EditClear },
+            { "EditPaste", &windowMain::EditPaste }, { "EditCopy", &windowMain::EditCopy },
+            { "EditCut", &windowMain::EditCut }, { "EditSeparator1", &windowMain::EditSeparator1 },
+            { "EditUndo", &windowMain::EditUndo }, { "MenuFile", &windowMain::MenuFile },
+            { "MenuQuit", &windowMain::MenuQuit }, { "UntitledSeparator1", &windowMain::UntitledSeparator1 },
+            { "MenuAbout", &windowMain::MenuAbout }, { "UntitledSeparator", &windowMain::UntitledSeparator },
+            { "MenuFileSend", &windowMain::MenuFileSend },
+            { "MenuFileSendTrainingData", &windowMain::MenuFileSendTrainingData },
+            { "MenuFileSendData", &windowMain::MenuFileSendData }, { "MenuFileImport", &windowMain::MenuFileImport },
+        };
+        QSet<QAction*> distinct;
+        for (const auto& [name, accessor] : all) {
+            QAction* item = (w->*accessor)();
+            QVERIFY2(item, name);
+            QCOMPARE(item->objectName(), QString::fromLatin1(name));
+            QCOMPARE((w->*accessor)(), item);
+            distinct.insert(item);
+        }
+        QCOMPARE(distinct.size(), 32);
+    }
+
+    // The enabling rule in each view, from the facts set in an order where
+    // a rule that ran only on a change of view would be caught stale.
+    void enablingRule_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("firstCell"); // null: the export list has no row
+        QTest::addColumn<QString>("expected"); // see menuState()
+        QTest::newRow("editor, no rows") << 0 << 0 << QString() << "+-----------";
+        QTest::newRow("editor, rows") << 0 << 3 << "" << "+-++++++++++";
+        QTest::newRow("editor, records") << 0 << 3 << "ATM" << "+-++++++++++";
+        QTest::newRow("graph, records") << 1 << 3 << "ATM" << "---------+++";
+        QTest::newRow("graph, no rows") << 1 << 0 << QString() << "------------";
+        QTest::newRow("preview, empty first cell") << 2 << 3 << "" << "---------+++";
+        QTest::newRow("preview, records") << 2 << 3 << "ATM" << "-+-------+++";
+        QTest::newRow("preview, a blank") << 2 << 3 << " " << "-+-------+++";
+        QTest::newRow("preview, no export row") << 2 << 3 << QString() << "---------+++";
+        QTest::newRow("preview, no rows") << 2 << 0 << QString() << "------------";
+    }
+
+    void enablingRule()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, rows);
+        QFETCH(QString, firstCell);
+        QFETCH(QString, expected);
+        w->setViewMode(mode);
+        setFacts(rows, firstCell);
+        QCOMPARE(menuState(w), expected);
+        // A menu about to open runs the rule as well, with the same result.
+        emit w->MenuFile()->menu()->aboutToShow();
+        QCOMPARE(menuState(w), expected);
+        // Items the rule does not set keep the state the bar gave them.
+        QVERIFY(w->MenuAbout()->isEnabled() && w->MenuPreferences()->isEnabled() && w->EditCopy()->isEnabled());
+    }
+
+    // The toolbar's button states per view: see toolbarState() for the
+    // notation. Before each call every button is pushed and the view
+    // buttons are disabled.
+    void buttonStates_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("sendBefore");
+        QTest::addColumn<bool>("spheresBefore");
+        QTest::addColumn<QString>("firstCell");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("editor after preview") << 0 << true << true << "ATM" << "+-----+*++";
+        QTest::newRow("graph, spheres on") << 1 << true << true << "ATM" << "--++++++*+";
+        QTest::newRow("graph, spheres off") << 1 << false << false << "" << "------++*+";
+        QTest::newRow("preview, empty cell") << 2 << false << false << "" << "------+++*";
+        QTest::newRow("preview, empty cell, send on") << 2 << true << true << "" << "-+++++++ +*";
+        QTest::newRow("preview, records") << 2 << false << false << "ATM" << "-+----+++*";
+        QTest::newRow("preview, a blank") << 2 << false << false << " " << "-+----+++*";
+        QTest::newRow("preview, no export row") << 2 << false << true << QString() << "--++++++ +*";
+        QTest::newRow("preview, no export row, send on") << 2 << true << false << QString() << "-+----+++*";
+    }
+
+    void buttonStates()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, sendBefore);
+        QFETCH(bool, spheresBefore);
+        QFETCH(QString, firstCell);
+        QFETCH(QString, expected);
+        expected.remove(QLatin1Char(' '));
+        setFacts(2, firstCell);
+        toolbarWindowMain* bar = w->tlbMain;
+        for (QToolButton* button : bar->buttons())
+            button->setChecked(true);
+        bar->buttonImport->setEnabled(mode != 0);
+        bar->buttonSend->setEnabled(sendBefore);
+        for (QToolButton* button : { bar->buttonAtmosphere, bar->buttonBiosphere, bar->buttonHydrosphere,
+                 bar->buttonPedosphere })
+            button->setEnabled(spheresBefore);
+        for (QToolButton* button : { bar->buttonEdit, bar->buttonGraph, bar->buttonView })
+            button->setEnabled(false);
+        w->mSetButtons(mode);
+        QCOMPARE(toolbarState(w), expected);
+        w->mSetButtons(mode);
+        QCOMPARE(toolbarState(w), expected);
+    }
+
+    // Variables > Reset restores the rows the filtered list shows, Reset
+    // all every row; both mark the records stale.
+    void variableResets()
+    {
+        w->setViewMode(0);
+        setFacts(3, QString());
+        const VariableTable defaults = w->aVariables;
+        assign(w, 0, QStringLiteral("2"), QStringLiteral("°C"));
+        assign(w, 13, QStringLiteral("3"), QStringLiteral("hPa"));
+        w->popProtocol->setCurrentIndex(w->popProtocol->findText(Lingua::kProtocolATM()));
+        w->showVariables();
+        w->bDoRefresh = false;
+        QVERIFY(w->MenuMeasurementVariablesReset()->isEnabled());
+        w->MenuMeasurementVariablesReset()->trigger();
+        QCOMPARE(w->aVariables[0], defaults[0]);
+        QCOMPARE(w->aVariables[13][1], QStringLiteral("3"));
+        QVERIFY(w->bDoRefresh);
+
+        w->bDoRefresh = false;
+        w->MenuMeasurementVariablesResetAll()->trigger();
+        QVERIFY(w->aVariables == defaults);
+        QVERIFY(w->bDoRefresh);
+        w->popProtocol->setCurrentIndex(0);
+    }
+
+    // A cancelled preset dialog reads or writes nothing, yet the follow-up
+    // steps run and the records are marked stale.
+    void presetsCancelled_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("open") << "MenuMeasurementPresetsOpen";
+        QTest::newRow("save as") << "MenuMeasurementPresetsSaveAs";
+    }
+
+    void presetsCancelled()
+    {
+        QFETCH(QString, item);
+        w->setViewMode(0);
+        setFacts(3, QString());
+        assign(w, 0, QStringLiteral("2"), QStringLiteral("°C"));
+        const VariableTable before = w->aVariables;
+        int asked = 0;
+        Seams::openFileHook = [&asked](const QString&, const QString&) { ++asked; return QString(); };
+        Seams::saveFileHook = Seams::openFileHook;
+        w->bDoRefresh = false;
+        QVERIFY(w->menuItem(item)->isEnabled());
+        w->menuItem(item)->trigger();
+        QCOMPARE(asked, 1);
+        QVERIFY(w->aVariables == before);
+        QVERIFY(w->bDoRefresh);
+        QCOMPARE(w->lstImport->heading(2), w->aVariables[0][0]);
+        QVERIFY(shownMessages().isEmpty());
+    }
+
+    // File > Send > Data without a user: only the message.
+    void sendWithoutUser()
+    {
+        setFacts(2, QString());
+        w->setViewMode(2);
+        w->cmbUser->setEditText(QString());
+        w->cmbSite->setEditText(QStringLiteral("S1"));
+        w->chooseProtocol(Lingua::kProtocolATM());
+        QVERIFY(w->MenuFileSend()->isEnabled());
+        const QString status = w->lblStatus->text();
+        w->MenuFileSendData()->trigger();
+        QCOMPARE(shownMessages(), QStringList { Lingua::kIncomplete() });
+        QCOMPARE(w->lblStatus->text(), status);
+        QCOMPARE(w->pnlMode->currentIndex(), 2);
+        w->setViewMode(0);
+    }
+
+    // About chosen twice shows one window.
+    void aboutTwice()
+    {
+        w->MenuAbout()->trigger();
+        windowAbout* about = windowAbout::instance();
+        QVERIFY(about->isVisible());
+        w->MenuAbout()->trigger();
+        QCOMPARE(windowAbout::instance(), about);
+        QCOMPARE(QApplication::topLevelWidgets().count(about), 1);
+        about->close();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+
+    // The Edit commands act on the text field that has the focus, also the
+    // text field of a combo box, and on a list's current cell.
+    void editCommandsOnTheFocus()
+    {
+        w->setViewMode(0);
+        setFacts(2, QString());
+        w->pnlSidebar->setCurrentIndex(1);
+        QLineEdit* field = w->cmbUser->lineEdit();
+        QVERIFY(field);
+        field->setText(QStringLiteral("abc"));
+        field->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->cmbUser));
+        w->EditSelectAll()->trigger();
+        QCOMPARE(field->selectedText(), QStringLiteral("abc"));
+        w->EditCut()->trigger();
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("abc"));
+        w->EditPaste()->trigger();
+        w->EditPaste()->trigger();
+        QCOMPARE(field->text(), QStringLiteral("abcabc"));
+        w->EditUndo()->trigger();
+        QCOMPARE(field->text(), QStringLiteral("abc"));
+        field->setSelection(0, 1);
+        w->EditClear()->trigger();
+        QCOMPARE(field->text(), QStringLiteral("bc"));
+
+        w->lstImport->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->lstImport));
+        w->lstImport->setCurrentIndex(w->lstImport->model()->index(1, 2));
+        w->EditCopy()->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("21.5"));
+        w->cmbUser->setEditText(QString());
+    }
+};
+
+MESOLYN_TEST_MAIN(TestMenus)
+#include "test_menus.moc"

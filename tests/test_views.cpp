@@ -1,0 +1,217 @@
+// The program driven end to end through its menus and toolbar: an import,
+// the time column and the air temperature, a protocol from the Atmosphere
+// menu, the records in the Preview view, and the views switched by the
+// toolbar and by Ctrl+1, Ctrl+2 and Ctrl+3.
+#include "app/lingua.h"
+#include "viewfixture.h"
+#include <QDesktopServices>
+#include <QPointer>
+#include <QUrlQuery>
+
+// Stands in for the mail program: keeps every link it is handed.
+class LinkCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+class TestViews : public QObject {
+    Q_OBJECT
+    windowMain* w = nullptr;
+    LinkCatcher catcher;
+
+    void press(QToolButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void key(char digit) { QTest::keyClick(w, Qt::Key(digit), Qt::ControlModifier); }
+
+private slots:
+    void initTestCase()
+    {
+        w = windowMain::instance();
+        w->setWindowState(Qt::WindowNoState);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
+    }
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("mailto")); }
+    void init()
+    {
+        shownMessages().clear();
+        // Each test starts in the Editor view, where an import can be chosen.
+        if (w->pnlMode->currentIndex() != 0)
+            w->setViewMode(0);
+    }
+
+    // The whole road, checked at every step.
+    void importChooseProtocolAndSwitchViews()
+    {
+        // Before any import only Import can be chosen; the view shortcuts
+        // do nothing.
+        QCOMPARE(toolbarState(w), QStringLiteral("+------*--"));
+        QCOMPARE(menuState(w), QStringLiteral("+-----------"));
+        key('3');
+        QCOMPARE(w->pnlMode->currentIndex(), 0);
+
+        importThroughMenu(w, QStringLiteral("views_air.csv"));
+        QCOMPARE(w->lstImport->rowCount(), 4);
+        QCOMPARE(w->lstExport->rowCount(), 4);
+        QCOMPARE(toolbarState(w), QStringLiteral("+-----+*++"));
+        QCOMPARE(menuState(w), QStringLiteral("+-++++++++++"));
+
+        chooseAirColumns(w);
+        QCOMPARE(w->vTime, 1);
+
+        // Preview from the toolbar: the menus follow the set-up, and with
+        // no protocol yet there is nothing to send.
+        press(w->tlbMain->buttonView);
+        QCOMPARE(w->pnlMode->currentIndex(), 2);
+        QCOMPARE(w->pnlContext->currentIndex(), 2);
+        QCOMPARE(menuTexts(w->tlbMain->buttonSend), (QStringList { Lingua::kSendData(), Lingua::kSendTraining() }));
+        QVERIFY(menuTexts(w->tlbMain->buttonAtmosphere).contains(Lingua::kProtocolATM()));
+        QVERIFY(menuTexts(w->tlbMain->buttonBiosphere).isEmpty());
+        QCOMPARE(toolbarState(w), QStringLiteral("--+---+++*"));
+        QCOMPARE(menuState(w), QStringLiteral("---------+++"));
+        QVERIFY(w->bDoRefresh);
+
+        QVERIFY(chooseFromMenu(w->tlbMain->buttonAtmosphere, Lingua::kProtocolATM()));
+        QCOMPARE(w->sActiveProtocol, QStringLiteral("ATM"));
+        QCOMPARE(w->sActiveProtocolText, Lingua::kProtocolATM());
+        QCOMPARE(w->lblStatus->text(), Lingua::kProtocolATM() + QStringLiteral(" / 4") + Lingua::kEntries()
+                + QStringLiteral("4") + Lingua::kSelected());
+        QCOMPARE(w->lstExport->rowCount(), 4);
+        for (int row = 0; row < 4; ++row)
+            QCOMPARE(w->lstExport->cell(row, 0), QStringLiteral("ATM"));
+        QCOMPARE(w->lstExport->cell(0, 3), QStringLiteral("202403051430"));
+        QCOMPARE(w->pnlMode->currentIndex(), 2);
+        QCOMPARE(toolbarState(w), QStringLiteral("-++---+++*"));
+        QCOMPARE(menuState(w), QStringLiteral("-+-------+++"));
+        QVERIFY(!w->bDoRefresh);
+
+        // The views by their shortcuts; the sphere menus are rebuilt by
+        // every one of them, the Editor view disables the sphere buttons.
+        key('1');
+        QCOMPARE(w->pnlMode->currentIndex(), 0);
+        QCOMPARE(w->pnlContext->currentIndex(), 0);
+        QCOMPARE(toolbarState(w), QStringLiteral("+-----+*++"));
+        QCOMPARE(menuState(w), QStringLiteral("+-++++++++++"));
+        key('2');
+        QCOMPARE(w->pnlMode->currentIndex(), 1);
+        QCOMPARE(w->pnlContext->currentIndex(), 1);
+        QCOMPARE(toolbarState(w), QStringLiteral("--+---++*+"));
+        QCOMPARE(menuState(w), QStringLiteral("---------+++"));
+        key('3');
+        QCOMPARE(w->pnlMode->currentIndex(), 2);
+        QCOMPARE(toolbarState(w), QStringLiteral("-++---+++*"));
+        QCOMPARE(menuState(w), QStringLiteral("-+-------+++"));
+
+        // Sending from the Send menu and from File > Send.
+        w->cmbUser->setEditText(QStringLiteral("U1"));
+        w->cmbSite->setEditText(QStringLiteral("S1"));
+        catcher.urls.clear();
+        QVERIFY(chooseFromMenu(w->tlbMain->buttonSend, Lingua::kSendTraining()));
+        w->MenuFileSendData()->trigger();
+        QCOMPARE(catcher.urls.size(), 2);
+        QCOMPARE(catcher.urls.at(0).path(), windowMain::trainingMailbox());
+        QCOMPARE(catcher.urls.at(1).path(), windowMain::dataMailbox());
+        QVERIFY(QUrlQuery(catcher.urls.at(1)).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded)
+                    .contains(QStringLiteral("ATM")));
+        QVERIFY(shownMessages().isEmpty());
+
+        // Back to the Editor view by its toolbar button.
+        press(w->tlbMain->buttonEdit);
+        QCOMPARE(w->pnlMode->currentIndex(), 0);
+        QCOMPARE(toolbarState(w), QStringLiteral("+-----+*++"));
+    }
+
+    // A protocol is chosen in the Editor view after an import whose file
+    // dialog was cancelled from the toolbar: the rebuilt sphere menus stay
+    // enabled, the records are assembled, the view and Send stay as they were.
+    void protocolInTheEditorView()
+    {
+        QVERIFY(w->lstImport->rowCount() > 0);
+        w->sActiveProtocol.clear();
+        Seams::openFileHook = [](const QString&, const QString&) { return QString(); };
+        press(w->tlbMain->buttonImport);
+        Seams::openFileHook = nullptr;
+        QCOMPARE(w->lstImport->rowCount(), 4); // nothing imported
+        QVERIFY(w->tlbMain->buttonAtmosphere->isEnabled());
+        w->lstExport->removeAllRows();
+        QVERIFY(chooseFromMenu(w->tlbMain->buttonAtmosphere, Lingua::kProtocolATM()));
+        QCOMPARE(w->pnlMode->currentIndex(), 0);
+        QCOMPARE(w->lstExport->rowCount(), 4);
+        QVERIFY(!w->tlbMain->buttonSend->isEnabled());
+        QCOMPARE(menuState(w), QStringLiteral("+-++++++++++"));
+    }
+
+    // Every toolbar click gives the drop-down buttons new menus and frees
+    // the old ones; a press on a drop-down button counts as a click.
+    void menusRebuiltOnEveryClick()
+    {
+        press(w->tlbMain->buttonView);
+        QPointer<QMenu> oldSend = w->tlbMain->buttonSend->menu();
+        QPointer<QMenu> oldAtmosphere = w->tlbMain->buttonAtmosphere->menu();
+        QVERIFY(oldSend && oldAtmosphere);
+        press(w->tlbMain->buttonGraph);
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!oldSend);
+        QVERIFY(!oldAtmosphere);
+        QVERIFY(w->tlbMain->buttonSend->menu());
+
+        // The new menus report their choices once each.
+        QList<QToolButton*> choices;
+        const auto connection = connect(w->tlbMain, &toolbarWindowMain::dropDownMenuAction, this,
+            [&choices](QToolButton* button, QAction*) { choices << button; });
+        QVERIFY(chooseFromMenu(w->tlbMain->buttonAtmosphere, Lingua::kProtocolATM()));
+        disconnect(connection);
+        QCOMPARE(choices, QList<QToolButton*> { w->tlbMain->buttonAtmosphere });
+
+        QSignalSpy clicks(w->tlbMain, &toolbarWindowMain::action);
+        QPointer<QMenu> before = w->tlbMain->buttonAtmosphere->menu();
+        QTimer::singleShot(0, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        press(w->tlbMain->buttonAtmosphere);
+        QCOMPARE(clicks.size(), 1);
+        QVERIFY(w->tlbMain->buttonAtmosphere->menu() != before.data());
+        press(w->tlbMain->buttonEdit);
+    }
+
+    // Preview while the records are stale and no protocol is active: no
+    // assembly, the list stays stale and Send stays disabled.
+    void previewWithoutProtocol()
+    {
+        importThroughMenu(w, QStringLiteral("views_air.csv"));
+        QVERIFY(w->sActiveProtocol.isEmpty());
+        w->MenuViewData()->trigger();
+        QCOMPARE(w->pnlMode->currentIndex(), 2);
+        QVERIFY(w->bDoRefresh);
+        QVERIFY(w->lstExport->cell(0, 0).isEmpty());
+        QVERIFY(!w->tlbMain->buttonSend->isEnabled());
+        QVERIFY(!w->MenuFileSend()->isEnabled());
+        // The Send menu is built by toolbar clicks only.
+        w->MenuViewEditor()->trigger();
+        QCOMPARE(w->pnlMode->currentIndex(), 0);
+    }
+
+    // With every row unchecked the view buttons are disabled; a View
+    // command enables all three again and pushes its own.
+    void viewCommandAfterAllRowsUnchecked()
+    {
+        QVERIFY(w->lstImport->rowCount() > 0);
+        w->lstImport->setAllChecks(false);
+        w->numOfChecked();
+        QCOMPARE(toolbarState(w), QStringLiteral("+------*--"));
+        w->MenuViewGraph()->trigger();
+        QVERIFY(w->tlbMain->buttonEdit->isEnabled());
+        QVERIFY(w->tlbMain->buttonGraph->isEnabled() && w->tlbMain->buttonGraph->isChecked());
+        QVERIFY(w->tlbMain->buttonView->isEnabled() && !w->tlbMain->buttonView->isChecked());
+        w->MenuViewEditor()->trigger();
+    }
+};
+
+MESOLYN_TEST_MAIN(TestViews)
+#include "test_views.moc"
