@@ -404,6 +404,52 @@ private slots:
         }
     }
 
+    // Gated fields follow the Column cells of the gate rows for the whole
+    // build; a heading can join two texts; an empty or blank option code is
+    // written as "X".
+    void gatesSubheadingsAndBlankOptions_data()
+    {
+        QTest::addColumn<QString>("gateColumn");  // Column cell of catalogue row 17, the gate row
+        QTest::addColumn<QString>("option");      // Attribute of catalogue row 45
+        QTest::addColumn<QStringList>("cells");   // columns 4 to 6 of the first record
+        QTest::newRow("gate shut") << "-" << "S" << QStringList { "21.5", "X", "S" };
+        QTest::newRow("gate open") << "5" << "S" << QStringList { "21.5", "CT", "S" };
+        QTest::newRow("gate opened by a text") << "" << "S" << QStringList { "21.5", "CT", "S" };
+        QTest::newRow("empty code") << "-" << "" << QStringList { "21.5", "X", "X" };
+        QTest::newRow("blank code") << "-" << " \t" << QStringList { "21.5", "X", "X" };
+    }
+
+    void gatesSubheadingsAndBlankOptions()
+    {
+        using records::FieldKind;
+        static constexpr records::FieldSpec fields[] = {
+            { .column = 4, .heading = Lingua::kTemperatureWater, .headingSuffix = u8" (", .kind = FieldKind::Text,
+                .catalogueRow = 0, .subheading = Lingua::kSample, .subheadingSuffix = u8" 1)", .gated = false },
+            { .column = 5, .heading = Lingua::kContrails, .kind = FieldKind::Fixed, .fixedText = u8"CT",
+                .gated = true },
+            { 6, Lingua::kInstrument, u8"", FieldKind::Option, 45 },
+        };
+        static constexpr int gateRows[] = { 17 };
+        static constexpr records::ProtocolTable table { "TEST", fields,
+            "*, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0, 0", 6, gateRows };
+        QFETCH(QString, gateColumn);
+        QFETCH(QString, option);
+        QFETCH(QStringList, cells);
+        assign(w, 0, QStringLiteral("2"), QStringLiteral("°C"));
+        assign(w, 17, gateColumn, QStringLiteral(" "));
+        assign(w, 45, QStringLiteral(" "), option);
+
+        const records::RecordBuilder builder = w->mBuildRecords(table);
+        QCOMPARE(w->lstExport->heading(4), QStringLiteral("Water temperature (Sample 1)"));
+        QCOMPARE(w->lstExport->heading(5), QStringLiteral("Contrails"));
+        records::RecordCells record;
+        builder.fill(*w->lstImport->store(), 0, record);
+        QStringList actual;
+        for (int c = 4; c <= 6; ++c)
+            actual << QString::fromUtf8(record.cell(c));
+        QCOMPARE(actual, cells);
+    }
+
     // The window's converters use the compass table it filled when it opened.
     void windowConverters()
     {

@@ -289,7 +289,17 @@ public:
     // in each record as the assembly appends it.
     records::RecordBuilder mBuildATM();
     records::RecordBuilder mBuildBP();
+    records::RecordBuilder mBuildCO();
+    records::RecordBuilder mBuildDAVAD();
+    records::RecordBuilder mBuildDAVSD();
+    records::RecordBuilder mBuildDLOG();
+    records::RecordBuilder mBuildPR();
+    records::RecordBuilder mBuildPS();
     records::RecordBuilder mBuildRH();
+    records::RecordBuilder mBuildST();
+    records::RecordBuilder mBuildSWC();
+    records::RecordBuilder mBuildSWDO();
+    records::RecordBuilder mBuildSWT();
     // The scheme shared by every builder, run over one protocol's table.
     records::RecordBuilder mBuildRecords(const records::ProtocolTable& table);
     // A reading in the unit named by a catalogue Attribute, in the record's

@@ -30,7 +30,17 @@ struct BuilderEntry {
 const BuilderEntry kBuilders[] = {
     { u"ATM", &windowMain::mBuildATM },
     { u"BP", &windowMain::mBuildBP },
+    { u"CO", &windowMain::mBuildCO },
+    { u"DAVAD", &windowMain::mBuildDAVAD },
+    { u"DAVSD", &windowMain::mBuildDAVSD },
+    { u"DLOG", &windowMain::mBuildDLOG },
+    { u"PR", &windowMain::mBuildPR },
+    { u"PS", &windowMain::mBuildPS },
     { u"RH", &windowMain::mBuildRH },
+    { u"ST", &windowMain::mBuildST },
+    { u"SWC", &windowMain::mBuildSWC },
+    { u"SWDO", &windowMain::mBuildSWDO },
+    { u"SWT", &windowMain::mBuildSWT },
 };
 
 constexpr int kPreviewPage = 2;

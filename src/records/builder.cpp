@@ -18,6 +18,9 @@ QString fieldHeading(const FieldSpec& field)
 {
     QString heading = field.heading ? field.heading(QString()) : QString();
     heading.append(QString::fromUtf8(field.headingSuffix));
+    if (field.subheading)
+        heading.append(field.subheading(QString()));
+    heading.append(QString::fromUtf8(field.subheadingSuffix));
     return heading;
 }
 
@@ -50,15 +53,28 @@ RecordBuilder::RecordBuilder(const ProtocolTable& table, const VariableTable& ca
         return catalogue[size_t(row)][size_t(column)];
     };
 
+    // The gate is the same for every record of the build.
+    bool gateOpen = false;
+    for (const int row : table.gateRows) {
+        if (row >= 0 && row < Catalogue::kRows && catalogue[size_t(row)][1] != QLatin1String("-"))
+            gateOpen = true;
+    }
+
     m_fields.reserve(table.fields.size());
     for (const FieldSpec& entry : table.fields) {
+        // A shut gate leaves its fields "X": they are not kept at all.
+        if (entry.gated && !gateOpen)
+            continue;
         Field field;
         field.column = entry.column;
         field.kind = entry.kind;
         QString attribute = catalogueCell(entry.catalogueRow, 2);
         switch (entry.kind) {
         case FieldKind::Option:
-            field.text = attribute.toUtf8();
+            // An empty or blank code would put an empty field or blanks into
+            // the message; it is written as the missing-value marker instead.
+            field.text = attribute.trimmed().isEmpty() ? QByteArray(kMissing.data(), kMissing.size())
+                                                       : attribute.toUtf8();
             break;
         case FieldKind::Fixed:
             field.text = QByteArray(reinterpret_cast<const char*>(entry.fixedText));

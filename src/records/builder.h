@@ -39,7 +39,8 @@ enum class FieldKind {
     // The cell passes the numeric test: its value as it is, as "-#.000".
     Numeric,
     // The catalogue row's Attribute (an option code), unchanged, in every
-    // record; the row's Column cell is not read.
+    // record; the row's Column cell is not read. An empty or blank code is
+    // left as "X", so the message's fields never shift.
     Option,
     // The cell's text unchanged, when the cell is not empty.
     Text,
@@ -73,7 +74,8 @@ using Converter = std::optional<UnitFormula> (*)(QStringView unit);
 // A Lingua text constant.
 using LinguaText = QString (*)(const QString& language);
 
-// One protocol field.
+// One protocol field. Its heading is heading + headingSuffix + subheading
+// + subheadingSuffix, such as "Water temperature" " (" "Sample" " 1) [°C]".
 struct FieldSpec {
     int column = 0;                    // export column, 4 to 15
     LinguaText heading = nullptr;      // heading text; none for a literal heading
@@ -83,6 +85,11 @@ struct FieldSpec {
     Converter convert = nullptr;       // Converted fields only
     const char8_t* fixedText = u8"";   // Fixed fields only
     SourceRule source = SourceRule::Column;
+    LinguaText subheading = nullptr;   // a second text in the heading, after headingSuffix
+    const char8_t* subheadingSuffix = u8"";
+    // A gated field is written only while the protocol's gate is open (see
+    // ProtocolTable::gateRows); otherwise it keeps "X" in every record.
+    bool gated = false;
 };
 
 // One protocol: its code, fields, column-width template and the last
@@ -92,6 +99,11 @@ struct ProtocolTable {
     std::span<const FieldSpec> fields;
     const char* widthTemplate;         // sixteen entries, "*" shown and "0" hidden, joined by ", "
     int lastColumn;
+    // The catalogue rows that open the gate of the gated fields: the gate is
+    // open for a whole build when the Column cell of at least one of them is
+    // other than "-" (the CO contrail group, written only once a contrail row
+    // is assigned). No rows: the gate stays shut.
+    std::span<const int> gateRows = {};
 };
 
 // The heading text of a field.

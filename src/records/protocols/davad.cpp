@@ -1,9 +1,43 @@
-// The weather-station air data protocol (DAVAD).
+// The weather-station air data protocol (DAVAD): air temperature in °C, the
+// relative humidity as read, wind speeds in m/s, the average wind direction
+// as a compass text, rainfall in mm, rainfall rate in mm/h and pressure in
+// mbar. The maximum wind direction and the wind run have no reading and are
+// always "X".
+#include "app/lingua.h"
 #include "mainwindow/windowmain.h"
+#include "records/builder.h"
 #include "variables/variablelist.h"
+
+namespace {
+
+using records::FieldKind;
+
+constexpr records::FieldSpec kFieldsDAVAD[] = {
+    { 4, Lingua::kTemperatureAir, u8" [\u00B0C]", FieldKind::Converted, 0, records::temperatureFormula },
+    { 5, Lingua::kRelativeHumidity, u8" [%]", FieldKind::Numeric, 21 },
+    { 6, Lingua::kWindSpeedAverage, u8" [m/s]", FieldKind::Converted, 22, records::windSpeedFormula },
+    { 7, Lingua::kWindDirectionAverage, u8"", FieldKind::Compass, 23 },
+    { 8, Lingua::kWindSpeedMaximum, u8" [m/s]", FieldKind::Converted, 24, records::windSpeedFormula },
+    { 9, Lingua::kMaximumWindDirection, u8"", FieldKind::HeadingOnly },
+    { 10, Lingua::kWindRun, u8"", FieldKind::HeadingOnly },
+    { 11, Lingua::kRainfall, u8" [mm]", FieldKind::Converted, 25, records::lengthFormula },
+    { 12, Lingua::kRainfallRate, u8" [mm/h]", FieldKind::Converted, 26, records::rateFormula },
+    { 13, Lingua::kPressure, u8" [mbar]", FieldKind::Converted, 13, records::pressureFormula },
+};
+
+constexpr records::ProtocolTable kProtocolDAVAD {
+    "DAVAD", kFieldsDAVAD, "*, *, *, *, *, *, *, *, *, *, *, *, *, *, 0, 0", 13,
+};
+
+} // namespace
 
 // The DAVAD rows of the variable list, in the order the protocol asks for them.
 void windowMain::showVariablesDAVAD()
 {
     appendCatalogueRows(lstVariables, aVariables, { 0, 21, 22, 23, 24, 25, 26, 13 });
+}
+
+records::RecordBuilder windowMain::mBuildDAVAD()
+{
+    return mBuildRecords(kProtocolDAVAD);
 }

@@ -1,9 +1,39 @@
-// The weather-station air and soil data protocol (DAVSD).
+// The weather-station air and soil data protocol (DAVSD): the air
+// temperature and the soil temperatures at 5, 10 and 50 cm in °C, each from
+// its own unit, and the soil moistures at 10, 30, 60 and 90 cm as read.
+#include "app/lingua.h"
 #include "mainwindow/windowmain.h"
+#include "records/builder.h"
 #include "variables/variablelist.h"
+
+namespace {
+
+using records::FieldKind;
+
+constexpr records::FieldSpec kFieldsDAVSD[] = {
+    { 4, Lingua::kTemperatureAir, u8" [\u00B0C]", FieldKind::Converted, 0, records::temperatureFormula },
+    { 5, Lingua::kTemperatureSoil, u8" (5 cm) [\u00B0C]", FieldKind::Converted, 9, records::temperatureFormula },
+    { 6, Lingua::kTemperatureSoil, u8" (10 cm) [\u00B0C]", FieldKind::Converted, 10, records::temperatureFormula },
+    { 7, Lingua::kTemperatureSoil, u8" (50 cm) [\u00B0C]", FieldKind::Converted, 11, records::temperatureFormula },
+    { 8, Lingua::kSoilMoisture, u8" (10 cm)", FieldKind::Numeric, 27 },
+    { 9, Lingua::kSoilMoisture, u8" (30 cm)", FieldKind::Numeric, 28 },
+    { 10, Lingua::kSoilMoisture, u8" (60 cm)", FieldKind::Numeric, 29 },
+    { 11, Lingua::kSoilMoisture, u8" (90 cm)", FieldKind::Numeric, 30 },
+};
+
+constexpr records::ProtocolTable kProtocolDAVSD {
+    "DAVSD", kFieldsDAVSD, "*, *, *, *, *, *, *, *, *, *, *, *, 0, 0, 0, 0", 11,
+};
+
+} // namespace
 
 // The DAVSD rows of the variable list, in the order the protocol asks for them.
 void windowMain::showVariablesDAVSD()
 {
     appendCatalogueRows(lstVariables, aVariables, { 0, 9, 10, 11, 27, 28, 29, 30 });
+}
+
+records::RecordBuilder windowMain::mBuildDAVSD()
+{
+    return mBuildRecords(kProtocolDAVSD);
 }

@@ -1,9 +1,35 @@
-// The data logger protocol (DLOG).
+// The data logger protocol (DLOG): the UTC field, always "0", and the four
+// logger channels in °C, each from its own column and unit.
+#include "app/lingua.h"
 #include "mainwindow/windowmain.h"
+#include "records/builder.h"
 #include "variables/variablelist.h"
+
+namespace {
+
+using records::FieldKind;
+
+constexpr records::FieldSpec kFieldsDLOG[] = {
+    { 4, nullptr, u8"UTC", FieldKind::Fixed, -1, nullptr, u8"0" },
+    { 5, Lingua::kChannel, u8" 1 [\u00B0C]", FieldKind::Converted, 5, records::temperatureFormula },
+    { 6, Lingua::kChannel, u8" 2 [\u00B0C]", FieldKind::Converted, 6, records::temperatureFormula },
+    { 7, Lingua::kChannel, u8" 3 [\u00B0C]", FieldKind::Converted, 7, records::temperatureFormula },
+    { 8, Lingua::kChannel, u8" 4 [\u00B0C]", FieldKind::Converted, 8, records::temperatureFormula },
+};
+
+constexpr records::ProtocolTable kProtocolDLOG {
+    "DLOG", kFieldsDLOG, "*, *, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0", 8,
+};
+
+} // namespace
 
 // The DLOG rows of the variable list, in the order the protocol asks for them.
 void windowMain::showVariablesDLOG()
 {
     appendCatalogueRows(lstVariables, aVariables, { 5, 6, 7, 8 });
+}
+
+records::RecordBuilder windowMain::mBuildDLOG()
+{
+    return mBuildRecords(kProtocolDLOG);
 }

@@ -1,9 +1,36 @@
-// The precipitation liquid protocol (PR).
+// The precipitation liquid protocol (PR): the rain amount in mm, the days of
+// accumulation and the pH as read, and the pH instrument's code.
+#include "app/lingua.h"
 #include "mainwindow/windowmain.h"
+#include "records/builder.h"
 #include "variables/variablelist.h"
+
+namespace {
+
+using records::FieldKind;
+
+// The rain amount is in mm but its heading carries no unit; the pH heading
+// is the same in every language.
+constexpr records::FieldSpec kFieldsPR[] = {
+    { 4, Lingua::kRainAmount, u8"", FieldKind::Converted, 31, records::lengthFormula },
+    { 5, Lingua::kDaysOfAccumulation, u8"", FieldKind::Numeric, 32 },
+    { 6, nullptr, u8"pH", FieldKind::Numeric, 33 },
+    { 7, Lingua::kInstrument, u8"", FieldKind::Option, 34 },
+};
+
+constexpr records::ProtocolTable kProtocolPR {
+    "PR", kFieldsPR, "*, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0", 7,
+};
+
+} // namespace
 
 // The PR rows of the variable list, in the order the protocol asks for them.
 void windowMain::showVariablesPR()
 {
     appendCatalogueRows(lstVariables, aVariables, { 31, 32, 33, 34 });
+}
+
+records::RecordBuilder windowMain::mBuildPR()
+{
+    return mBuildRecords(kProtocolPR);
 }

@@ -1,9 +1,52 @@
-// The precipitation snow protocol (PS).
+// The precipitation snow protocol (PS): the days of accumulation, three
+// new-snow samples, the daily liquid equivalent, three snowpack samples and
+// the snowpack rain equivalent in mm, each from its own unit, the pH of the
+// new snow and of the snowpack as read, and the pH instrument's code.
+#include "app/lingua.h"
 #include "mainwindow/windowmain.h"
+#include "records/builder.h"
 #include "variables/variablelist.h"
+
+namespace {
+
+using records::FieldKind;
+
+// A snow sample in mm: "<what> (Sample n) [mm]".
+constexpr records::FieldSpec sample(int column, records::LinguaText what, int row, const char8_t* suffix)
+{
+    return { .column = column, .heading = what, .headingSuffix = u8" (", .kind = FieldKind::Converted,
+        .catalogueRow = row, .convert = records::lengthFormula, .subheading = Lingua::kSample,
+        .subheadingSuffix = suffix };
+}
+
+constexpr records::FieldSpec kFieldsPS[] = {
+    { 4, Lingua::kDaysOfAccumulation, u8"", FieldKind::Numeric, 32 },
+    sample(5, Lingua::kNewSnow, 35, u8" 1) [mm]"),
+    sample(6, Lingua::kNewSnow, 36, u8" 2) [mm]"),
+    sample(7, Lingua::kNewSnow, 37, u8" 3) [mm]"),
+    { 8, Lingua::kDailyLiquidEquivalent, u8" [mm]", FieldKind::Converted, 38, records::lengthFormula },
+    { 9, Lingua::kNewSnow, u8" (pH)", FieldKind::Numeric, 39 },
+    sample(10, Lingua::kSnowPack, 40, u8" 1) [mm]"),
+    sample(11, Lingua::kSnowPack, 41, u8" 2) [mm]"),
+    sample(12, Lingua::kSnowPack, 42, u8" 3) [mm]"),
+    { 13, Lingua::kSnowpackRainEquivalent, u8" [mm]", FieldKind::Converted, 43, records::lengthFormula },
+    { 14, Lingua::kSnowPack, u8" (pH)", FieldKind::Numeric, 44 },
+    { 15, Lingua::kInstrument, u8" (pH)", FieldKind::Option, 34 },
+};
+
+constexpr records::ProtocolTable kProtocolPS {
+    "PS", kFieldsPS, "*, *, *, *, *, *, *, *, *, *, *, *, *, *, *, *", 15,
+};
+
+} // namespace
 
 // The PS rows of the variable list, in the order the protocol asks for them.
 void windowMain::showVariablesPS()
 {
     appendCatalogueRows(lstVariables, aVariables, { 32, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 34 });
+}
+
+records::RecordBuilder windowMain::mBuildPS()
+{
+    return mBuildRecords(kProtocolPS);
 }

@@ -1,9 +1,37 @@
-// The soil temperature protocol (ST).
+// The soil temperature protocol (ST): the sample number as typed, the soil
+// temperatures at 5 cm and 10 cm in °C and the soil instrument's code.
+// Columns 5 and 9 have empty headings, stay hidden and are sent as "X".
+#include "app/lingua.h"
 #include "mainwindow/windowmain.h"
+#include "records/builder.h"
 #include "variables/variablelist.h"
+
+namespace {
+
+using records::FieldKind;
+
+constexpr records::FieldSpec kFieldsST[] = {
+    { 4, Lingua::kSample, u8" (1 - 11)", FieldKind::NumericText, 47 },
+    { 5, nullptr, u8"", FieldKind::HeadingOnly },
+    { 6, Lingua::kTemperatureSoil, u8" (5 cm) [\u00B0C]", FieldKind::Converted, 9, records::temperatureFormula },
+    { 7, Lingua::kTemperatureSoil, u8" (10 cm) [\u00B0C]", FieldKind::Converted, 10, records::temperatureFormula },
+    { 8, Lingua::kInstrument, u8"", FieldKind::Option, 46 },
+    { 9, nullptr, u8"", FieldKind::HeadingOnly },
+};
+
+constexpr records::ProtocolTable kProtocolST {
+    "ST", kFieldsST, "*, *, *, *, *, 0, *, *, *, 0, 0, 0, 0, 0, 0, 0", 9,
+};
+
+} // namespace
 
 // The ST rows of the variable list, in the order the protocol asks for them.
 void windowMain::showVariablesST()
 {
     appendCatalogueRows(lstVariables, aVariables, { 47, 9, 10, 46 });
+}
+
+records::RecordBuilder windowMain::mBuildST()
+{
+    return mBuildRecords(kProtocolST);
 }

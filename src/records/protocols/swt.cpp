@@ -1,9 +1,42 @@
-// The surface water temperature protocol (SWT).
+// The surface water temperature protocol (SWT): the water source state as
+// typed, three water temperature samples in °C, each from its own unit, and
+// the water-temperature instrument's code.
+#include "app/lingua.h"
 #include "mainwindow/windowmain.h"
+#include "records/builder.h"
 #include "variables/variablelist.h"
+
+namespace {
+
+using records::FieldKind;
+
+constexpr records::FieldSpec kFieldsSWT[] = {
+    { 4, Lingua::kWaterSourceState, u8"", FieldKind::NumericText, 59 },
+    { .column = 5, .heading = Lingua::kTemperatureWater, .headingSuffix = u8" (", .kind = FieldKind::Converted,
+        .catalogueRow = 48, .convert = records::temperatureFormula, .subheading = Lingua::kSample,
+        .subheadingSuffix = u8" 1) [\u00B0C]" },
+    { .column = 6, .heading = Lingua::kTemperatureWater, .headingSuffix = u8" (", .kind = FieldKind::Converted,
+        .catalogueRow = 49, .convert = records::temperatureFormula, .subheading = Lingua::kSample,
+        .subheadingSuffix = u8" 2) [\u00B0C]" },
+    { .column = 7, .heading = Lingua::kTemperatureWater, .headingSuffix = u8" (", .kind = FieldKind::Converted,
+        .catalogueRow = 50, .convert = records::temperatureFormula, .subheading = Lingua::kSample,
+        .subheadingSuffix = u8" 3) [\u00B0C]" },
+    { 8, Lingua::kInstrument, u8"", FieldKind::Option, 51 },
+};
+
+constexpr records::ProtocolTable kProtocolSWT {
+    "SWT", kFieldsSWT, "*, *, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0", 8,
+};
+
+} // namespace
 
 // The SWT rows of the variable list, in the order the protocol asks for them.
 void windowMain::showVariablesSWT()
 {
     appendCatalogueRows(lstVariables, aVariables, { 59, 48, 49, 50, 51 });
+}
+
+records::RecordBuilder windowMain::mBuildSWT()
+{
+    return mBuildRecords(kProtocolSWT);
 }
