@@ -481,10 +481,7 @@ private slots:
         }
         QVERIFY2(chosen, qPrintable(caption));
         chosen->trigger();
-        // Until the menus hand their choice on themselves, the choice is
-        // made here with the chosen item's text.
-        if (w->sActiveProtocol != Lingua::protocolCode(caption))
-            w->chooseProtocol(chosen->text());
+        QCOMPARE(w->sActiveProtocol, Lingua::protocolCode(caption));
 
         // Every sent cell is followed by five blanks, every line by CR LF.
         QString message = QStringLiteral("//AA\r\n");

@@ -16,23 +16,6 @@ bool sameText(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// A drop-down button's menu reports the chosen item through the toolbar's
-// dropDownMenuAction. The menus are built anew at every toolbar click, so
-// each new menu is hooked once, the first time it is seen here.
-void forwardMenuChoices(toolbarWindowMain* toolbar)
-{
-    static const char* const kHooked = "mesolynForwarded";
-    for (QToolButton* button : { toolbar->buttonSend, toolbar->buttonAtmosphere, toolbar->buttonBiosphere,
-             toolbar->buttonHydrosphere, toolbar->buttonPedosphere }) {
-        QMenu* menu = button->menu();
-        if (!menu || menu->property(kHooked).toBool())
-            continue;
-        menu->setProperty(kHooked, true);
-        QObject::connect(menu, &QMenu::triggered, toolbar,
-            [toolbar, button](QAction* chosen) { emit toolbar->dropDownMenuAction(button, chosen); });
-    }
-}
-
 } // namespace
 
 void windowMain::tlbMain_Action(QToolButton* item)
@@ -40,7 +23,6 @@ void windowMain::tlbMain_Action(QToolButton* item)
     // The Send menu and the sphere menus follow the set-up as it stands now.
     mInitExportMenu();
     initProtocolMenu();
-    forwardMenuChoices(tlbMain);
 
     const QString caption = item ? item->text() : QString();
     if (sameText(caption, Lingua::kImport())) {
@@ -116,7 +98,6 @@ void windowMain::mSetButtons(qint64 mode)
 bool windowMain::_MenuViewEditor_Action()
 {
     initProtocolMenu();
-    forwardMenuChoices(tlbMain);
     setViewMode(0);
     return true;
 }
@@ -124,7 +105,6 @@ bool windowMain::_MenuViewEditor_Action()
 bool windowMain::_MenuViewGraph_Action()
 {
     initProtocolMenu();
-    forwardMenuChoices(tlbMain);
     setViewMode(1);
     if (bDoRefresh)
         refreshOutputList();
@@ -134,7 +114,6 @@ bool windowMain::_MenuViewGraph_Action()
 bool windowMain::_MenuViewData_Action()
 {
     initProtocolMenu();
-    forwardMenuChoices(tlbMain);
     setViewMode(2);
     if (bDoRefresh)
         refreshOutputList();

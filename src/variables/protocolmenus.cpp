@@ -67,14 +67,17 @@ SphereMenuItems sphereMenuItems(const VariableTable& table, qint64 timeColumn)
 }
 
 namespace {
-// Gives a drop-down button a new menu of plain text items. The button's
-// previous menu and its items are freed; deleteLater, because a rebuild may
-// run while that menu is still delivering the choice that led to it.
-void installMenu(QToolButton* button, const QStringList& texts)
+// Gives a drop-down button a new menu of plain text items, whose choice the
+// toolbar reports through dropDownMenuAction. The button's previous menu and
+// its items are freed; deleteLater, because a rebuild may run while that
+// menu is still delivering the choice that led to it.
+void installMenu(toolbarWindowMain* toolbar, QToolButton* button, const QStringList& texts)
 {
     auto* menu = new QMenu(button);
     for (const QString& text : texts)
         menu->addAction(text);
+    QObject::connect(menu, &QMenu::triggered, toolbar,
+        [toolbar, button](QAction* chosen) { emit toolbar->dropDownMenuAction(button, chosen); });
     QMenu* previous = button->menu();
     button->setMenu(menu);
     if (previous)
@@ -92,12 +95,12 @@ void windowMain::initProtocolMenu()
         { tlbMain->buttonPedosphere, &items.pedosphere },
     };
     for (const auto& [button, texts] : spheres)
-        installMenu(button, *texts);
+        installMenu(tlbMain, button, *texts);
     for (const auto& [button, texts] : spheres)
         button->setEnabled(!texts->isEmpty());
 }
 
 void windowMain::mInitExportMenu()
 {
-    installMenu(tlbMain->buttonSend, { Lingua::kSendData(), Lingua::kSendTraining() });
+    installMenu(tlbMain, tlbMain->buttonSend, { Lingua::kSendData(), Lingua::kSendTraining() });
 }
