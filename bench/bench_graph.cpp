@@ -85,14 +85,15 @@ int main(int argc, char** argv)
     const int height = argc > 2 ? std::atoi(argv[2]) : 800;
 
     windowMain* w = windowMain::instance();
+    // The graph variables first: choosing one assembles the (empty) editor
+    // list, which would replace the records filled below.
+    w->sActiveProtocol = QStringLiteral("ATM");
+    w->initpopView();
     QElapsedTimer timer;
     timer.start();
     fillRecords(w->lstExport);
     std::printf("records %d x %d cells, filled in %lld ms\n", w->lstExport->rowCount(), kColumns,
         static_cast<long long>(timer.elapsed()));
-
-    w->sActiveProtocol = QStringLiteral("ATM");
-    w->initpopView();
     w->cnvPlot->resize(width, height);
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     std::printf("canvas %d x %d, anti-aliasing %lld\n", width, height, static_cast<long long>(app.vAntiAlias));

@@ -320,30 +320,6 @@ private slots:
         QCOMPARE(series.vertices, vertices);
     }
 
-    void quickNumberReadingAgreesWithTheCellTest()
-    {
-        // Every text the quick reading takes gives exactly the value of the
-        // general numeric-cell reading; the texts it leaves are decided there.
-        QStringList texts { "12.345", "-0.000", "0", "-7", "007.50", "999999999999999", "0.000000000000001",
-            "1234567890.12345", "1234567890123456", "5.", ".5", "-", "", " 1.0", "1.0 ", "1e3", "1,5", "--1",
-            "1.2.3", "X", "+1.0" };
-        QRandomGenerator random(11);
-        for (int k = 0; k < 2000; ++k)
-            texts << QString::number(random.bounded(2e6) - 1e6, 'f', random.bounded(6));
-        int quick = 0;
-        for (const QString& text : texts) {
-            const QByteArray utf8 = text.toUtf8();
-            double value = 0;
-            if (!graph::readRecordNumber(utf8, value))
-                continue;
-            ++quick;
-            const std::optional<double> general = records::numericCellValue(text);
-            QVERIFY2(general.has_value(), qPrintable(text));
-            QVERIFY2(std::memcmp(&value, &*general, sizeof value) == 0, qPrintable(text));
-        }
-        QVERIFY(quick > 2000);
-    }
-
     void sampledRowsAndTheirPlaces()
     {
         // Each row's value is its row number, so a vertex tells its row.

@@ -171,41 +171,6 @@ QList<GridLine> gridLines(QStringView kind, QStringView unit, int height)
     return lines;
 }
 
-bool readRecordNumber(QByteArrayView text, double& value)
-{
-    static constexpr double powers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,
-        1e13, 1e14, 1e15 };
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    const bool negative = n > 0 && text[0] == '-';
-    if (negative)
-        ++i;
-    qint64 mantissa = 0;
-    int digits = 0;
-    int decimals = 0;
-    bool point = false;
-    for (; i < n; ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            if (++digits > 15)
-                return false;
-            mantissa = mantissa * 10 + (c - '0');
-            if (point)
-                ++decimals;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    if (digits == 0 || (point && decimals == 0) || (point && digits == decimals))
-        return false;
-    const double magnitude = double(mantissa) / powers[decimals];
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
-
 double pointStep(qint64 detail, qint64 rows, qint64 screenWidth)
 {
     const double d = double(std::clamp<qint64>(detail, 0, 100));

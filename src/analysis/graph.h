@@ -72,13 +72,6 @@ QList<GridLine> gridLines(QStringView kind, QStringView unit, int height);
 
 // ---- Series -----------------------------------------------------------------
 
-// Reads a record cell in the records' own number form quickly: an optional
-// "-", digits, and optionally "." with more digits, at most 15 digits in
-// all, nothing else. The digits as one whole number divided by the power of
-// ten is the correctly rounded value, the same as the general reading of a
-// numeric cell gives. Returns false for any other text, which is left to
-// the general reading.
-bool readRecordNumber(QByteArrayView text, double& value);
 
 // The distance in export rows between two plotted rows:
 // max(1, ((100 - detail) / 10) * (rows / screenWidth)). The detail is held

@@ -8,6 +8,7 @@
 #include "controls/canvas.h"
 #include "controls/listbox.h"
 #include "mainwindow/windowmain.h"
+#include "records/numberformat.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -118,9 +119,9 @@ const std::vector<double>& windowMain::graphSeriesValues()
     char16_t wide[64];
     for (int row = 0; row < rows; ++row) {
         const QByteArrayView utf8 = store->cellUtf8(row, column);
-        double number = 0.0;
-        if (!compass && graph::readRecordNumber(utf8, number)) {
-            m_graphValues[size_t(row)] = number;
+        if (!compass) {
+            if (const std::optional<double> number = records::numericCellValue(utf8))
+                m_graphValues[size_t(row)] = *number;
             continue;
         }
         // Record cells are short ASCII texts: widen them in place rather than
