@@ -15,23 +15,6 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
-namespace {
-// Gives the editor list `dataColumns` data columns and a few rows, as an
-// import would.
-void fakeImport(windowMain* w, int dataColumns)
-{
-    w->lstImport->removeAllRows();
-    w->lstImport->setColumnCount(dataColumns + 1);
-    for (int r = 0; r < 3; ++r) {
-        QStringList cells { QString() };
-        for (int c = 1; c <= dataColumns; ++c)
-            cells << QString::number(r * 10 + c);
-        w->lstImport->addRow(cells);
-        w->lstImport->setCellCheck(r, 0, true);
-    }
-    w->lstImport->setHasHeading(true);
-}
-} // namespace
 
 class TestMainWindowState : public QObject {
     Q_OBJECT

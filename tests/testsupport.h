@@ -2,6 +2,8 @@
 // Shared helpers for the Qt Test executables.
 #include "app/app.h"
 #include "app/seams.h"
+#include "controls/listbox.h"
+#include "mainwindow/windowmain.h"
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -36,3 +38,19 @@ inline QStringList& shownMessages()
         QTEST_SET_MAIN_SOURCE_PATH                                                \
         return QTest::qExec(&tc, argc, argv);                                     \
     }
+
+// Gives the editor list `dataColumns` data columns and three checked rows,
+// as an import would.
+inline void fakeImport(windowMain* w, int dataColumns)
+{
+    w->lstImport->removeAllRows();
+    w->lstImport->setColumnCount(dataColumns + 1);
+    for (int r = 0; r < 3; ++r) {
+        QStringList cells { QString() };
+        for (int c = 1; c <= dataColumns; ++c)
+            cells << QString::number(r * 10 + c);
+        w->lstImport->addRow(cells);
+        w->lstImport->setCellCheck(r, 0, true);
+    }
+    w->lstImport->setHasHeading(true);
+}
