@@ -595,6 +595,11 @@ private slots:
         QCOMPARE(qint64(w->vLastElement), qint64(30));
         QCOMPARE(w->sMarkX1Info, QStringLiteral("05. Mar. 2024, 10:10"));
         QCOMPARE(w->sMarkX2Info, QStringLiteral("05. Mar. 2024, 10:30"));
+        // The statistics describe the section: rows 10 to 30 hold 0 to 20.
+        QCOMPARE(w->vValues, qint64(21));
+        QCOMPARE(w->vMin, 0.0);
+        QCOMPARE(w->vMax, 20.0);
+        QCOMPARE(w->vMean, 10.0);
 
         // Hovering now finds the edges and the inside.
         QTest::mouseMove(w->cnvPlot, QPoint(302, 100));
