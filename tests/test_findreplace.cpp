@@ -3,7 +3,9 @@
 // Replace all, the two fields, the reset and the column and operator choices.
 #include "controls/listbox.h"
 #include "mainwindow/windowmain.h"
+#include "recordfixture.h"
 #include "testsupport.h"
+#include "app/lingua.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -700,6 +702,27 @@ private slots:
         QCOMPARE(matches(), found);
         QCOMPARE(w->lstMatches->listIndex(), 0);
         QVERIFY(highlighted());
+    }
+
+    // A replaced reading reaches the records the next assembly builds.
+    void replacedValueReachesTheRecords()
+    {
+        fillEditor(w, { { "1", "202403051430", "21.5" }, { "1", "202403051445", "19" } });
+        assign(w, 0, QStringLiteral("2"), QStringLiteral("°C"));
+        w->chooseProtocol(Lingua::kProtocolATM());
+        QCOMPARE(w->lstExport->cell(0, 4), QStringLiteral("21.500"));
+        QVERIFY(!w->bDoRefresh);
+
+        w->cmbReplace->setEditText(QStringLiteral("22.5"));
+        search(Equals, QStringLiteral("21.5"), 2);
+        QCOMPARE(w->lstMatches->rowCount(), 1);
+        w->lstMatches->setListIndex(0);
+        w->btnReplace->click();
+        QVERIFY(w->bDoRefresh);
+        w->refreshOutputList();
+        QCOMPARE(w->lstExport->cell(0, 4), QStringLiteral("22.500"));
+        QCOMPARE(w->lstExport->cell(1, 4), QStringLiteral("19.000"));
+        w->sActiveProtocol.clear();
     }
 };
 
