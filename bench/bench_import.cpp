@@ -26,29 +26,6 @@
 
 namespace {
 
-// Writes `lines` lines such as "2024.03.01 00:00;12,3;45;0,07;1013,4;120;7,5;-3,25;812".
-bool writeSample(const QString& path, int lines)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray chunk;
-    chunk.reserve(1 << 20);
-    char line[128];
-    for (int i = 0; i < lines; ++i) {
-        const int minute = i % 60, hour = (i / 60) % 24, day = 1 + (i / 1440) % 28;
-        const int n = std::snprintf(line, sizeof line,
-            "2024.03.%02d %02d:%02d;%d,%d;%d;%d,%02d;1013,%d;%d;%d,5;-%d,25;%d\n", day, hour, minute,
-            10 + i % 20, i % 10, 40 + i % 50, i % 7, i % 100, i % 10, i % 360, i % 30, i % 15, i % 1000);
-        chunk.append(line, n);
-        if (chunk.size() > (1 << 20) - 128) {
-            if (file.write(chunk) != chunk.size())
-                return false;
-            chunk.clear();
-        }
-    }
-    return file.write(chunk) == chunk.size() && file.flush();
-}
 
 int benchOne(int lines)
 {
