@@ -46,6 +46,23 @@ inline int bitCount(quint64 x)
     return int((x * 0x0101010101010101ULL) >> 56);
 }
 
+// Masks of `length` bytes at p, one byte at a time: the last, partial
+// block, and every block where no vector instructions are at hand.
+inline BlockMasks tailMasks(char* p, qsizetype length, char delimiter, bool replaceCommas)
+{
+    BlockMasks m;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char c = p[i];
+        if (c == delimiter)
+            m.delimiters |= quint64(1) << i;
+        else if (c == '\n' || c == '\r')
+            m.lineEnds |= quint64(1) << i;
+        else if (replaceCommas && c == ',')
+            p[i] = '.';
+    }
+    return m;
+}
+
 #if defined(__SSE2__)
 // Masks of a full block at p; with `replaceCommas`, turns the block's commas
 // into points on the way.
@@ -79,35 +96,9 @@ inline BlockMasks blockMasks(char* p, char delimiter, bool replaceCommas)
 #else
 inline BlockMasks blockMasks(char* p, char delimiter, bool replaceCommas)
 {
-    BlockMasks m;
-    for (int i = 0; i < kBlock; ++i) {
-        const char c = p[i];
-        if (c == delimiter)
-            m.delimiters |= quint64(1) << i;
-        else if (c == '\n' || c == '\r')
-            m.lineEnds |= quint64(1) << i;
-        else if (replaceCommas && c == ',')
-            p[i] = '.';
-    }
-    return m;
+    return tailMasks(p, kBlock, delimiter, replaceCommas);
 }
 #endif
-
-// Masks of the last, partial block of `length` bytes at p.
-inline BlockMasks tailMasks(char* p, qsizetype length, char delimiter, bool replaceCommas)
-{
-    BlockMasks m;
-    for (qsizetype i = 0; i < length; ++i) {
-        const char c = p[i];
-        if (c == delimiter)
-            m.delimiters |= quint64(1) << i;
-        else if (c == '\n' || c == '\r')
-            m.lineEnds |= quint64(1) << i;
-        else if (replaceCommas && c == ',')
-            p[i] = '.';
-    }
-    return m;
-}
 
 // Calls f(offset, masks) for each block of [begin, end), offsets from begin.
 template<typename F>
