@@ -50,6 +50,38 @@ private slots:
         QCOMPARE(graph.availableSizes().size(), 3);
     }
 
+    // The program in PREFIX/bin: pictures beside it first (the build tree),
+    // else in PREFIX/share/mesolyn (an installed tree).
+    void folderBesideOrInstalled_data()
+    {
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("build tree") << QStringList { "bin/resources" } << QStringList() << "bin/resources";
+        QTest::newRow("both: beside wins") << QStringList { "bin/resources", "share/mesolyn" } << QStringList()
+                                           << "bin/resources";
+        QTest::newRow("installed") << QStringList { "bin", "share/mesolyn" } << QStringList() << "share/mesolyn";
+        QTest::newRow("resources is a file") << QStringList { "bin", "share/mesolyn" }
+                                             << QStringList { "bin/resources" } << "share/mesolyn";
+        QTest::newRow("neither") << QStringList { "bin" } << QStringList() << "share/mesolyn";
+    }
+
+    void folderBesideOrInstalled()
+    {
+        QFETCH(QStringList, folders);
+        QFETCH(QStringList, files);
+        QFETCH(QString, expected);
+        QTemporaryDir prefix;
+        QDir root(prefix.path());
+        for (const QString& folder : folders)
+            QVERIFY(root.mkpath(folder));
+        for (const QString& file : files) {
+            QFile f(root.filePath(file));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(Pictures::findFolder(root.filePath(QStringLiteral("bin"))), root.filePath(expected));
+    }
+
 };
 
 MESOLYN_TEST_MAIN(TestPictures)

@@ -1,5 +1,7 @@
 #include "app/pictures.h"
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPixmap>
 
@@ -31,10 +33,20 @@ QIcon cached(QIcon& slot, const char* name, bool threeSizes)
 
 namespace Pictures {
 
+QString findFolder(const QString& programFolder)
+{
+    // The build puts the pictures in "resources" beside the executable; an
+    // installed program keeps them in share/mesolyn beside its bin folder.
+    const QString beside = programFolder + QStringLiteral("/resources");
+    if (QFileInfo(beside).isDir())
+        return beside;
+    return QDir::cleanPath(programFolder + QStringLiteral("/../share/mesolyn"));
+}
+
 QString folder()
 {
     if (g_folder.isEmpty())
-        return QCoreApplication::applicationDirPath() + QStringLiteral("/resources");
+        return findFolder(QCoreApplication::applicationDirPath());
     return g_folder;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The program's pictures: PNG files in the "resources" folder beside the
-// executable. Each accessor loads its picture on first use and keeps it; a
+// executable (the build tree) or in ../share/mesolyn relative to it (an
+// installed tree). Each accessor loads its picture on first use and keeps it; a
 // load that found no picture is tried again at the next call.
 #include <QIcon>
 #include <QString>
@@ -8,6 +9,9 @@
 namespace Pictures {
 // The folder the pictures are read from (tests may point it elsewhere).
 QString folder();
+// The picture folder of a program in `programFolder`: its "resources"
+// subfolder where that exists, else ../share/mesolyn relative to it.
+QString findFolder(const QString& programFolder);
 void setFolder(const QString& path);
 // Loads a picture from name + ".png" and, for pictures of three sizes,
 // name + "@2x.png" and name + "@3x.png". A null icon when the 1x file is
