@@ -503,6 +503,9 @@ public:
     QWidget* content() const { return m_content; }
 
 protected:
+    // The window's standard menu offers only to hide the toolbar, which
+    // nothing brings back: there is none.
+    QMenu* createPopupMenu() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
