@@ -210,6 +210,8 @@ public:
     // and the sidebar switch.
     bool cmbUser_KeyDown(const QString& key);
     void cmbUser_Change();
+    bool cmbSite_KeyDown(const QString& key);
+    void cmbSite_Change();
     bool cmbColumn_KeyDown(const QString& key);
     void cmbColumn_Change();
     void mCheckEntry();
@@ -423,7 +425,7 @@ public:
     QAction* MenuFileSendData() const;
     QAction* MenuFileImport() const;
     QAction* menuItem(const QString& name) const;
-    void connectMenuHandlers();
+    void AddMenuHandlers();
 
     // ---- Graph -----------------------------------------------------------------
     // Lists the graph variables of the active protocol in popView and
