@@ -9,9 +9,11 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStackedWidget>
 
 namespace {
@@ -303,6 +305,59 @@ private slots:
         choose(w->cmbFind, 0); // "bar"
         QCOMPARE(matches(), QStringList { "Bar|2|1" });
         QCOMPARE(w->cmbFind->count(), 2); // a choice adds no entry
+    }
+
+    // Each Return, Enter or Tab searches once, and so does each choice from
+    // the open drop-down list. Typing an earlier find text and leaving the
+    // field, or the arrow keys in the closed field, never search: a match
+    // clicked in the list stays chosen.
+    void findFieldSearchesOnlyWhenAsked()
+    {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QSignalSpy searches(w->lstMatches->store(), &QAbstractItemModel::rowsInserted);
+        QLineEdit* field = w->cmbFind->lineEdit();
+        const auto type = [&](const QString& text) {
+            w->cmbFind->setFocus();
+            QTRY_VERIFY(w->cmbFind->hasFocus());
+            field->selectAll();
+            QTest::keyClicks(w->cmbFind, text);
+        };
+        int count = 0;
+        for (const auto& [text, key] : { std::pair { "abc", Qt::Key_Return }, std::pair { "bar", Qt::Key_Enter },
+                 std::pair { "alpha", Qt::Key_Tab }, std::pair { "bar", Qt::Key_Return } }) {
+            type(QString::fromLatin1(text));
+            QCOMPARE(searches.count(), count);
+            QTest::keyClick(w->cmbFind, key);
+            QCOMPARE(searches.count(), ++count);
+        }
+        QCOMPARE(entries(w->cmbFind), (QStringList { "abc", "bar", "alpha", "bar" }));
+        QCOMPARE(matches(), QStringList { "Bar|2|1" });
+
+        type(QStringLiteral("abc"));
+        QTest::mouseClick(
+            w->lstMatches->viewport(), Qt::LeftButton, {}, w->lstMatches->cellRect(0, 0).center());
+        QTRY_VERIFY(!w->cmbFind->hasFocus());
+        QCOMPARE(searches.count(), count);
+        QCOMPARE(w->lstMatches->listIndex(), 0);
+        QCOMPARE(w->aHighlightCell, (std::array<qint64, 2> { 2, 1 }));
+
+        w->cmbFind->setFocus();
+        QTRY_VERIFY(w->cmbFind->hasFocus());
+        QCOMPARE(w->cmbFind->currentText(), QStringLiteral("abc"));
+        QTest::keyClick(w->cmbFind, Qt::Key_Down);
+        QCOMPARE(w->cmbFind->currentText(), QStringLiteral("bar"));
+        QTest::keyClick(w->cmbFind, Qt::Key_Down);
+        QTest::keyClick(w->cmbFind, Qt::Key_Up);
+        QCOMPARE(w->cmbFind->currentText(), QStringLiteral("bar"));
+        QCOMPARE(searches.count(), count);
+        QCOMPARE(w->lstMatches->listIndex(), 0);
+
+        choose(w->cmbFind, 2); // "alpha"
+        QCOMPARE(searches.count(), ++count);
+        QCOMPARE(matches(), QStringList { "ALPHA|3|1" });
+        QCOMPARE(w->cmbFind->count(), 4);
+        w->lstImport->setFocus();
     }
 
     // ---- Match list navigation

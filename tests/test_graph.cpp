@@ -774,6 +774,7 @@ private slots:
     void statisticsLinesFollowTheTicks()
     {
         prepare(QStringList(10, QStringLiteral("-50.000")), 0);
+        w->getStats(0, w->lstExport->rowCount() - 1);
         App::instance()->vAntiAlias = 0;
         w->vMean = 21.5;
         w->vMedian = 30;
@@ -795,6 +796,35 @@ private slots:
         QCOMPARE(section.pixelColor(400, 128), w->cBack);
         w->bShowStatistics = false;
         QCOMPARE(paintCanvas(w).pixelColor(200, 128), w->cBack);
+    }
+
+    // Two numbers give no statistics: a ticked line would read as a real
+    // result at 0 °C, so no tick draws anything in either mode. Three
+    // numbers draw again, and in cursor mode the lines stay while the
+    // marker is dragged.
+    void noStatisticsDrawNoLines()
+    {
+        App::instance()->vAntiAlias = 0;
+        for (const qint64 mode : { qint64(0), qint64(1) }) {
+            prepare({ QStringLiteral("5.000"), QStringLiteral("X"), QStringLiteral("7.000") }, mode);
+            w->getStats(0, w->lstExport->rowCount() - 1);
+            QVERIFY(!w->bShowStatistics);
+            const QImage unticked = paintCanvas(w);
+            for (int row = 4; row <= 10; ++row)
+                w->lstStats->setCellCheck(row, 0, true);
+            QCOMPARE(paintCanvas(w), unticked);
+        }
+
+        prepare({ QStringLiteral("5.000"), QStringLiteral("6.000"), QStringLiteral("7.000") }, 0);
+        w->getStats(0, w->lstExport->rowCount() - 1);
+        w->lstStats->setCellCheck(9, 0, true);
+        // The median 6 °C lies at 200 - 6 * 400 / 120 = 180.
+        QCOMPARE(paintCanvas(w).pixelColor(300, 180), w->cPlot);
+        QTest::mouseMove(w->cnvPlot, QPoint(100, 100));
+        QTest::mousePress(w->cnvPlot, Qt::LeftButton, {}, QPoint(100, 100));
+        QTest::mouseMove(w->cnvPlot, QPoint(150, 100));
+        QCOMPARE(paintCanvas(w).pixelColor(300, 180), w->cPlot);
+        QTest::mouseRelease(w->cnvPlot, Qt::LeftButton, {}, QPoint(150, 100));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "controls/listbox.h"
 #include "controls/segmentedcontrol.h"
 #include "dialogs/windowid.h"
+#include "dialogs/windowprefs.h"
 #include "mainwindow/idcombos.h"
 #include "mainwindow/windowmain.h"
 #include "testsupport.h"
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -176,6 +178,8 @@ private slots:
     void typedSeparatorsRoundTrip_data();
     void typedSeparatorsRoundTrip();
     void unwritableFileIsReported();
+    void storedRowsAreWrittenBackAsRead();
+    void okWritesTheConfirmedGraphSettings();
     void rowShading();
 
 private:
@@ -604,6 +608,10 @@ void TestIDDialog::typedSeparatorsRoundTrip_data()
                               << "U(1)"
                               << "Anna (school)"
                               << "U1)";
+    QTest::newRow("bracket inside a separator") << "x<BREAK(>y"
+                                                << "AB<BREAK(>12"
+                                                << "x<BREAK(>y"
+                                                << "AB12";
     QTest::newRow("separator halves at the field ends") << "x<BREAK"
                                                         << "BREAK>y"
                                                         << "x<BREAK"
@@ -679,6 +687,80 @@ void TestIDDialog::unwritableFileIsReported()
     QCOMPARE(App::instance()->aUserID.rowCount(), 4);
     QCOMPARE(comboRows(main->cmbUser).last(), QStringLiteral(" (Dora)"));
     QVERIFY(readPreferences().contains(QStringLiteral("User-ID<BREAK>Dora<BREAK>\nSite-ID")));
+}
+
+// Rows read from the file go back exactly as read, also when they hold
+// what the dialog would not let the user type; only an edited cell is
+// cleaned.
+void TestIDDialog::storedRowsAreWrittenBackAsRead()
+{
+    const QString stored = QStringLiteral("Precision<BREAK>50\n"
+                                          "AntiAlias<BREAK>1\n"
+                                          "User-ID<BREAK>Anna (school)<BREAK>U(1)\n"
+                                          "User-ID<BREAK>Bert<BREAK>U2\n"
+                                          "Site-ID<BREAK>Pond<BREAK>S(2\n");
+    writePreferences(stored);
+    windowID* dialog = open();
+    dialog->buttonOK()->click();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(readPreferences(), stored);
+    QCOMPARE(comboRows(main->cmbUser), (QStringList { "U(1) (Anna (school))", "U2 (Bert)" }));
+    QCOMPARE(comboRows(main->cmbSite), QStringList { "S(2 (Pond)" });
+
+    dialog = open();
+    ListBox* user = dialog->tableUser();
+    clickCell(user, 1, 1);
+    QTRY_COMPARE(editedCell(user), QStringLiteral("1,1"));
+    typeAndEnd(user, QStringLiteral("U(7"), Qt::Key_Return);
+    QTRY_COMPARE(user->cell(1, 1), QStringLiteral("U7"));
+    dialog->buttonOK()->click();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(readPreferences(), QString(stored).replace(QStringLiteral("<BREAK>U2"), QStringLiteral("<BREAK>U7")));
+}
+
+// The preferences file keeps the graph settings last confirmed: OK here
+// writes neither the unconfirmed preview of an open Preferences dialog nor
+// the 100 that the full-detail box forces.
+void TestIDDialog::okWritesTheConfirmedGraphSettings()
+{
+    writePreferences(kStored);
+    App* app = App::instance();
+    app->getPreferences();
+    const QString confirmed = QStringLiteral("Precision<BREAK>60\nAntiAlias<BREAK>2\n");
+
+    windowPrefs::showDialog();
+    windowPrefs* prefs = windowPrefs::instance();
+    prefs->SliderDetail->setValue(90);
+    prefs->radiobuttonAntiAlias(0)->click();
+    QCOMPARE(app->vDetail, 90);
+    windowID* dialog = open();
+    dialog->buttonOK()->click();
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(readPreferences().startsWith(confirmed));
+    QCOMPARE(app->vDetail, 90);
+    QCOMPARE(app->vAntiAlias, 0);
+    prefs->buttonCancel->click();
+    QCOMPARE(app->vDetail, 60);
+    QCOMPARE(app->vAntiAlias, 2);
+    QVERIFY(readPreferences().startsWith(confirmed));
+
+    // The full-detail box, also checked while Preferences previews.
+    main->chkMaximumDetails->setEnabled(true);
+    main->chkMaximumDetails->click();
+    QCOMPARE(app->vDetail, 100);
+    open()->buttonOK()->click();
+    QVERIFY(readPreferences().startsWith(confirmed));
+    main->chkMaximumDetails->click();
+    windowPrefs::showDialog();
+    prefs = windowPrefs::instance();
+    prefs->SliderDetail->setValue(20);
+    main->chkMaximumDetails->click();
+    open()->buttonOK()->click();
+    QVERIFY(readPreferences().startsWith(confirmed));
+    main->chkMaximumDetails->click();
+    prefs->buttonOK->click();
+    QVERIFY(readPreferences().startsWith(QStringLiteral("Precision<BREAK>20\nAntiAlias<BREAK>2\n")));
+    QCOMPARE(app->vDetail, 20);
 }
 
 void TestIDDialog::rowShading()

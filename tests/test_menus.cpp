@@ -326,6 +326,34 @@ private slots:
         w->setViewMode(0);
     }
 
+    // No right-click on the toolbar or beside it opens a menu: the window's
+    // standard menu would offer to hide the toolbar, and with it every
+    // protocol, until the next start.
+    void toolbarOffersNoContextMenu()
+    {
+        toolbarWindowMain* bar = w->tlbMain;
+        const QList<QPair<QWidget*, QPoint>> clicks {
+            { bar, QPoint(bar->width() - 5, bar->height() / 2) },
+            { bar->ToolItem2, bar->ToolItem2->rect().center() },
+            { bar->buttonImport, bar->buttonImport->rect().center() },
+        };
+        for (const auto& [target, point] : clicks) {
+            QTest::mouseClick(target, Qt::RightButton, {}, point);
+            QWidget* popup = QApplication::activePopupWidget();
+            if (popup)
+                popup->close();
+            QVERIFY2(!popup, qPrintable(target->objectName()));
+            QContextMenuEvent byKey(QContextMenuEvent::Keyboard, point, target->mapToGlobal(point));
+            QApplication::sendEvent(target, &byKey);
+            popup = QApplication::activePopupWidget();
+            if (popup)
+                popup->close();
+            QVERIFY2(!popup, qPrintable(target->objectName()));
+        }
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->toggleViewAction()->isChecked());
+    }
+
     // About chosen twice shows one window.
     void aboutTwice()
     {

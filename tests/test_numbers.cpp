@@ -11,6 +11,8 @@ private slots:
     void leadingNumber();
     void scanLength_data();
     void scanLength();
+    void numberTooLargeForADouble_data();
+    void numberTooLargeForADouble();
     void truncToInt64_data();
     void truncToInt64();
 };
@@ -86,6 +88,35 @@ void TestNumbers::scanLength()
     QCOMPARE(scanLeadingNumber(text, &value), qsizetype(length));
     if (length == 0)
         QCOMPARE(value, 0.0);
+}
+
+// Where a range check must refuse a number too large even for a double:
+// it reads as an infinity of its sign, and everything else as leadingNumber
+// reads it.
+void TestNumbers::numberTooLargeForADouble_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("overflow") << "1e400" << inf;
+    QTest::newRow("negative overflow") << "-1e400" << -inf;
+    QTest::newRow("blanks and plus sign") << " \t+2E999x" << inf;
+    QTest::newRow("point first") << "-.5e999" << -inf;
+    QTest::newRow("huge digit string") << QString(u'9').repeated(400) << inf;
+    QTest::newRow("within a double") << "1e300" << 1e300;
+    QTest::newRow("underflow reads 0") << "1e-400" << 0.0;
+    QTest::newRow("letters") << "abc" << 0.0;
+    QTest::newRow("lone sign and point") << "-.e999" << 0.0;
+    QTest::newRow("inf is no number") << "inf" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+}
+
+void TestNumbers::numberTooLargeForADouble()
+{
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    QCOMPARE(leadingNumberOrInfinity(text), expected);
 }
 
 void TestNumbers::truncToInt64_data()

@@ -18,6 +18,11 @@ private slots:
         QTest::newRow("above range") << "Precision<BREAK>101\nAntiAlias<BREAK>3" << qint64(50) << qint64(1);
         QTest::newRow("below range") << "Precision<BREAK>-1\nAntiAlias<BREAK>-1" << qint64(50) << qint64(1);
         QTest::newRow("too large") << "Precision<BREAK>1e30" << qint64(50) << qint64(2);
+        QTest::newRow("too large for a double") << "Precision<BREAK>1e400\nAntiAlias<BREAK>1e400" << qint64(50)
+                                                << qint64(1);
+        QTest::newRow("too small for a double") << "Precision<BREAK>-1e400\nAntiAlias<BREAK>-2e999" << qint64(50)
+                                                << qint64(1);
+        QTest::newRow("too close to 0 for a double") << "Precision<BREAK>1e-400" << qint64(0) << qint64(2);
         QTest::newRow("letters") << "Precision<BREAK>abc" << qint64(0) << qint64(2);
         QTest::newRow("empty value") << "Precision<BREAK>" << qint64(0) << qint64(2);
         QTest::newRow("infinity") << "Precision<BREAK>inf\nAntiAlias<BREAK>nan" << qint64(0) << qint64(0);

@@ -115,8 +115,6 @@ private slots:
     void unstorableTextIsNotWritten_data();
     void unstorableTextIsNotWritten();
     void failedSaveReportsFailure();
-    void sameColumn_data();
-    void sameColumn();
     void attributeMenus();
 };
 
@@ -182,6 +180,14 @@ void TestPresetFile::accepted_data()
         << savedWith(99, {}).replace("\r\n", "\n") << 22 << 1 << 60 << 0 << row0;
     QTest::newRow("UTF-8 byte-order mark")
         << QByteArray("\xef\xbb\xbf") + savedWith(99, {}) << 22 << 1 << 60 << 0 << row0;
+    // The program itself saves a time column that a variable holds too (a
+    // typed column never confirmed with Return), so it must open again.
+    QTest::newRow("time column held by a variable")
+        << savedWith(3, {"3"}) << 22 << 1 << 60 << 1 << PresetVariable{"3", QStringLiteral("°F")};
+    QTest::newRow("time column 02 against column 2") << savedWith(3, {"02"}) << 22 << 1 << 60 << 0 << row0;
+    QTest::newRow("variable column 1.0 against time column 1")
+        << savedWith(6 + 30, {"1.0;\xc2\xb0" "C"}) << 22 << 1 << 60 << 30
+        << PresetVariable{"1.0", QStringLiteral("°C")};
 }
 
 void TestPresetFile::accepted()
@@ -226,10 +232,6 @@ void TestPresetFile::rejected_data()
     QTest::newRow("negative column") << savedWith(7, {"-3;\xc2\xb0" "F"}) << 7;
     QTest::newRow("column beyond 64 bits") << savedWith(7, {"1e30;\xc2\xb0" "F"}) << 7;
     QTest::newRow("negative time column") << savedWith(3, {"-1"}) << 3;
-    QTest::newRow("time column held by a variable") << savedWith(3, {"3"}) << 7;
-    QTest::newRow("time column 02 against column 2") << savedWith(3, {"02"}) << 6;
-    QTest::newRow("time column 2.0 against column 2") << savedWith(3, {"2.0"}) << 6;
-    QTest::newRow("variable column 1.0 against time column 1") << savedWith(6 + 30, {"1.0;\xc2\xb0" "C"}) << 36;
     QTest::newRow("measurement file opened by mistake") << fixture("preset_csv.cnf") << 6;
 }
 
@@ -319,34 +321,6 @@ void TestPresetFile::failedSaveReportsFailure()
 {
     QTemporaryDir dir;
     QVERIFY(!writePreset(dir.filePath("no/such/folder/Presets.cnf"), savedPreset()));
-}
-
-void TestPresetFile::sameColumn_data()
-{
-    QTest::addColumn<QString>("a");
-    QTest::addColumn<QString>("b");
-    QTest::addColumn<bool>("same");
-
-    QTest::newRow("equal texts") << "2" << "2" << true;
-    QTest::newRow("leading zero") << "02" << "2" << true;
-    QTest::newRow("decimal point") << "2.0" << "2" << true;
-    QTest::newRow("fraction is cut") << "2.7" << "2" << true;
-    QTest::newRow("leading blank") << " 2" << "2" << true;
-    QTest::newRow("different columns") << "2" << "3" << false;
-    QTest::newRow("no column twice") << "-" << "-" << false;
-    QTest::newRow("option rows") << " " << " " << false;
-    QTest::newRow("empty texts") << "" << "" << false;
-    QTest::newRow("air-temperature reference") << "(2)" << "2" << false;
-    QTest::newRow("column 0") << "0" << "0" << false;
-}
-
-void TestPresetFile::sameColumn()
-{
-    QFETCH(QString, a);
-    QFETCH(QString, b);
-    QFETCH(bool, same);
-    QCOMPARE(::sameColumn(a, b), same);
-    QCOMPARE(::sameColumn(b, a), same);
 }
 
 void TestPresetFile::attributeMenus()

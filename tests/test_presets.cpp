@@ -6,7 +6,9 @@
 #include "testsupport.h"
 #include "variables/catalogue.h"
 #include <QComboBox>
+#include <QFileDialog>
 #include <QSignalBlocker>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <initializer_list>
@@ -237,7 +239,6 @@ private slots:
         QTest::newRow("column past the file") << with({ { 6, QStringLiteral("7;°C") } });
         QTest::newRow("negative column") << with({ { 6, QStringLiteral("-2;°C") } });
         QTest::newRow("time column past the file") << with({ { 3, QStringLiteral("7") } });
-        QTest::newRow("time column a variable holds") << with({ { 3, QStringLiteral("02") }, { 6, QStringLiteral("2;°C") } });
         QTest::newRow("offset past the menu") << with({ { 4, QString::number(w->popUTC->count()) } });
         QTest::newRow("format below none") << with({ { 5, QStringLiteral("-2") } });
         QTest::newRow("fewer than five lines") << presetFile(setUp.mid(0, 3));
@@ -325,6 +326,78 @@ private slots:
         QVERIFY(shownMessages().isEmpty());
         QCOMPARE(w->aVariables[60][2], QStringLiteral("spare"));
         QCOMPARE(w->aVariables[21][1], QStringLiteral("-"));
+    }
+
+    // A column typed into the Date / Time Column box without Return stays
+    // there while a variable is given the same column. Save as writes both;
+    // Open must restore what Save as wrote.
+    void typedTimeColumnThatAVariableHoldsOpensAgain()
+    {
+        fakeImport(w, 6);
+        w->pnlSidebar->setCurrentIndex(1);
+        QTest::keyClicks(w->cmbColumn, QStringLiteral("2"));
+        QCOMPARE(w->cmbColumn->currentText(), QStringLiteral("2"));
+        Seams::popupMenuHook = [](const QStringList& items) -> std::optional<QString> {
+            if (!items.contains(QStringLiteral("2")))
+                return std::nullopt;
+            return QStringLiteral("2");
+        };
+        w->lstVariables_CellClick(0, 1, 0, 0);
+        Seams::popupMenuHook = nullptr;
+        QCOMPARE(w->aVariables[0][1], QStringLiteral("2"));
+        const SetUp saved = setUpOf(w);
+        savePreset(path("typed.cnf"));
+        QVERIFY(shownMessages().isEmpty());
+        QVERIFY(readAll(path("typed.cnf")).contains("\r\n2\r\n14\r\n"));
+
+        w->resetVariables(59);
+        w->cmbColumn->setEditText(QString());
+        w->mNameColumns();
+        openPreset(path("typed.cnf"));
+        QCOMPARE(shownMessages(), QStringList());
+        QCOMPARE(w->lstImport->rowCount(), 3);
+        QCOMPARE(setUpOf(w).catalogue, saved.catalogue);
+        QCOMPARE(w->cmbColumn->currentText(), QStringLiteral("2"));
+        QCOMPARE(w->vTime, 2);
+    }
+
+    // The preset dialogs and the import dialog open in the documents folder
+    // the first time, then in the folder of the file last chosen in this
+    // run. Save as adds ".cnf" to a name typed without it, so that Open,
+    // which shows "*.cnf" only, finds the file.
+    void fileDialogsStartInTheDocumentsFolderThenInTheLastOne()
+    {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(documents.startsWith(QDir::homePath() + QLatin1Char('/')));
+        QVERIFY(QDir().mkpath(documents));
+        const QString folder = path(QStringLiteral("chosen"));
+        QVERIFY(QDir().mkpath(folder));
+        makeSetUp();
+
+        QStringList startFolders;
+        QString answer;
+        Seams::fileDialogHook = [&](QFileDialog& dialog) {
+            startFolders << dialog.directory().absolutePath();
+            if (answer.isEmpty())
+                return false;
+            dialog.selectFile(answer);
+            return true;
+        };
+        QVERIFY(w->_MenuMeasurementPresetsOpen_Action());
+        QCOMPARE(startFolders, QStringList { documents });
+
+        answer = folder + QStringLiteral("/mine");
+        QVERIFY(w->_MenuMeasurementPresetsSaveAs_Action());
+        QVERIFY(shownMessages().isEmpty());
+        QVERIFY(QFile::exists(folder + QStringLiteral("/mine.cnf")));
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/mine")));
+
+        answer.clear();
+        QVERIFY(w->_MenuMeasurementPresetsOpen_Action());
+        w->importCSV();
+        Seams::fileDialogHook = nullptr;
+        QCOMPARE(startFolders, (QStringList { documents, documents, folder, folder }));
+        QCOMPARE(w->lstImport->rowCount(), 3);
     }
 
     void failedSaveIsReported()

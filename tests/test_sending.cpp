@@ -2,6 +2,8 @@
 // link, and what stops it (IDs not set, a link too long, no mail program).
 #include "app/lingua.h"
 #include "controls/listbox.h"
+#include "mainwindow/menubar.h"
+#include "mainwindow/toolbar.h"
 #include "mainwindow/windowmain.h"
 #include "recordfixture.h"
 #include "records/message.h"
@@ -9,6 +11,10 @@
 #include "testsupport.h"
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
 #include <QUrlQuery>
 
 // Stands in for the mail program: keeps every link it is handed.
@@ -19,6 +25,23 @@ public:
 public slots:
     void open(const QUrl& url) { urls.append(url); }
 };
+
+// Chooses `caption` from the drop-down menu that a press on `button` opens,
+// with the keyboard, as soon as the menu shows.
+void chooseFromOpenedMenu(QToolButton* button, const QString& caption)
+{
+    QTimer::singleShot(0, button, [caption] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* item : menu->actions()) {
+            if (item->text() == caption)
+                menu->setActiveAction(item);
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+}
 
 class TestSending : public QObject {
     Q_OBJECT
@@ -150,14 +173,37 @@ private slots:
         QVERIFY(catcher.urls.isEmpty());
     }
 
+    // No checked row, no record: a message without any record would reach
+    // the mailbox as a data entry. In the Preview view the toolbar's Send
+    // menu still offers both mailboxes; neither sends, and the user is told,
+    // as by File > Send.
     void noRecords()
     {
         twoRecords(QStringLiteral("U1"), QStringLiteral("S9"));
         w->lstImport->setAllChecks(false);
+        w->setViewMode(2);
         w->mAssembleData();
-        w->exportData(windowMain::dataMailbox());
+        QCOMPARE(w->lstExport->rowCount(), 0);
+        QToolButton* send = w->tlbMain->buttonSend;
+        QVERIFY(send->isEnabled());
+        for (const QString& caption : { Lingua::kSendData(), Lingua::kSendTraining() }) {
+            shownMessages().clear();
+            chooseFromOpenedMenu(send, caption);
+            QCOMPARE(shownMessages(), QStringList { Lingua::kSendNoRecords() });
+        }
+        shownMessages().clear();
+        w->MenuFileSendData()->trigger();
+        QCOMPARE(shownMessages(), QStringList { Lingua::kSendNoRecords() });
+        QVERIFY(catcher.urls.isEmpty());
+
+        // One checked row makes a record, which goes out.
+        w->lstImport->setCellCheck(2, 0, true);
+        w->mAssembleData();
+        shownMessages().clear();
+        chooseFromOpenedMenu(send, Lingua::kSendData());
+        QVERIFY(shownMessages().isEmpty());
         QCOMPARE(catcher.urls.size(), 1);
-        QCOMPARE(body(catcher.urls.first()), QStringLiteral("//AA\r\n//ZZ"));
+        w->setViewMode(0);
     }
 
     // A link the mail program would cut short is not sent at all.

@@ -158,6 +158,13 @@ private slots:
             emit combo->activated(0);
             QVERIFY(w->bDoRefresh);
         }
+        // The site box's handlers, under their own names.
+        w->bDoRefresh = false;
+        QVERIFY(!w->cmbSite_KeyDown(QStringLiteral("a")));
+        QVERIFY(w->bDoRefresh);
+        w->bDoRefresh = false;
+        w->cmbSite_Change();
+        QVERIFY(w->bDoRefresh);
     }
 
     void offsetAndFormatChanges()

@@ -2,6 +2,7 @@
 // top line, the scale of the value kind, the series of the viewed column,
 // the ticked statistics lines, then the cursor marker or the section.
 #include "analysis/graph.h"
+#include "analysis/statistics.h"
 #include "app/app.h"
 #include "app/numbers.h"
 #include "app/seams.h"
@@ -112,8 +113,14 @@ void windowMain::cnvPlot_Paint(QPainter& g)
             g.drawPoint(dot);
     }
 
-    // The ticked statistics lines and the interquartile band.
-    if (const auto span = graph::statisticsSpan(vSelectionMode, bShowStatistics, vMarkX1, vMarkX2, W)) {
+    // The ticked statistics lines and the interquartile band. A range of
+    // fewer than three values has no statistics (their properties hold 0),
+    // and a line at 0 would read as a result: then nothing is drawn in
+    // either mode. The count stays through a cursor drag, so the lines do.
+    const bool haveStatistics = vValues >= analysis::kMinimumStatisticsValues;
+    const auto span = haveStatistics ? graph::statisticsSpan(vSelectionMode, bShowStatistics, vMarkX1, vMarkX2, W)
+                                     : std::nullopt;
+    if (span) {
         const double left = double(span->first);
         const double right = double(span->second);
         for (int row = 4; row <= 10 && row < lstStats->rowCount(); ++row) {

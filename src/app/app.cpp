@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "app/lingua.h"
 #include "app/seams.h"
+#include "dialogs/windowprefs.h"
 #include "mainwindow/menubar.h"
 #include "mainwindow/windowmain.h"
 #include <QCheckBox>
@@ -55,15 +56,28 @@ void App::getPreferences()
 
 bool App::setPreferences()
 {
-    // While the graph's full-detail box holds the detail at 100, the user's
-    // own detail is the saved copy: store that one.
+    // The file keeps the detail and anti-aliasing last confirmed. While the
+    // Preferences dialog is open, the graph shows its unconfirmed preview:
+    // the confirmed values are those the dialog found when it opened, which
+    // its Cancel puts back. While the graph's full-detail box holds the
+    // detail at 100, the user's own detail is the saved copy.
     qint64 detail = vDetail;
-    if (windowMain::exists()) {
+    qint64 antiAlias = vAntiAlias;
+    if (windowPrefs::exists()) {
+        const windowPrefs* prefs = windowPrefs::instance();
+        detail = prefs->openingDetail();
+        antiAlias = prefs->openingAntiAlias();
+    } else if (windowMain::exists()) {
         const QCheckBox* box = windowMain::instance()->chkMaximumDetails;
         if (box && box->isChecked())
             detail = vTmpDetail;
     }
-    if (Preferences::write({ detail, vAntiAlias, aUserID, aSiteID }))
+    return setPreferences(detail, antiAlias);
+}
+
+bool App::setPreferences(qint64 detail, qint64 antiAlias)
+{
+    if (Preferences::write({ detail, antiAlias, aUserID, aSiteID }))
         return true;
     Seams::showMessage(Lingua::kNotSupported());
     return false;

@@ -40,9 +40,14 @@ public:
     // the current light or dark appearance.
     void setAppearance();
     void getPreferences();
-    // Writes the preferences file; shows "Not supported" and returns false
-    // when it cannot be written.
+    // Writes the preferences file with the graph detail and anti-aliasing
+    // last confirmed (never a preview of the open Preferences dialog, never
+    // the 100 of the full-detail box); shows "Not supported" and returns
+    // false when it cannot be written.
     bool setPreferences();
+    // The same with the detail and anti-aliasing the Preferences dialog
+    // confirms.
+    bool setPreferences(qint64 detail, qint64 antiAlias);
 
 protected:
     bool event(QEvent* e) override;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -79,6 +80,26 @@ double leadingNumber(QStringView text)
     double value = 0;
     scanLeadingNumber(text, &value);
     return value;
+}
+
+double leadingNumberOrInfinity(QStringView text)
+{
+    double value = 0;
+    if (scanLeadingNumber(text, &value) > 0)
+        return value;
+    // Nothing was read: either no number stands there, or one too large for
+    // a double (the scan refuses nothing else that starts with a digit).
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    const bool negative = i < text.size() && text[i] == u'-';
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    if (i < text.size() && text[i] == u'.')
+        ++i;
+    if (i < text.size() && isDigit(text[i]))
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return 0;
 }
 
 std::optional<qint64> truncToInt64(double value)

@@ -18,6 +18,11 @@ qsizetype scanLeadingNumber(QStringView text, double* value);
 // 100.9, "12abc" gives 12, "abc" and "" give 0).
 double leadingNumber(QStringView text);
 
+// As leadingNumber, but a number too large for a double reads as an
+// infinity of its sign instead of 0, so that a range check refuses it as it
+// refuses any other number too large ("1e400" as "1e30").
+double leadingNumberOrInfinity(QStringView text);
+
 // The whole-number part of `value`, cut toward zero; empty when it does not
 // fit a 64-bit integer (and for nan). Range-check with this before any cast.
 std::optional<qint64> truncToInt64(double value);

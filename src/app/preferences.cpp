@@ -29,10 +29,11 @@ namespace {
 const QString kSeparator = QStringLiteral("<BREAK>");
 
 // A number record: the whole-number part of the leading number, or the
-// replacement when it lies outside the range (or outside 64 bits).
+// replacement when it lies outside the range (or outside 64 bits, or even
+// outside a double).
 qint64 rangedNumber(const QString& field, qint64 low, qint64 high, qint64 replacement)
 {
-    const std::optional<qint64> n = truncToInt64(leadingNumber(field));
+    const std::optional<qint64> n = truncToInt64(leadingNumberOrInfinity(field));
     if (!n || *n < low || *n > high)
         return replacement;
     return *n;

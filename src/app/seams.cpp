@@ -5,15 +5,19 @@
 #include <QCursor>
 #include <QMenu>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPalette>
+#include <QStandardPaths>
 
 namespace Seams {
 
 std::function<void(const QString&)> messageHook;
 std::function<QString(const QString&, const QString&)> openFileHook;
 std::function<QString(const QString&, const QString&)> saveFileHook;
+std::function<bool(QFileDialog&)> fileDialogHook;
 std::optional<bool> darkAppearanceOverride;
 std::function<std::optional<QString>(const QStringList&)> popupMenuHook;
 
@@ -32,18 +36,56 @@ void showMessage(const QString& text)
     box.exec();
 }
 
+namespace {
+
+// The folder of the file last chosen in a file dialog in this run.
+QString s_lastFolder;
+
+// Where a file dialog opens: the folder last used in this run, else the
+// user's documents folder, else the home folder; never the working
+// directory the program happened to be started in.
+QString startFolder()
+{
+    if (!s_lastFolder.isEmpty() && QFileInfo(s_lastFolder).isDir())
+        return s_lastFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+QString chooseFile(QFileDialog::AcceptMode mode, const QString& caption, const QString& filter,
+    const QString& suggestedName, const QString& defaultSuffix)
+{
+    QFileDialog dialog(dialogParent(), caption, startFolder(), filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (!suggestedName.isEmpty())
+        dialog.selectFile(suggestedName);
+    const bool chosen = fileDialogHook ? fileDialogHook(dialog) : dialog.exec() == QDialog::Accepted;
+    const QStringList files = dialog.selectedFiles();
+    if (!chosen || files.isEmpty() || files.constFirst().isEmpty())
+        return QString();
+    s_lastFolder = QFileInfo(files.constFirst()).absolutePath();
+    return files.constFirst();
+}
+
+} // namespace
+
 QString openFileName(const QString& caption, const QString& filter)
 {
     if (openFileHook)
         return openFileHook(caption, filter);
-    return QFileDialog::getOpenFileName(dialogParent(), caption, QString(), filter);
+    return chooseFile(QFileDialog::AcceptOpen, caption, filter, QString(), QString());
 }
 
-QString saveFileName(const QString& caption, const QString& filter, const QString& suggestedName)
+QString saveFileName(const QString& caption, const QString& filter, const QString& suggestedName,
+    const QString& defaultSuffix)
 {
     if (saveFileHook)
         return saveFileHook(caption, filter);
-    return QFileDialog::getSaveFileName(dialogParent(), caption, suggestedName, filter);
+    return chooseFile(QFileDialog::AcceptSave, caption, filter, suggestedName, defaultSuffix);
 }
 
 std::optional<QString> popupMenu(const QStringList& items)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QFileDialog;
 class QWidget;
 
 namespace Seams {
@@ -19,10 +20,15 @@ void showMessage(const QString& text);
 extern std::function<void(const QString&)> messageHook;
 
 // Asks for a file to open or to save; an empty result means cancelled.
+// The save dialog adds `defaultSuffix` to a name typed without one.
 QString openFileName(const QString& caption, const QString& filter);
-QString saveFileName(const QString& caption, const QString& filter, const QString& suggestedName = QString());
+QString saveFileName(const QString& caption, const QString& filter, const QString& suggestedName = QString(),
+    const QString& defaultSuffix = QString());
 extern std::function<QString(const QString& caption, const QString& filter)> openFileHook;
 extern std::function<QString(const QString& caption, const QString& filter)> saveFileHook;
+// With the two hooks above unset: runs the prepared file dialog in place of
+// the user, true for a file chosen, false for cancelled.
+extern std::function<bool(QFileDialog& dialog)> fileDialogHook;
 
 // Shows a pop-up menu of `items` at the mouse pointer (an item "-" is a
 // separator) and gives the text of the chosen item; nothing when the menu is

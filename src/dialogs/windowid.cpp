@@ -47,14 +47,16 @@ void commitOpenEdits(ListBox* list)
     }
 }
 
-// An ID table made of the rows of an ID list, cleaned for the file.
+// An ID table made of the rows of an ID list, exactly as the list holds
+// them: a typed cell was cleaned when its edit ended, and a row read from
+// the file goes back as it was read.
 IDTable tableFromList(const ListBox* list, int rows)
 {
     IDTable table;
     for (int r = 0; r < rows; ++r) {
         table.resize(r + 1);
-        table.setCell(r, 0, windowID::storableText(list->cell(r, 0), 0));
-        table.setCell(r, 1, windowID::storableText(list->cell(r, 1), 1));
+        table.setCell(r, 0, list->cell(r, 0));
+        table.setCell(r, 1, list->cell(r, 1));
     }
     return table;
 }
@@ -437,13 +439,18 @@ QString windowID::storableText(const QString& typed, int column)
 {
     static const QString separator = QStringLiteral("<BREAK>");
     QString text = typed;
-    text.remove(QLatin1Char('\r'));
-    text.remove(QLatin1Char('\n'));
-    // Removing one separator can join the text around it into another.
-    while (text.contains(separator))
+    // Each removal can join the text around it into something another one
+    // removes ("<BREAK(>" becomes a separator once "(" is gone): clean
+    // until nothing changes, so what is stored reads back identical.
+    QString before;
+    do {
+        before = text;
+        text.remove(QLatin1Char('\r'));
+        text.remove(QLatin1Char('\n'));
         text.remove(separator);
-    if (column == 1)
-        text.remove(QLatin1Char('('));
+        if (column == 1)
+            text.remove(QLatin1Char('('));
+    } while (text != before);
     return text;
 }
 

@@ -234,7 +234,7 @@ void windowPrefs::buttonOK_Action()
         repaintGraph();
     // A failed write has shown "Not supported"; the dialog stays open so the
     // user can try again or cancel.
-    if (!app->setPreferences())
+    if (!app->setPreferences(SliderDetail->value(), app->vAntiAlias))
         return;
     done(Accepted);
 }

@@ -9,6 +9,7 @@
 // digits in its hidden columns 1 and 2.
 #include "app/numbers.h"
 #include "controls/keydown.h"
+#include "controls/listchoice.h"
 #include "controls/listbox.h"
 #include "editing/findmatch.h"
 #include "mainwindow/windowmain.h"
@@ -109,7 +110,10 @@ void windowMain::connectFindHandlers()
     connect(btnReset, &QPushButton::clicked, this, &windowMain::btnReset_Action);
     hookKeyDown(cmbFind, [this](const QString& key) { return cmbFind_KeyDown(key); });
     connect(cmbFind, &QComboBox::editTextChanged, this, &windowMain::cmbFind_TextChanged);
-    connect(cmbFind, &QComboBox::activated, this, &windowMain::cmbFind_Change);
+    // Only a choice from the open list searches: Qt also reports leaving
+    // the field on a text that equals an entry, or an arrow key in the
+    // closed field, as activated.
+    hookListChoice(cmbFind, [this] { cmbFind_Change(); });
     hookKeyDown(cmbReplace, [this](const QString& key) { return cmbReplace_KeyDown(key); });
     connect(cmbReplace, &QComboBox::editTextChanged, this, &windowMain::cmbReplace_TextChanged);
     connect(popColumn, &QComboBox::currentIndexChanged, this, &windowMain::popColumn_Change);

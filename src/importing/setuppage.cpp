@@ -39,6 +39,16 @@ void windowMain::cmbUser_Change()
     bDoRefresh = true;
 }
 
+bool windowMain::cmbSite_KeyDown(const QString& key)
+{
+    return cmbUser_KeyDown(key);
+}
+
+void windowMain::cmbSite_Change()
+{
+    cmbUser_Change();
+}
+
 bool windowMain::cmbColumn_KeyDown(const QString& key)
 {
     const ushort code = key.isEmpty() ? 0 : key.at(0).unicode();
@@ -109,11 +119,10 @@ void windowMain::connectImportHandlers()
     connect(lstImport, &ListBox::change, this, &windowMain::lstImport_Change);
     connect(chkMarkUnmark, &QCheckBox::clicked, this, [this] { chkMarkUnmark_Action(); });
 
-    // The user and the site box share their handlers.
-    for (QComboBox* combo : { cmbUser, cmbSite }) {
-        hookKeyDown(combo, [this](const QString& key) { return cmbUser_KeyDown(key); });
-        connect(combo, &QComboBox::activated, this, [this] { cmbUser_Change(); });
-    }
+    hookKeyDown(cmbUser, [this](const QString& key) { return cmbUser_KeyDown(key); });
+    connect(cmbUser, &QComboBox::activated, this, [this] { cmbUser_Change(); });
+    hookKeyDown(cmbSite, [this](const QString& key) { return cmbSite_KeyDown(key); });
+    connect(cmbSite, &QComboBox::activated, this, [this] { cmbSite_Change(); });
     hookKeyDown(cmbColumn, [this](const QString& key) { return cmbColumn_KeyDown(key); });
     connect(cmbColumn, &QComboBox::activated, this, [this] { cmbColumn_Change(); });
     connect(popUTC, &QComboBox::currentIndexChanged, this, [this] { popUTC_Change(); });

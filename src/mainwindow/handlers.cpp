@@ -12,7 +12,7 @@ void windowMain::connectHandlers()
     connectFindHandlers();
     connectRecordHandlers();
     connectGraphHandlers();
-    connectMenuHandlers();
+    AddMenuHandlers();
 }
 
 void windowMain::connectWindowHandlers()

@@ -208,7 +208,7 @@ MESOLYN_MENU_ITEM(MenuFileImport)
 
 // ---- Wiring ------------------------------------------------------------------
 
-void windowMain::connectMenuHandlers()
+void windowMain::AddMenuHandlers()
 {
     connect(tlbMain, &toolbarWindowMain::action, this, &windowMain::tlbMain_Action);
     connect(tlbMain, &toolbarWindowMain::dropDownMenuAction, this, &windowMain::tlbMain_DropDownMenuAction);

@@ -54,6 +54,12 @@ void windowMain::tlbMain_DropDownMenuAction(QToolButton* /*item*/, QAction* chos
         chooseProtocol(text);
 }
 
+QMenu* windowMain::createPopupMenu()
+{
+    // The toolbar stays for the whole run: no context menu may hide it.
+    return nullptr;
+}
+
 void windowMain::setViewMode(int mode)
 {
     pnlMode->setCurrentIndex(mode);

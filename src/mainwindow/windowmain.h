@@ -210,6 +210,8 @@ public:
     // and the sidebar switch.
     bool cmbUser_KeyDown(const QString& key);
     void cmbUser_Change();
+    bool cmbSite_KeyDown(const QString& key);
+    void cmbSite_Change();
     bool cmbColumn_KeyDown(const QString& key);
     void cmbColumn_Change();
     void mCheckEntry();
@@ -423,7 +425,7 @@ public:
     QAction* MenuFileSendData() const;
     QAction* MenuFileImport() const;
     QAction* menuItem(const QString& name) const;
-    void connectMenuHandlers();
+    void AddMenuHandlers();
 
     // ---- Graph -----------------------------------------------------------------
     // Lists the graph variables of the active protocol in popView and
@@ -503,6 +505,9 @@ public:
     QWidget* content() const { return m_content; }
 
 protected:
+    // The window's standard menu offers only to hide the toolbar, which
+    // nothing brings back: there is none.
+    QMenu* createPopupMenu() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

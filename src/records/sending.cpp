@@ -13,6 +13,12 @@
 
 #include <algorithm>
 
+QString Lingua::kSendNoRecords(const QString&)
+{
+    return QCoreApplication::translate("Lingua",
+        "There is no record to send. Check the rows to send in the Editor view.", "Lingua.kSendNoRecords");
+}
+
 QString Lingua::kSendTooLong(const QString&)
 {
     return QCoreApplication::translate("Lingua",
@@ -38,6 +44,12 @@ QString windowMain::trainingMailbox()
 void windowMain::exportData(const QString& address)
 {
     const int count = lstExport->rowCount();
+    // A message without a record would still reach the mailbox as a data
+    // entry: with no checked row nothing is sent.
+    if (count == 0) {
+        Seams::showMessage(Lingua::kSendNoRecords());
+        return;
+    }
     if (!records::isIdSet(cmbSite->currentText()) || !records::isIdSet(cmbUser->currentText())) {
         Seams::showMessage(Lingua::kIncomplete());
         return;

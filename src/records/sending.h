@@ -6,6 +6,8 @@
 
 namespace Lingua {
 
+// Sending was refused because no row is checked, so there is no record.
+QString kSendNoRecords(const QString& language = QString());
 // Sending was refused because the link would be too long for the mail program.
 QString kSendTooLong(const QString& language = QString());
 // The system could not hand the message to a mail program.

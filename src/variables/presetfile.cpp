@@ -70,13 +70,6 @@ std::optional<qint64> columnNumber(QStringView columnText)
     return truncToInt64(leadingNumber(columnText));
 }
 
-bool sameColumn(QStringView a, QStringView b)
-{
-    const std::optional<qint64> first = columnNumber(a);
-    const std::optional<qint64> second = columnNumber(b);
-    return first && second && *first >= 1 && *first == *second;
-}
-
 PresetReadResult parsePreset(const QByteArray& bytes, const PresetRules& rules)
 {
     const QString text = decode(bytes);
@@ -124,9 +117,9 @@ PresetReadResult parsePreset(const QByteArray& bytes, const PresetRules& rules)
             return misfit(lineNumber);
         if (rules.attributeFits && !rules.attributeFits(row, variable.attribute))
             return misfit(lineNumber);
-        // The date/time column cannot also be a variable's column.
-        if (sameColumn(preset.timeColumn, variable.column))
-            return misfit(lineNumber);
+        // A variable may hold the time column as well: the program saves
+        // such a set-up itself (a column typed into the time-column box and
+        // never confirmed), so it opens as it was saved.
         preset.variables.append(variable);
     }
     return result;

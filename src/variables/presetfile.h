@@ -61,9 +61,9 @@ struct PresetReadResult {
 // indexes (the number at the start of the line, cut toward zero) from -1 to
 // below the menu's item count; at most maxVariables variable lines, each
 // holding ";" (a column, ";", an attribute; more fields are ignored); every
-// attribute fitting its row; no negative column number and, with a
-// columnCount, none at or past it; and a time column that names no column a
-// variable line holds, compared as numbers.
+// attribute fitting its row; and no negative column number and, with a
+// columnCount, none at or past it. The time column may name a column that a
+// variable line holds too.
 PresetReadResult parsePreset(const QByteArray& bytes, const PresetRules& rules);
 
 // Reads and checks the preset file at `path`; NotSupported when it cannot
@@ -85,7 +85,3 @@ bool writePreset(const QString& path, const Preset& preset);
 // name column 2, and "-", " ", "(2)" and "" name none (0). Empty when the
 // number does not fit 64 bits.
 std::optional<qint64> columnNumber(QStringView columnText);
-
-// Whether two column texts name the same column (1 or more), compared as
-// numbers: "2" and "02" do, "-" and " " do not.
-bool sameColumn(QStringView a, QStringView b);
