@@ -8,6 +8,8 @@
 // records/, analysis/, editing/, ...). Each group below is kept together so
 // that the groups can grow independently.
 
+#include "variables/catalogue.h"
+
 #include <QColor>
 #include <QMainWindow>
 #include <QString>
@@ -36,10 +38,6 @@ namespace records {
 class RecordBuilder;
 struct ProtocolTable;
 }
-
-// The variable catalogue: 61 rows of 5 texts (rows 0 to 59 used).
-// Columns: 0 display name, 1 assigned column, 2 attribute, 3 context key, 4 row index.
-using VariableTable = std::array<std::array<QString, 5>, 61>;
 
 class windowMain : public QMainWindow {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #include "records/builder.h"
 
 #include "app/numbers.h"
-#include "controls/listbox.h"
+#include "controls/liststore.h"
 #include "variables/catalogue.h"
 
 #include <limits>

@@ -11,7 +11,7 @@
 //
 // A protocol file (records/protocols/<code>.cpp) holds only its table and
 // its windowMain::mBuild<code>, which hands the table to mBuildRecords.
-#include "mainwindow/windowmain.h"
+#include "variables/catalogue.h"
 #include "records/converters.h"
 #include "records/numberformat.h"
 

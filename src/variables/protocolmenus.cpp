@@ -1,12 +1,8 @@
-// The toolbar's drop-down menus: the four sphere menus, which offer the
-// protocols the set-up is ready for, and the Send menu.
+// Which protocols the toolbar's sphere menus offer for a set-up.
 #include "variables/protocolmenus.h"
 #include "app/lingua.h"
 #include "app/numbers.h"
-#include "mainwindow/toolbar.h"
 #include "variables/catalogue.h"
-#include <QMenu>
-#include <QToolButton>
 #include <initializer_list>
 
 bool catalogueRowAssigned(const VariableTable& table, int row)
@@ -64,43 +60,4 @@ SphereMenuItems sphereMenuItems(const VariableTable& table, qint64 timeColumn)
     if (has(47) && any({ 9, 10 }))
         items.pedosphere << Lingua::kProtocolST();
     return items;
-}
-
-namespace {
-// Gives a drop-down button a new menu of plain text items, whose choice the
-// toolbar reports through dropDownMenuAction. The button's previous menu and
-// its items are freed; deleteLater, because a rebuild may run while that
-// menu is still delivering the choice that led to it.
-void installMenu(toolbarWindowMain* toolbar, QToolButton* button, const QStringList& texts)
-{
-    auto* menu = new QMenu(button);
-    for (const QString& text : texts)
-        menu->addAction(text);
-    QObject::connect(menu, &QMenu::triggered, toolbar,
-        [toolbar, button](QAction* chosen) { emit toolbar->dropDownMenuAction(button, chosen); });
-    QMenu* previous = button->menu();
-    button->setMenu(menu);
-    if (previous)
-        previous->deleteLater();
-}
-} // namespace
-
-void windowMain::initProtocolMenu()
-{
-    const SphereMenuItems items = sphereMenuItems(aVariables, vTime);
-    const std::pair<QToolButton*, const QStringList*> spheres[] = {
-        { tlbMain->buttonAtmosphere, &items.atmosphere },
-        { tlbMain->buttonBiosphere, &items.biosphere },
-        { tlbMain->buttonHydrosphere, &items.hydrosphere },
-        { tlbMain->buttonPedosphere, &items.pedosphere },
-    };
-    for (const auto& [button, texts] : spheres)
-        installMenu(tlbMain, button, *texts);
-    for (const auto& [button, texts] : spheres)
-        button->setEnabled(!texts->isEmpty());
-}
-
-void windowMain::mInitExportMenu()
-{
-    installMenu(tlbMain, tlbMain->buttonSend, { Lingua::kSendData(), Lingua::kSendTraining() });
 }

@@ -2,7 +2,7 @@
 // Which protocols the toolbar's sphere menus offer for a set-up: a protocol
 // is offered once a date/time column is named and the catalogue rows it
 // needs are assigned to columns.
-#include "mainwindow/windowmain.h"
+#include "variables/catalogue.h"
 #include <QStringList>
 
 struct SphereMenuItems {

@@ -1,6 +1,7 @@
 // The variable list: which catalogue rows it lists for the protocol filter's
 // choice, the filter itself, and the marks on cells that open a menu.
 #include "variables/variablelist.h"
+#include "mainwindow/windowmain.h"
 #include "app/lingua.h"
 #include "controls/listbox.h"
 #include "variables/catalogue.h"
@@ -9,7 +10,7 @@
 #include <QPolygon>
 #include <QSignalBlocker>
 
-void appendCatalogueRows(ListBox* list, const VariableTable& table, std::initializer_list<int> rows)
+void appendCatalogueRows(ListBox* list, const VariableTable& table, std::span<const int> rows)
 {
     for (int row : rows) {
         const auto& r = table[size_t(row)];

@@ -1,9 +1,7 @@
 // The air temperature protocol (ATM): air, maximum and minimum temperature,
 // each from its own column and unit, in °C.
 #include "app/lingua.h"
-#include "mainwindow/windowmain.h"
-#include "records/builder.h"
-#include "variables/variablelist.h"
+#include "records/protocols/protocols.h"
 
 namespace {
 
@@ -19,15 +17,13 @@ constexpr records::ProtocolTable kProtocolATM {
     "ATM", kFieldsATM, "*, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0, 0", 6,
 };
 
+// The ATM rows of the variable list, in the order the protocol asks for them.
+constexpr int kVariableRowsATM[] = { 0, 1, 2 };
+
 } // namespace
 
-// The ATM rows of the variable list, in the order the protocol asks for them.
-void windowMain::showVariablesATM()
+const records::Protocol& records::protocolATM()
 {
-    appendCatalogueRows(lstVariables, aVariables, { 0, 1, 2 });
-}
-
-records::RecordBuilder windowMain::mBuildATM()
-{
-    return mBuildRecords(kProtocolATM);
+    static const Protocol protocol { kProtocolATM, kVariableRowsATM };
+    return protocol;
 }

@@ -1,9 +1,7 @@
 // The barometric pressure protocol (BP): the kind of pressure reported
 // (station or sea level) and the pressure in mbar.
 #include "app/lingua.h"
-#include "mainwindow/windowmain.h"
-#include "records/builder.h"
-#include "variables/variablelist.h"
+#include "records/protocols/protocols.h"
 
 namespace {
 
@@ -18,15 +16,13 @@ constexpr records::ProtocolTable kProtocolBP {
     "BP", kFieldsBP, "*, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0", 5,
 };
 
+// The BP rows of the variable list, in the order the protocol asks for them.
+constexpr int kVariableRowsBP[] = { 12, 13 };
+
 } // namespace
 
-// The BP rows of the variable list, in the order the protocol asks for them.
-void windowMain::showVariablesBP()
+const records::Protocol& records::protocolBP()
 {
-    appendCatalogueRows(lstVariables, aVariables, { 12, 13 });
-}
-
-records::RecordBuilder windowMain::mBuildBP()
-{
-    return mBuildRecords(kProtocolBP);
+    static const Protocol protocol { kProtocolBP, kVariableRowsBP };
+    return protocol;
 }

@@ -2,9 +2,7 @@
 // type as typed, and the contrail group: the marker "CT" and the four
 // contrail fields, written only once a contrail row has a column.
 #include "app/lingua.h"
-#include "mainwindow/windowmain.h"
-#include "records/builder.h"
-#include "variables/variablelist.h"
+#include "records/protocols/protocols.h"
 
 namespace {
 
@@ -33,15 +31,13 @@ constexpr records::ProtocolTable kProtocolCO {
     "CO", kFieldsCO, "*, *, *, *, *, *, *, *, *, *, *, *, 0, 0, 0, 0", 11, kContrailRows,
 };
 
+// The CO rows of the variable list, in the order the protocol asks for them.
+constexpr int kVariableRowsCO[] = { 14, 15, 16, 17, 18, 19, 20 };
+
 } // namespace
 
-// The CO rows of the variable list, in the order the protocol asks for them.
-void windowMain::showVariablesCO()
+const records::Protocol& records::protocolCO()
 {
-    appendCatalogueRows(lstVariables, aVariables, { 14, 15, 16, 17, 18, 19, 20 });
-}
-
-records::RecordBuilder windowMain::mBuildCO()
-{
-    return mBuildRecords(kProtocolCO);
+    static const Protocol protocol { kProtocolCO, kVariableRowsCO };
+    return protocol;
 }

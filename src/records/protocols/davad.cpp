@@ -4,9 +4,7 @@
 // mbar. The maximum wind direction and the wind run have no reading and are
 // always "X".
 #include "app/lingua.h"
-#include "mainwindow/windowmain.h"
-#include "records/builder.h"
-#include "variables/variablelist.h"
+#include "records/protocols/protocols.h"
 
 namespace {
 
@@ -29,15 +27,13 @@ constexpr records::ProtocolTable kProtocolDAVAD {
     "DAVAD", kFieldsDAVAD, "*, *, *, *, *, *, *, *, *, *, *, *, *, *, 0, 0", 13,
 };
 
+// The DAVAD rows of the variable list, in the order the protocol asks for them.
+constexpr int kVariableRowsDAVAD[] = { 0, 21, 22, 23, 24, 25, 26, 13 };
+
 } // namespace
 
-// The DAVAD rows of the variable list, in the order the protocol asks for them.
-void windowMain::showVariablesDAVAD()
+const records::Protocol& records::protocolDAVAD()
 {
-    appendCatalogueRows(lstVariables, aVariables, { 0, 21, 22, 23, 24, 25, 26, 13 });
-}
-
-records::RecordBuilder windowMain::mBuildDAVAD()
-{
-    return mBuildRecords(kProtocolDAVAD);
+    static const Protocol protocol { kProtocolDAVAD, kVariableRowsDAVAD };
+    return protocol;
 }

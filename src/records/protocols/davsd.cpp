@@ -2,9 +2,7 @@
 // temperature and the soil temperatures at 5, 10 and 50 cm in °C, each from
 // its own unit, and the soil moistures at 10, 30, 60 and 90 cm as read.
 #include "app/lingua.h"
-#include "mainwindow/windowmain.h"
-#include "records/builder.h"
-#include "variables/variablelist.h"
+#include "records/protocols/protocols.h"
 
 namespace {
 
@@ -25,15 +23,13 @@ constexpr records::ProtocolTable kProtocolDAVSD {
     "DAVSD", kFieldsDAVSD, "*, *, *, *, *, *, *, *, *, *, *, *, 0, 0, 0, 0", 11,
 };
 
+// The DAVSD rows of the variable list, in the order the protocol asks for them.
+constexpr int kVariableRowsDAVSD[] = { 0, 9, 10, 11, 27, 28, 29, 30 };
+
 } // namespace
 
-// The DAVSD rows of the variable list, in the order the protocol asks for them.
-void windowMain::showVariablesDAVSD()
+const records::Protocol& records::protocolDAVSD()
 {
-    appendCatalogueRows(lstVariables, aVariables, { 0, 9, 10, 11, 27, 28, 29, 30 });
-}
-
-records::RecordBuilder windowMain::mBuildDAVSD()
-{
-    return mBuildRecords(kProtocolDAVSD);
+    static const Protocol protocol { kProtocolDAVSD, kVariableRowsDAVSD };
+    return protocol;
 }

@@ -1,9 +1,7 @@
 // The data logger protocol (DLOG): the UTC field, always "0", and the four
 // logger channels in °C, each from its own column and unit.
 #include "app/lingua.h"
-#include "mainwindow/windowmain.h"
-#include "records/builder.h"
-#include "variables/variablelist.h"
+#include "records/protocols/protocols.h"
 
 namespace {
 
@@ -21,15 +19,13 @@ constexpr records::ProtocolTable kProtocolDLOG {
     "DLOG", kFieldsDLOG, "*, *, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0", 8,
 };
 
+// The DLOG rows of the variable list, in the order the protocol asks for them.
+constexpr int kVariableRowsDLOG[] = { 5, 6, 7, 8 };
+
 } // namespace
 
-// The DLOG rows of the variable list, in the order the protocol asks for them.
-void windowMain::showVariablesDLOG()
+const records::Protocol& records::protocolDLOG()
 {
-    appendCatalogueRows(lstVariables, aVariables, { 5, 6, 7, 8 });
-}
-
-records::RecordBuilder windowMain::mBuildDLOG()
-{
-    return mBuildRecords(kProtocolDLOG);
+    static const Protocol protocol { kProtocolDLOG, kVariableRowsDLOG };
+    return protocol;
 }

@@ -1,9 +1,7 @@
 // The precipitation liquid protocol (PR): the rain amount in mm, the days of
 // accumulation and the pH as read, and the pH instrument's code.
 #include "app/lingua.h"
-#include "mainwindow/windowmain.h"
-#include "records/builder.h"
-#include "variables/variablelist.h"
+#include "records/protocols/protocols.h"
 
 namespace {
 
@@ -22,15 +20,13 @@ constexpr records::ProtocolTable kProtocolPR {
     "PR", kFieldsPR, "*, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0", 7,
 };
 
+// The PR rows of the variable list, in the order the protocol asks for them.
+constexpr int kVariableRowsPR[] = { 31, 32, 33, 34 };
+
 } // namespace
 
-// The PR rows of the variable list, in the order the protocol asks for them.
-void windowMain::showVariablesPR()
+const records::Protocol& records::protocolPR()
 {
-    appendCatalogueRows(lstVariables, aVariables, { 31, 32, 33, 34 });
-}
-
-records::RecordBuilder windowMain::mBuildPR()
-{
-    return mBuildRecords(kProtocolPR);
+    static const Protocol protocol { kProtocolPR, kVariableRowsPR };
+    return protocol;
 }

@@ -3,9 +3,7 @@
 // the snowpack rain equivalent in mm, each from its own unit, the pH of the
 // new snow and of the snowpack as read, and the pH instrument's code.
 #include "app/lingua.h"
-#include "mainwindow/windowmain.h"
-#include "records/builder.h"
-#include "variables/variablelist.h"
+#include "records/protocols/protocols.h"
 
 namespace {
 
@@ -38,15 +36,13 @@ constexpr records::ProtocolTable kProtocolPS {
     "PS", kFieldsPS, "*, *, *, *, *, *, *, *, *, *, *, *, *, *, *, *", 15,
 };
 
+// The PS rows of the variable list, in the order the protocol asks for them.
+constexpr int kVariableRowsPS[] = { 32, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 34 };
+
 } // namespace
 
-// The PS rows of the variable list, in the order the protocol asks for them.
-void windowMain::showVariablesPS()
+const records::Protocol& records::protocolPS()
 {
-    appendCatalogueRows(lstVariables, aVariables, { 32, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 34 });
-}
-
-records::RecordBuilder windowMain::mBuildPS()
-{
-    return mBuildRecords(kProtocolPS);
+    static const Protocol protocol { kProtocolPS, kVariableRowsPS };
+    return protocol;
 }

@@ -2,9 +2,7 @@
 // wet-bulb temperatures in °C and the relative humidity as read. The dry
 // bulb may read the air temperature's column ("(n)" in its Column cell).
 #include "app/lingua.h"
-#include "mainwindow/windowmain.h"
-#include "records/builder.h"
-#include "variables/variablelist.h"
+#include "records/protocols/protocols.h"
 
 namespace {
 
@@ -22,15 +20,13 @@ constexpr records::ProtocolTable kProtocolRH {
     "RH", kFieldsRH, "*, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0", 7,
 };
 
+// The RH rows of the variable list, in the order the protocol asks for them.
+constexpr int kVariableRowsRH[] = { 45, 3, 4, 21 };
+
 } // namespace
 
-// The RH rows of the variable list, in the order the protocol asks for them.
-void windowMain::showVariablesRH()
+const records::Protocol& records::protocolRH()
 {
-    appendCatalogueRows(lstVariables, aVariables, { 45, 3, 4, 21 });
-}
-
-records::RecordBuilder windowMain::mBuildRH()
-{
-    return mBuildRecords(kProtocolRH);
+    static const Protocol protocol { kProtocolRH, kVariableRowsRH };
+    return protocol;
 }

@@ -2,9 +2,7 @@
 // temperatures at 5 cm and 10 cm in °C and the soil instrument's code.
 // Columns 5 and 9 have empty headings, stay hidden and are sent as "X".
 #include "app/lingua.h"
-#include "mainwindow/windowmain.h"
-#include "records/builder.h"
-#include "variables/variablelist.h"
+#include "records/protocols/protocols.h"
 
 namespace {
 
@@ -23,15 +21,13 @@ constexpr records::ProtocolTable kProtocolST {
     "ST", kFieldsST, "*, *, *, *, *, 0, *, *, *, 0, 0, 0, 0, 0, 0, 0", 9,
 };
 
+// The ST rows of the variable list, in the order the protocol asks for them.
+constexpr int kVariableRowsST[] = { 47, 9, 10, 46 };
+
 } // namespace
 
-// The ST rows of the variable list, in the order the protocol asks for them.
-void windowMain::showVariablesST()
+const records::Protocol& records::protocolST()
 {
-    appendCatalogueRows(lstVariables, aVariables, { 47, 9, 10, 46 });
-}
-
-records::RecordBuilder windowMain::mBuildST()
-{
-    return mBuildRecords(kProtocolST);
+    static const Protocol protocol { kProtocolST, kVariableRowsST };
+    return protocol;
 }

@@ -2,9 +2,7 @@
 // and three sample conductivities and the standard solution's, in µS/cm as
 // read.
 #include "app/lingua.h"
-#include "mainwindow/windowmain.h"
-#include "records/builder.h"
-#include "variables/variablelist.h"
+#include "records/protocols/protocols.h"
 
 namespace {
 
@@ -23,15 +21,13 @@ constexpr records::ProtocolTable kProtocolSWC {
     "SWC", kFieldsSWC, "*, *, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0", 8,
 };
 
+// The SWC rows of the variable list, in the order the protocol asks for them.
+constexpr int kVariableRowsSWC[] = { 48, 52, 53, 54, 55 };
+
 } // namespace
 
-// The SWC rows of the variable list, in the order the protocol asks for them.
-void windowMain::showVariablesSWC()
+const records::Protocol& records::protocolSWC()
 {
-    appendCatalogueRows(lstVariables, aVariables, { 48, 52, 53, 54, 55 });
-}
-
-records::RecordBuilder windowMain::mBuildSWC()
-{
-    return mBuildRecords(kProtocolSWC);
+    static const Protocol protocol { kProtocolSWC, kVariableRowsSWC };
+    return protocol;
 }

@@ -1,9 +1,7 @@
 // The surface water dissolved oxygen protocol (SWDO): three dissolved-oxygen
 // samples in mg/l, as read.
 #include "app/lingua.h"
-#include "mainwindow/windowmain.h"
-#include "records/builder.h"
-#include "variables/variablelist.h"
+#include "records/protocols/protocols.h"
 
 namespace {
 
@@ -22,15 +20,13 @@ constexpr records::ProtocolTable kProtocolSWDO {
     "SWDO", kFieldsSWDO, "*, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0, 0", 6,
 };
 
+// The SWDO rows of the variable list, in the order the protocol asks for them.
+constexpr int kVariableRowsSWDO[] = { 56, 57, 58 };
+
 } // namespace
 
-// The SWDO rows of the variable list, in the order the protocol asks for them.
-void windowMain::showVariablesSWDO()
+const records::Protocol& records::protocolSWDO()
 {
-    appendCatalogueRows(lstVariables, aVariables, { 56, 57, 58 });
-}
-
-records::RecordBuilder windowMain::mBuildSWDO()
-{
-    return mBuildRecords(kProtocolSWDO);
+    static const Protocol protocol { kProtocolSWDO, kVariableRowsSWDO };
+    return protocol;
 }

@@ -2,9 +2,7 @@
 // typed, three water temperature samples in °C, each from its own unit, and
 // the water-temperature instrument's code.
 #include "app/lingua.h"
-#include "mainwindow/windowmain.h"
-#include "records/builder.h"
-#include "variables/variablelist.h"
+#include "records/protocols/protocols.h"
 
 namespace {
 
@@ -28,15 +26,13 @@ constexpr records::ProtocolTable kProtocolSWT {
     "SWT", kFieldsSWT, "*, *, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0", 8,
 };
 
+// The SWT rows of the variable list, in the order the protocol asks for them.
+constexpr int kVariableRowsSWT[] = { 59, 48, 49, 50, 51 };
+
 } // namespace
 
-// The SWT rows of the variable list, in the order the protocol asks for them.
-void windowMain::showVariablesSWT()
+const records::Protocol& records::protocolSWT()
 {
-    appendCatalogueRows(lstVariables, aVariables, { 59, 48, 49, 50, 51 });
-}
-
-records::RecordBuilder windowMain::mBuildSWT()
-{
-    return mBuildRecords(kProtocolSWT);
+    static const Protocol protocol { kProtocolSWT, kVariableRowsSWT };
+    return protocol;
 }
