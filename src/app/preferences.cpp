@@ -1,8 +1,8 @@
 #include "app/preferences.h"
 #include "app/numbers.h"
+#include "app/wholefile.h"
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 QString IDTable::cell(int row, int column) const
@@ -107,11 +107,7 @@ bool write(const PreferenceValues& values)
 {
     const QString path = filePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(render(values).toUtf8());
-    return file.commit();
+    return writeWholeFile(path, render(values).toUtf8());
 }
 
 } // namespace Preferences

@@ -1,9 +1,9 @@
 #include "variables/presetfile.h"
 
 #include "app/numbers.h"
+#include "app/wholefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -174,12 +174,5 @@ bool writePreset(const QString& path, const Preset& preset)
     const std::optional<QByteArray> bytes = presetBytes(preset);
     if (!bytes)
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(*bytes) != bytes->size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeWholeFile(path, *bytes);
 }
