@@ -67,6 +67,12 @@ public:
     };
     bool adoptText(QByteArray text);
     int appendRowSpans(const TextSpan* cells, int count);
+    // Moves every row of `from` (cells, checks, tags) into this store, which
+    // has no rows and the same column count; `from` is left without rows.
+    // It allocates nothing, so a table filled aside can be put in place
+    // without any risk of failing half way. False when the stores do not
+    // match, and nothing moves.
+    bool takeRows(ListBoxModel& from);
     // Bulk filling without a model signal per row: call endBulk() when done.
     void beginBulk();
     void endBulk();
