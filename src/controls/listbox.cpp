@@ -213,6 +213,18 @@ void ListBoxModel::clear()
     endRemoveRows();
 }
 
+qint64 ListBoxModel::textRoom() const
+{
+    const qint64 limit = m_textLimit >= 0 ? m_textLimit : qint64(kArenaLimit);
+    const qint64 held = qint64(m_arena.size()) - qint64(std::min(m_garbage, size_t(m_arena.size())));
+    return std::max<qint64>(0, limit - held);
+}
+
+void ListBoxModel::setTextLimit(qint64 bytes)
+{
+    m_textLimit = std::clamp<qint64>(bytes, 0, qint64(kArenaLimit));
+}
+
 bool ListBoxModel::takeRows(ListBoxModel& from)
 {
     flushBulk();

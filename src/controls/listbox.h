@@ -103,6 +103,13 @@ public:
     int cellType(int row, int column) const;
     void setCellType(int row, int column, int type);
 
+    // Bytes of UTF-8 cell text the store can still take: its limit less the
+    // text its cells hold now. A change that adds more than this does not fit.
+    qint64 textRoom() const;
+    // Lowers the limit textRoom() counts from, so that tests can reach it
+    // with a few bytes instead of gigabytes.
+    void setTextLimit(qint64 bytes);
+
     // Plain memory used by the store, for the benchmarks.
     size_t memoryBytes() const;
 
@@ -151,6 +158,7 @@ private:
     size_t m_garbage = 0; // arena bytes no cell refers to any more
     int m_checkedCount = 0; // rows whose column-0 check is set
     int m_reservedRows = 0; // from reserveRows, kept for a change of the column count
+    qint64 m_textLimit = -1; // what textRoom() counts from; -1 for the store's own limit
 };
 
 class ListBox : public QTableView {
