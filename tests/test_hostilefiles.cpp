@@ -1,10 +1,12 @@
 // Files that work against the program: saves that fail half way (a full disk,
 // a file size limit) must leave the old file exactly as it was and keep the
-// dialog open with "Not supported".
+// dialog open with "Not supported"; a named pipe where a file is read must
+// be refused before it is opened, never block the program.
 #include "app/app.h"
 #include "app/preferences.h"
 #include "dialogs/windowid.h"
 #include "dialogs/windowprefs.h"
+#include "importing/windowimport.h"
 #include "mainwindow/windowmain.h"
 #include "testsupport.h"
 #include <QDir>
@@ -13,9 +15,14 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -100,6 +107,46 @@ private:
     bool m_mounted = false;
 };
 
+// Watches a named pipe from a thread of its own. Whenever the program opens
+// the pipe for reading, the watch opens it for writing and closes it again
+// at once: the reader then sees an empty file instead of blocking forever,
+// and the watch notes that the pipe was opened.
+class PipeWatch {
+public:
+    explicit PipeWatch(const QString& path)
+        : m_path(QFile::encodeName(path))
+        , m_thread([this] { run(); })
+    {
+    }
+    ~PipeWatch()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    bool opened() const { return m_opened; }
+
+private:
+    void run()
+    {
+        while (!m_stop) {
+            // Succeeds only while someone has the pipe open for reading.
+            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                m_opened = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    QByteArray m_path;
+    std::atomic<bool> m_stop { false };
+    std::atomic<bool> m_opened { false };
+    std::thread m_thread;
+};
+
+// What reads a file.
+enum class Reader { CSVImport, PresetsOpen, PreferencesAtStart };
+
 const QByteArray kOldPreferences = "Precision<BREAK>60\nAntiAlias<BREAK>2\n"
                                    "User-ID<BREAK>Anna<BREAK>U1\nSite-ID<BREAK>Pond<BREAK>S1\n";
 const QByteArray kOldPreset = "U1 (Anna)\r\nS1 (Pond)\r\n1\r\n14\r\n0\r\n2;\xC2\xB0"
@@ -109,6 +156,7 @@ const QByteArray kOldPreset = "U1 (Anna)\r\nS1 (Pond)\r\n1\r\n14\r\n0\r\n2;\xC2\
 
 Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(Writer)
+Q_DECLARE_METATYPE(Reader)
 
 class TestHostileFiles : public QObject {
     Q_OBJECT
@@ -222,6 +270,64 @@ private slots:
             QVERIFY(windowPrefs::exists());
             QVERIFY(prefsDialog->isVisible());
         }
+    }
+
+    void namedPipeIsRefusedUnopened_data()
+    {
+        QTest::addColumn<Reader>("reader");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("File > Import") << Reader::CSVImport << QStringList { "Not supported" };
+        QTest::newRow("Presets > Open") << Reader::PresetsOpen << QStringList { "Not supported" };
+        // At start an unusable file means the defaults, without a word.
+        QTest::newRow("preferences at start") << Reader::PreferencesAtStart << QStringList();
+    }
+    void namedPipeIsRefusedUnopened()
+    {
+        QFETCH(Reader, reader);
+        const QString pipe = reader == Reader::PreferencesAtStart ? Preferences::filePath()
+                                                                  : dir.filePath(QStringLiteral("pipe"));
+        QFile::remove(pipe);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(
+            w->importCSVFile(testDataPath(QStringLiteral("csv_semicolon_widen.csv")), QStringLiteral(";")));
+        App* app = App::instance();
+        app->vDetail = 50;
+        app->vAntiAlias = 1;
+        app->aUserID = IDTable();
+        app->aSiteID = IDTable();
+
+        {
+            const PipeWatch watch(pipe);
+            Seams::openFileHook = [pipe](const QString&, const QString&) { return pipe; };
+            // Should the delimiter dialog come up, it is answered with OK.
+            windowImport::showHook = [](windowImport* dialog) {
+                dialog->open();
+                dialog->buttonOK()->click();
+            };
+            switch (reader) {
+            case Reader::CSVImport:
+                w->importCSV();
+                break;
+            case Reader::PresetsOpen:
+                w->_MenuMeasurementPresetsOpen_Action();
+                break;
+            case Reader::PreferencesAtStart:
+                app->Event_Open();
+                break;
+            }
+            windowImport::showHook = nullptr;
+            QVERIFY2(!watch.opened(), "the named pipe was opened");
+        }
+        QFile::remove(pipe);
+
+        QTEST(shownMessages(), "messages");
+        // Nothing changed: the imported rows stay, the values keep their defaults.
+        QCOMPARE(w->windowTitle(), QStringLiteral("csv_semicolon_widen.csv"));
+        QCOMPARE(w->lstImport->rowCount(), 3);
+        QCOMPARE(app->vDetail, qint64(50));
+        QCOMPARE(app->vAntiAlias, qint64(1));
+        QCOMPARE(app->aUserID.rowCount(), 0);
+        QCOMPARE(app->aSiteID.rowCount(), 0);
     }
 };
 

@@ -97,8 +97,10 @@ QString render(const PreferenceValues& values)
 
 void read(PreferenceValues& values)
 {
+    // Anything but a regular file (a folder, a named pipe that would block
+    // the open) is taken as no file: the values stay.
     QFile file(filePath());
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return;
     apply(QString::fromUtf8(file.readAll()), values);
 }

@@ -1,9 +1,33 @@
 #include "app/wholefile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
 #include <unistd.h>
+
+bool isRegularFile(const QString& path)
+{
+    // QFileInfo tells a regular file from a folder, a pipe, a socket or a
+    // device by the file's status, without opening it.
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool openRegularFile(QFile& file)
+{
+    if (!isRegularFile(file.fileName()))
+        return false;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The name may have been given to something else between the check and
+    // the open; what was opened must still be a plain file.
+    if (file.isSequential()) {
+        file.close();
+        return false;
+    }
+    return true;
+}
 
 bool writeWholeFile(const QString& path, QByteArrayView bytes)
 {

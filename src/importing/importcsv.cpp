@@ -3,6 +3,7 @@
 // and take the new rows.
 #include "app/lingua.h"
 #include "app/seams.h"
+#include "app/wholefile.h"
 #include "controls/listbox.h"
 #include "controls/segmentedcontrol.h"
 #include "importing/csvsplit.h"
@@ -66,8 +67,16 @@ void windowMain::importCSV()
     const QString path = Seams::openFileName(Lingua::kImport(), QStringLiteral("text/csv (*.csv)"));
     if (path.isEmpty())
         return;
-    if (!QFileInfo(path).isFile())
+    // A missing file or a folder is no choice: nothing changes. Anything
+    // else that is not a regular file (a named pipe, a device) cannot be
+    // read without blocking, and is refused at once.
+    const QFileInfo chosen(path);
+    if (!chosen.exists() || chosen.isDir())
         return;
+    if (!isRegularFile(path)) {
+        Seams::showMessage(Lingua::kNotSupported());
+        return;
+    }
     // Closing the dialog without OK cancels the import: nothing changes.
     if (!windowImport::instance()->showModalWithin(this))
         return;

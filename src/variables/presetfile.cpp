@@ -130,8 +130,9 @@ PresetReadResult readPreset(const QString& path, const PresetRules& rules)
     PresetReadResult failed;
     failed.error = PresetError::NotSupported;
 
+    // Only a regular file is opened: a named pipe would block the open.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return failed;
     const QByteArray bytes = file.read(kMaxFileSize + 1);
     if (file.error() != QFileDevice::NoError)
