@@ -119,7 +119,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
     }
 
-    void init() { load(kSmall); }
+    void init()
+    {
+        w->lstImport->store()->setTextLimit(std::numeric_limits<qint64>::max());
+        load(kSmall);
+    }
 
     void toolsPageAtStart()
     {
@@ -523,6 +527,59 @@ private slots:
         QCOMPARE(w->lstMatches->rowCount(), 0);
         QVERIFY(!w->btnReplace->isEnabled());
         QVERIFY(!w->btnReplaceAll->isEnabled());
+    }
+
+    // The editor list's store holds a bounded amount of text. A replacement
+    // that does not fit changes no cell and says so; one that just fits is
+    // made. Each "a" or "A" becomes six letters: five bytes more each, seven
+    // times over the four rows, ten in "ALPHA".
+    void replacementMustFitTheList_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<qint64>("room");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("Replace all, a byte short") << true << qint64(34) << false;
+        QTest::newRow("Replace all, just enough") << true << qint64(35) << true;
+        QTest::newRow("Replace, a byte short") << false << qint64(9) << false;
+        QTest::newRow("Replace, just enough") << false << qint64(10) << true;
+    }
+    void replacementMustFitTheList()
+    {
+        QFETCH(bool, all);
+        QFETCH(qint64, room);
+        QFETCH(bool, fits);
+        ListBoxModel* store = w->lstImport->store();
+        const qint64 limit = 1 << 20;
+        store->setTextLimit(limit);
+        store->setTextLimit(limit - store->textRoom() + room);
+        QCOMPARE(store->textRoom(), room);
+        shownMessages().clear();
+
+        w->cmbReplace->setEditText(QStringLiteral("ZZZZZZ"));
+        search(Contains, QStringLiteral("a"));
+        QCOMPARE(w->lstMatches->rowCount(), 6);
+        if (all) {
+            w->btnReplaceAll->click();
+        } else {
+            w->lstMatches->setListIndex(5);
+            QCOMPARE(w->lstMatches->cell(5, 0), QStringLiteral("ALPHA"));
+            w->btnReplace->click();
+        }
+        store->setTextLimit(std::numeric_limits<qint64>::max());
+
+        if (!fits) {
+            QCOMPARE(shownMessages(), QStringList { QStringLiteral("Out of bounds") });
+            for (int row = 0; row < kSmall.size(); ++row)
+                for (int column = 1; column <= 3; ++column)
+                    QCOMPARE(w->lstImport->cell(row, column), kSmall[row][column - 1]);
+            QCOMPARE(w->lstMatches->rowCount(), 6);
+            QVERIFY(!w->bDoRefresh);
+            return;
+        }
+        QVERIFY(shownMessages().isEmpty());
+        QCOMPARE(w->lstImport->cell(3, 1), QStringLiteral("ZZZZZZLPHZZZZZZ"));
+        QCOMPARE(w->lstImport->cell(0, 1), all ? QStringLiteral("ZZZZZZbc") : QStringLiteral("abc"));
+        QVERIFY(w->bDoRefresh);
     }
 
     // A cell edited after the search changes only where it still holds the

@@ -308,14 +308,18 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("outOfMemory");
         QTest::newRow("a shorter line")
-            << testDataPath(QStringLiteral("csv_short_line.csv")) << "Out of bounds";
-        QTest::newRow("cannot be read") << testDataPath(QString()) << "Not supported";
+            << testDataPath(QStringLiteral("csv_short_line.csv")) << "Out of bounds" << false;
+        QTest::newRow("cannot be read") << testDataPath(QString()) << "Not supported" << false;
+        QTest::newRow("no memory for its table")
+            << testDataPath(QStringLiteral("csv_comma_quotes.csv")) << "Not supported" << true;
     }
     void failedImportKeepsEverything()
     {
         QFETCH(QString, path);
         QFETCH(QString, message);
+        QFETCH(bool, outOfMemory);
         QVERIFY(
             w->importCSVFile(testDataPath(QStringLiteral("csv_semicolon_widen.csv")), QStringLiteral(";")));
         w->aVariables[21][1] = QStringLiteral("3");
@@ -327,9 +331,14 @@ private slots:
         const Snapshot before = snapshot();
         QCOMPARE(before.headings.at(1), Lingua::kTimeStamp());
 
-        QVERIFY(!w->importCSVFile(path, QStringLiteral(",")));
+        if (outOfMemory)
+            Seams::tableAllocationHook = [] { throw std::bad_alloc(); };
+        const bool imported = w->importCSVFile(path, QStringLiteral(","));
+        Seams::tableAllocationHook = nullptr;
+        QVERIFY(!imported);
         QCOMPARE(shownMessages(), QStringList { message });
         compareWith(before);
+        QCOMPARE(w->vTime, qint64(1));
         QVERIFY(!w->lstImport->cellCheck(1, 0));
         QCOMPARE(w->vChecked, qint64(2));
         QCOMPARE(w->lstExport->rowCount(), 3);

@@ -2,6 +2,7 @@
 #include "app/app.h"
 #include "app/preferences.h"
 #include "testsupport.h"
+#include <QDir>
 #include <QFile>
 
 class TestPreferences : public QObject {
@@ -89,6 +90,60 @@ private slots:
 
         PreferenceValues empty;
         QCOMPARE(Preferences::render(empty).count(QLatin1Char('\n')), 2);
+    }
+
+    // The file is read piece by piece and line by line, holding only what a
+    // record uses; it must give what its whole text gives. Lines longer than
+    // a piece, separators and line ends across piece boundaries, dropped
+    // fields and lines that name no record are the places that could differ.
+    void fileReadsAsItsText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray wide(200 * 1024, 'w');
+        const auto at = [](qsizetype offset, const QByteArray& line) {
+            // `line` placed so that it starts `offset` bytes into the file.
+            return QByteArray(offset - 1, 'z') + '\n' + line;
+        };
+        QTest::newRow("records, CR LF, no last line end")
+            << QByteArray("Precision<BREAK>70\r\nuser-id<BREAK>Anna<BREAK>U1\r\nAntiAlias<BREAK>0");
+        QTest::newRow("fields past the used ones") << QByteArray(
+            "User-ID<BREAK>a<BREAK>b\r<BREAK>c\nSite-ID<BREAK>s<BREAK>\r\nPrecision<BREAK>9<BREAK>x\n");
+        QTest::newRow("too few fields, empty fields")
+            << QByteArray("User-ID<BREAK>a\nSite-ID\nPrecision<BREAK>\nAntiAlias\n\n<BREAK>\n");
+        QTest::newRow("keys not quite")
+            << QByteArray(" Precision<BREAK>5\nPrecision \r<BREAK>5\nUser-IDs<BREAK>a<BREAK>b\n"
+                          "\xC5\xBFite-ID<BREAK>long s<BREAK>S\n");
+        QTest::newRow("long lines kept and passed over") << "Junk<BREAK>" + wide + "\nUser-ID<BREAK>" + wide
+                + "<BREAK>" + wide + "<BREAK>" + wide + "\n" + wide + "<BREAK>x\nPrecision<BREAK>0000" + wide
+                + "\n";
+        QTest::newRow("a separator across a piece boundary")
+            << at(64 * 1024 - 20, "User-ID<BREAK>" + QByteArray(3, 'd') + "<BREAK>id<BREAK>rest\n");
+        QTest::newRow("a key across a piece boundary") << at(64 * 1024 - 4, "Site-ID<BREAK>d<BREAK>s\n");
+        QTest::newRow("a line end right at a piece boundary")
+            << at(64 * 1024 - 17, "Precision<BREAK>7\nAntiAlias<BREAK>2\n");
+        QTest::newRow("invalid UTF-8 and NUL bytes")
+            << QByteArray("User-ID<BREAK>\xFF\x00\xC3<BREAK>\xE2\x82\nSite-ID<BREAK>\xC3\xA9<BREAK>x\n", 52);
+    }
+    void fileReadsAsItsText()
+    {
+        QFETCH(QByteArray, bytes);
+        QDir().mkpath(QFileInfo(Preferences::filePath()).absolutePath());
+        QFile file(Preferences::filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+
+        PreferenceValues read;
+        read.userIDs.resize(1);
+        Preferences::read(read);
+        PreferenceValues applied;
+        applied.userIDs.resize(1);
+        Preferences::apply(QString::fromUtf8(bytes), applied);
+        QCOMPARE(read.detail, applied.detail);
+        QCOMPARE(read.antiAlias, applied.antiAlias);
+        QVERIFY(read.userIDs == applied.userIDs);
+        QVERIFY(read.siteIDs == applied.siteIDs);
+        QFile::remove(Preferences::filePath());
     }
 
     void appReadsAndWrites()

@@ -1,8 +1,8 @@
 #include "app/preferences.h"
 #include "app/numbers.h"
+#include "app/wholefile.h"
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 QString IDTable::cell(int row, int column) const
@@ -27,6 +27,7 @@ void IDTable::resize(int n)
 namespace {
 
 const QString kSeparator = QStringLiteral("<BREAK>");
+const QByteArray kSeparatorUtf8 = QByteArrayLiteral("<BREAK>");
 
 // A number record: the whole-number part of the leading number, or the
 // replacement when it lies outside the range (or outside 64 bits, or even
@@ -47,23 +48,15 @@ void addRow(IDTable& table, int& counter, const QStringList& fields)
     ++counter;
 }
 
-} // namespace
-
-namespace Preferences {
-
-QString filePath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/NuvekMesolyn");
-}
-
-void apply(const QString& text, PreferenceValues& values)
-{
+// Applies records one line at a time, counting the ID rows as it goes.
+struct RecordReader {
+    PreferenceValues& values;
     int users = 0;
     int sites = 0;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+
+    // One line, its line end already taken off.
+    void apply(const QString& line)
+    {
         const QStringList fields = line.split(kSeparator);
         const QString& key = fields[0];
         if (key.compare(QLatin1String("User-ID"), Qt::CaseInsensitive) == 0) {
@@ -79,6 +72,124 @@ void apply(const QString& text, PreferenceValues& values)
             if (fields.size() >= 2)
                 values.antiAlias = rangedNumber(fields[1], 0, 2, 1);
         }
+    }
+};
+
+// The fields after the key that a record with key `key` uses: 2 for an ID
+// row, 1 for a number, 0 for a key that names no record.
+int fieldsUsed(const QString& key)
+{
+    for (const char* name : { "User-ID", "Site-ID" })
+        if (key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return 2;
+    for (const char* name : { "Precision", "AntiAlias" })
+        if (key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return 1;
+    return 0;
+}
+
+// The longest key in UTF-8: nine characters of at most three bytes each
+// (letters such as the Kelvin sign match an ASCII letter by case).
+constexpr qsizetype kMaxKeyBytes = 9 * 3;
+constexpr qsizetype kMaxKeyAndSeparator = kMaxKeyBytes + 7;
+
+// Reads the file's lines one piece at a time. Of each line it holds only
+// what a record uses: a line whose key names no record is passed over as
+// it streams by, and a record's fields after the last one it uses are
+// dropped. Memory thus follows what is kept, not the size of the file.
+void readRecords(QIODevice& file, RecordReader& reader)
+{
+    enum class State { Deciding, Keeping, Skipping };
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    QByteArray kept;
+    State state = State::Deciding;
+    int separatorsWanted = 0; // the separator that ends the last used field
+    int separatorsSeen = 0;
+    qsizetype searchFrom = 0;
+    bool cut = false; // fields were dropped from the line's end
+
+    const auto endLine = [&] {
+        if (state == State::Keeping || state == State::Skipping) {
+            if (state == State::Keeping || cut) {
+                if (!cut && kept.endsWith('\r'))
+                    kept.chop(1);
+                reader.apply(QString::fromUtf8(kept));
+            }
+        }
+        kept.clear();
+        state = State::Deciding;
+        separatorsSeen = 0;
+        searchFrom = 0;
+        cut = false;
+    };
+
+    for (;;) {
+        const qint64 n = file.readLine(buffer.data(), buffer.size());
+        if (n <= 0)
+            break;
+        const bool lineEnds = buffer.constData()[n - 1] == '\n';
+        if (state != State::Skipping)
+            kept.append(buffer.constData(), lineEnds ? n - 1 : n);
+        if (state == State::Deciding) {
+            const qsizetype at = kept.indexOf(kSeparatorUtf8);
+            if (at >= 0 && at <= kMaxKeyBytes) {
+                separatorsWanted = fieldsUsed(QString::fromUtf8(kept.first(at)));
+                if (separatorsWanted > 0) {
+                    state = State::Keeping;
+                    separatorsSeen = 1;
+                    searchFrom = at + kSeparatorUtf8.size();
+                    ++separatorsWanted;
+                } else {
+                    state = State::Skipping;
+                }
+            } else if (at > kMaxKeyBytes || kept.size() >= kMaxKeyAndSeparator || lineEnds) {
+                // No record: its key would have shown by now, or the line
+                // has no field after its key.
+                state = State::Skipping;
+            }
+        }
+        if (state == State::Keeping) {
+            // Drop what follows the last used field as soon as it shows.
+            for (;;) {
+                const qsizetype at = kept.indexOf(kSeparatorUtf8, searchFrom);
+                if (at < 0) {
+                    searchFrom = std::max<qsizetype>(searchFrom, kept.size() - kSeparatorUtf8.size() + 1);
+                    break;
+                }
+                if (++separatorsSeen == separatorsWanted) {
+                    kept.truncate(at);
+                    cut = true;
+                    state = State::Skipping;
+                    break;
+                }
+                searchFrom = at + kSeparatorUtf8.size();
+            }
+        }
+        if (state == State::Skipping && !cut)
+            kept.clear();
+        if (lineEnds)
+            endLine();
+    }
+    endLine();
+}
+
+} // namespace
+
+namespace Preferences {
+
+QString filePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/NuvekMesolyn");
+}
+
+void apply(const QString& text, PreferenceValues& values)
+{
+    RecordReader reader { values };
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        reader.apply(line);
     }
 }
 
@@ -97,21 +208,20 @@ QString render(const PreferenceValues& values)
 
 void read(PreferenceValues& values)
 {
+    // Anything but a regular file (a folder, a named pipe that would block
+    // the open) is taken as no file: the values stay.
     QFile file(filePath());
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return;
-    apply(QString::fromUtf8(file.readAll()), values);
+    RecordReader reader { values };
+    readRecords(file, reader);
 }
 
 bool write(const PreferenceValues& values)
 {
     const QString path = filePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(render(values).toUtf8());
-    return file.commit();
+    return writeWholeFile(path, render(values).toUtf8());
 }
 
 } // namespace Preferences

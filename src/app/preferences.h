@@ -41,7 +41,8 @@ QString filePath();
 void apply(const QString& text, PreferenceValues& values);
 // The file's text for `values`, one record per line.
 QString render(const PreferenceValues& values);
-// Reads the file into `values`; a missing or unreadable file changes nothing.
+// Reads the file into `values`, line by line; a missing or unreadable file,
+// or anything but a regular file, changes nothing.
 void read(PreferenceValues& values);
 // Replaces the file whole; false when it could not be written.
 bool write(const PreferenceValues& values);

@@ -20,6 +20,7 @@ std::function<QString(const QString&, const QString&)> saveFileHook;
 std::function<bool(QFileDialog&)> fileDialogHook;
 std::optional<bool> darkAppearanceOverride;
 std::function<std::optional<QString>(const QStringList&)> popupMenuHook;
+std::function<void()> tableAllocationHook;
 
 QWidget* dialogParent()
 {

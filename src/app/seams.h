@@ -45,6 +45,10 @@ bool openUrl(const QUrl& url);
 bool isDarkAppearance();
 extern std::optional<bool> darkAppearanceOverride;
 
+// Runs before the CSV import allocates the new file's table. Tests throw
+// std::bad_alloc from it to take the path of a file too large for memory.
+extern std::function<void()> tableAllocationHook;
+
 // The parent for modal dialogs: the main window when it exists.
 QWidget* dialogParent();
 

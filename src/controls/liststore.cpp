@@ -182,6 +182,48 @@ void ListBoxModel::clear()
     endRemoveRows();
 }
 
+qint64 ListBoxModel::textRoom() const
+{
+    const qint64 limit = m_textLimit >= 0 ? m_textLimit : qint64(kArenaLimit);
+    const qint64 held = qint64(m_arena.size()) - qint64(std::min(m_garbage, size_t(m_arena.size())));
+    return std::max<qint64>(0, limit - held);
+}
+
+void ListBoxModel::setTextLimit(qint64 bytes)
+{
+    m_textLimit = std::clamp<qint64>(bytes, 0, qint64(kArenaLimit));
+}
+
+bool ListBoxModel::takeRows(ListBoxModel& from)
+{
+    flushBulk();
+    from.flushBulk();
+    if (&from == this || m_rows != 0 || from.m_columns != m_columns)
+        return false;
+    if (from.m_rows == 0)
+        return true;
+    beginInsertRows(QModelIndex(), 0, from.m_rows - 1);
+    from.beginResetModel();
+    std::swap(m_rows, from.m_rows);
+    std::swap(m_cellRows, from.m_cellRows);
+    m_arena.swap(from.m_arena);
+    m_cells.swap(from.m_cells);
+    m_checks.swap(from.m_checks);
+    m_tags.swap(from.m_tags);
+    m_cellChecks.swap(from.m_cellChecks);
+    m_cellTypes.swap(from.m_cellTypes);
+    std::swap(m_garbage, from.m_garbage);
+    std::swap(m_checkedCount, from.m_checkedCount);
+    std::swap(m_reservedRows, from.m_reservedRows);
+    if (from.m_bulk)
+        from.m_bulkFirst = 0;
+    from.endResetModel();
+    if (m_bulk)
+        m_bulkFirst = m_rows;
+    endInsertRows();
+    return true;
+}
+
 void ListBoxModel::reserveRows(int rows, int cellBytes)
 {
     if (rows > 0) {

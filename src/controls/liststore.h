@@ -62,6 +62,12 @@ public:
     };
     bool adoptText(QByteArray text);
     int appendRowSpans(const TextSpan* cells, int count);
+    // Moves every row of `from` (cells, checks, tags) into this store, which
+    // has no rows and the same column count; `from` is left without rows.
+    // It allocates nothing, so a table filled aside can be put in place
+    // without any risk of failing half way. False when the stores do not
+    // match, and nothing moves.
+    bool takeRows(ListBoxModel& from);
     // Bulk filling without a model signal per row: call endBulk() when done.
     void beginBulk();
     void endBulk();
@@ -91,6 +97,13 @@ public:
     // Cell type overrides the column type where set (not TypeDefault).
     int cellType(int row, int column) const;
     void setCellType(int row, int column, int type);
+
+    // Bytes of UTF-8 cell text the store can still take: its limit less the
+    // text its cells hold now. A change that adds more than this does not fit.
+    qint64 textRoom() const;
+    // Lowers the limit textRoom() counts from, so that tests can reach it
+    // with a few bytes instead of gigabytes.
+    void setTextLimit(qint64 bytes);
 
     // Plain memory used by the store, for the benchmarks.
     size_t memoryBytes() const;
@@ -140,4 +153,5 @@ private:
     size_t m_garbage = 0; // arena bytes no cell refers to any more
     int m_checkedCount = 0; // rows whose column-0 check is set
     int m_reservedRows = 0; // from reserveRows, kept for a change of the column count
+    qint64 m_textLimit = -1; // what textRoom() counts from; -1 for the store's own limit
 };

@@ -7,10 +7,12 @@
 // every cell of a large file stays quick. Each match row holds the cell's
 // text in its visible column 0 and the editor row and column as decimal
 // digits in its hidden columns 1 and 2.
+#include "app/lingua.h"
 #include "app/numbers.h"
+#include "app/seams.h"
 #include "controls/keydown.h"
-#include "controls/listchoice.h"
 #include "controls/listbox.h"
+#include "controls/listchoice.h"
 #include "editing/findmatch.h"
 #include "mainwindow/windowmain.h"
 
@@ -218,8 +220,8 @@ void windowMain::lstMatches_Change()
     btnReplace->setEnabled(selected >= 0 && lstMatches->selectedCount() > 0 && !cmbReplace->currentText().isEmpty());
 }
 
-bool windowMain::replaceMatchCell(int matchRow, int operatorIndex, const QString& find, const QString& replacement,
-    int* editorRow, int* editorColumn)
+std::optional<windowMain::CellReplacement> windowMain::matchReplacement(
+    int matchRow, int operatorIndex, const QString& find, const QString& replacement) const
 {
     const ListBoxModel* matches = lstMatches->store();
     const qint64 row = wholeNumberOfCell(matches->cellUtf8(matchRow, kMatchRow));
@@ -227,27 +229,54 @@ bool windowMain::replaceMatchCell(int matchRow, int operatorIndex, const QString
     // A match row names a cell of the list it was found in; never write
     // outside the list or into the check column.
     if (row < 0 || row >= lstImport->rowCount() || column < 1 || column >= lstImport->columnCount())
-        return false;
+        return std::nullopt;
     const QString cell = lstImport->cell(int(row), int(column));
-    const std::optional<QString> text = editing::replacedCellText(operatorIndex, cell, find,
-        matches->cell(matchRow, kMatchText), replacement);
+    std::optional<QString> text = editing::replacedCellText(
+        operatorIndex, cell, find, matches->cell(matchRow, kMatchText), replacement);
     if (!text || *text == cell)
+        return std::nullopt;
+    return CellReplacement { int(row), int(column), std::move(*text) };
+}
+
+qint64 windowMain::replacementGrowth(const CellReplacement& change) const
+{
+    const qint64 before = lstImport->store()->cellUtf8(change.row, change.column).size();
+    return std::max<qint64>(0, change.text.toUtf8().size() - before);
+}
+
+bool windowMain::replaceMatchCell(int matchRow, int operatorIndex, const QString& find,
+    const QString& replacement, int* editorRow, int* editorColumn)
+{
+    const std::optional<CellReplacement> change
+        = matchReplacement(matchRow, operatorIndex, find, replacement);
+    if (!change)
         return false;
-    lstImport->setCell(int(row), int(column), *text);
+    lstImport->setCell(change->row, change->column, change->text);
     // The export list was built from the old text.
     bDoRefresh = true;
     if (editorRow)
-        *editorRow = int(row);
+        *editorRow = change->row;
     if (editorColumn)
-        *editorColumn = int(column);
+        *editorColumn = change->column;
     return true;
 }
 
 void windowMain::btnReplace_Action()
 {
     const int selected = lstMatches->listIndex();
-    if (selected >= 0)
-        replaceMatchCell(selected, popOperator->currentIndex(), cmbFind->currentText(), cmbReplace->currentText());
+    if (selected >= 0) {
+        const int operatorIndex = popOperator->currentIndex();
+        const QString find = cmbFind->currentText();
+        const QString replacement = cmbReplace->currentText();
+        // A cell the editor list has no room for is not replaced.
+        const std::optional<CellReplacement> change
+            = matchReplacement(selected, operatorIndex, find, replacement);
+        if (change && replacementGrowth(*change) > lstImport->store()->textRoom()) {
+            Seams::showMessage(Lingua::kOutOfBounds());
+            return;
+        }
+        replaceMatchCell(selected, operatorIndex, find, replacement);
+    }
     highlightRemove();
     btnReplace->setEnabled(false);
     findString(cmbFind->currentText());
@@ -261,9 +290,23 @@ void windowMain::btnReplaceAll_Action()
     const int operatorIndex = popOperator->currentIndex();
     const QString find = cmbFind->currentText();
     const QString replacement = cmbReplace->currentText();
+    ListBoxModel* editor = lstImport->store();
+    // All or nothing: when the editor list has no room for every new text
+    // (counting only the cells that grow, so no order of the changes can
+    // overrun it), nothing is replaced.
+    qint64 growth = 0;
+    const qint64 room = editor->textRoom();
+    for (int matchRow = 0; matchRow < count && growth <= room; ++matchRow) {
+        if (const std::optional<CellReplacement> change
+            = matchReplacement(matchRow, operatorIndex, find, replacement))
+            growth += replacementGrowth(*change);
+    }
+    if (growth > room) {
+        Seams::showMessage(Lingua::kOutOfBounds());
+        return;
+    }
     // One change notice for all cells instead of one per cell: the editor
     // list then repaints once, not once for each of many cells.
-    ListBoxModel* editor = lstImport->store();
     int top = std::numeric_limits<int>::max();
     int bottom = -1;
     int left = std::numeric_limits<int>::max();

@@ -1,4 +1,5 @@
 #include "importing/csvsplit.h"
+#include "app/wholefile.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -291,8 +292,9 @@ CsvSplitResult readCsvFile(const QString& path, char delimiter)
     CsvSplitResult failed;
     failed.error = CsvError::NotSupported;
 
+    // Only a regular file is opened: a named pipe would block the open.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return failed;
     if (file.size() > kMaxBytes)
         return failed;

@@ -3,6 +3,7 @@
 // and take the new rows.
 #include "app/lingua.h"
 #include "app/seams.h"
+#include "app/wholefile.h"
 #include "controls/listbox.h"
 #include "controls/segmentedcontrol.h"
 #include "importing/csvsplit.h"
@@ -66,8 +67,16 @@ void windowMain::importCSV()
     const QString path = Seams::openFileName(Lingua::kImport(), QStringLiteral("text/csv (*.csv)"));
     if (path.isEmpty())
         return;
-    if (!QFileInfo(path).isFile())
+    // A missing file or a folder is no choice: nothing changes. Anything
+    // else that is not a regular file (a named pipe, a device) cannot be
+    // read without blocking, and is refused at once.
+    const QFileInfo chosen(path);
+    if (!chosen.exists() || chosen.isDir())
         return;
+    if (!isRegularFile(path)) {
+        Seams::showMessage(Lingua::kNotSupported());
+        return;
+    }
     // Closing the dialog without OK cancels the import: nothing changes.
     if (!windowImport::instance()->showModalWithin(this))
         return;
@@ -95,28 +104,23 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
     const int columns = int(lines.columns);
     const char cut = char(delimiter.at(0).unicode());
 
-    // From here the previous data is gone.
-    resetUI();
+    // The new rows are put together in stores of their own while the window
+    // still shows the earlier file: whatever does not fit in memory fails
+    // here, and the window stays exactly as it was.
+    ListBoxModel editorRows;
+    ListBoxModel recordRows;
     try {
-        QStringList widths { QStringLiteral("25") };
-        lstImport->setColumnCount(columns + 1);
-        lstImport->setHeading(0, QStringLiteral(" "));
-        for (int k = 1; k <= columns; ++k) {
-            lstImport->setHeading(k, Lingua::kColumn() + QLatin1Char(' ') + QString::number(k));
-            widths << QStringLiteral("150");
-        }
-        lstImport->setColumnWidths(widths.join(QLatin1Char(',')));
-
-        // The list's store takes the file's text over and its cells point
-        // into it, so the text is not copied.
-        ListBoxModel* store = lstImport->store();
-        store->reserveRows(rows, 0);
+        if (Seams::tableAllocationHook)
+            Seams::tableAllocationHook();
+        editorRows.setColumns(columns + 1);
+        // The store takes the file's text over and its cells point into it,
+        // so the text is not copied.
+        editorRows.reserveRows(rows, 0);
         const QByteArray text = lines.text;
         lines.text = QByteArray();
-        if (!store->adoptText(text))
+        if (!editorRows.adoptText(text))
             throw std::length_error("the list cannot take the text");
         const char* const base = text.constData();
-        store->beginBulk();
         QVarLengthArray<ListBoxModel::TextSpan, 32> cells(columns + 1);
         for (int row = 0; row < rows; ++row) {
             // Cut the line again at the delimiter; the split has already
@@ -135,24 +139,33 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
             }
             for (; k <= columns; ++k)
                 cells[k] = ListBoxModel::TextSpan { 0, 0 };
-            store->appendRowSpans(cells.data(), columns + 1);
+            editorRows.appendRowSpans(cells.data(), columns + 1);
         }
-        store->endBulk();
         lines = ImportLines();
 
         // One empty record row per line, until records are assembled.
-        ListBoxModel* records = lstExport->store();
-        records->beginBulk();
+        recordRows.setColumns(lstExport->columnCount());
         for (int row = 0; row < rows; ++row)
-            records->appendRowUtf8(nullptr, 0);
-        records->endBulk();
+            recordRows.appendRowUtf8(nullptr, 0);
     } catch (const std::exception&) {
         // The lists could not hold the file.
-        lines = ImportLines();
-        resetUI();
         Seams::showMessage(Lingua::kNotSupported());
         return false;
     }
+
+    // From here the previous data is gone; nothing below allocates more
+    // than the headings.
+    resetUI();
+    QStringList widths { QStringLiteral("25") };
+    lstImport->setColumnCount(columns + 1);
+    lstImport->setHeading(0, QStringLiteral(" "));
+    for (int k = 1; k <= columns; ++k) {
+        lstImport->setHeading(k, Lingua::kColumn() + QLatin1Char(' ') + QString::number(k));
+        widths << QStringLiteral("150");
+    }
+    lstImport->setColumnWidths(widths.join(QLatin1Char(',')));
+    lstImport->store()->takeRows(editorRows);
+    lstExport->store()->takeRows(recordRows);
 
     setWindowTitle(QFileInfo(path).fileName());
     vChecked = rows;

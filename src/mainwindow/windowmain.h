@@ -486,6 +486,19 @@ public:
     // given back through the two pointers when they are set.
     bool replaceMatchCell(int matchRow, int operatorIndex, const QString& find, const QString& replacement,
         int* editorRow = nullptr, int* editorColumn = nullptr);
+    // An editor cell and the text the replace rule gives it.
+    struct CellReplacement {
+        int row;
+        int column;
+        QString text;
+    };
+    // What replaceMatchCell would write: nothing when the match row names no
+    // editor cell or the text would not change.
+    std::optional<CellReplacement> matchReplacement(
+        int matchRow, int operatorIndex, const QString& find, const QString& replacement) const;
+    // The bytes of cell text a replacement adds to the editor list (0 when
+    // the new text is not longer).
+    qint64 replacementGrowth(const CellReplacement& change) const;
 
     // ---- Layout and control creation ---------------------------------------
     void Layout();

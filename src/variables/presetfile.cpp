@@ -1,9 +1,9 @@
 #include "variables/presetfile.h"
 
 #include "app/numbers.h"
+#include "app/wholefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -130,8 +130,9 @@ PresetReadResult readPreset(const QString& path, const PresetRules& rules)
     PresetReadResult failed;
     failed.error = PresetError::NotSupported;
 
+    // Only a regular file is opened: a named pipe would block the open.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return failed;
     const QByteArray bytes = file.read(kMaxFileSize + 1);
     if (file.error() != QFileDevice::NoError)
@@ -174,12 +175,5 @@ bool writePreset(const QString& path, const Preset& preset)
     const std::optional<QByteArray> bytes = presetBytes(preset);
     if (!bytes)
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(*bytes) != bytes->size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeWholeFile(path, *bytes);
 }

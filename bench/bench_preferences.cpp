@@ -1,0 +1,108 @@
+// The start of the program with a large preferences file: the time to read
+// it and to show the main window, and the peak memory.
+//
+//   bench_preferences [megabytes] [shape]
+//
+// Shapes of the file:
+//   records  lines that the reader passes over or that overwrite each other
+//            (number records, unknown keys, ID records with long extra fields)
+//   line     one line of an unknown key, as long as the whole file
+//   ids      user and site ID records, all of which are kept
+// Run under /usr/bin/time -v for the peak resident size as the system sees it.
+#include "app/app.h"
+#include "app/preferences.h"
+#include "benchsupport.h"
+#include "mainwindow/windowmain.h"
+#include <QDir>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+bool writePreferences(const QString& path, qint64 bytes, const QByteArray& shape)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray chunk;
+    chunk.reserve(1 << 20);
+    qint64 written = 0;
+    qint64 line = 0;
+    if (shape == "line")
+        chunk = "Notes<BREAK>";
+    while (written < bytes) {
+        if (shape == "line") {
+            chunk.append(QByteArray(1 << 20, 'x'));
+        } else if (shape == "ids") {
+            chunk.append(line % 2 ? "User-ID<BREAK>Observer " : "Site-ID<BREAK>Station ");
+            chunk.append(QByteArray::number(line));
+            chunk.append(line % 2 ? "<BREAK>U" : "<BREAK>S");
+            chunk.append(QByteArray::number(line));
+            chunk.append('\n');
+        } else {
+            switch (line % 4) {
+            case 0:
+                chunk.append("Precision<BREAK>" + QByteArray::number(line % 101) + "\n");
+                break;
+            case 1:
+                chunk.append("AntiAlias<BREAK>" + QByteArray::number(line % 3) + "<BREAK>"
+                    + QByteArray(200, 'a') + "\n");
+                break;
+            case 2:
+                chunk.append("Comment<BREAK>" + QByteArray(300, 'c') + "\n");
+                break;
+            default:
+                chunk.append("Window<BREAK>" + QByteArray::number(line) + "<BREAK>"
+                    + QByteArray::number(line * 7) + "\n");
+                break;
+            }
+        }
+        ++line;
+        if (chunk.size() >= (1 << 20)) {
+            if (file.write(chunk) != chunk.size())
+                return false;
+            written += chunk.size();
+            chunk.clear();
+        }
+    }
+    if (shape == "line")
+        chunk.append('\n');
+    return file.write(chunk) == chunk.size() && file.flush();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const qint64 megabytes = argc > 1 ? std::atoll(argv[1]) : 200;
+    const QByteArray shape = argc > 2 ? QByteArray(argv[2]) : QByteArray("records");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+    App app(argc, argv);
+
+    const QString path = Preferences::filePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!writePreferences(path, megabytes << 20, shape)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return 1;
+    }
+    const long before = statusKb("VmRSS:");
+
+    QElapsedTimer timer;
+    timer.start();
+    app.Event_Open();
+    const qint64 readMs = timer.elapsed();
+    windowMain::instance()->show();
+    QCoreApplication::processEvents();
+    const qint64 startMs = timer.elapsed();
+
+    std::printf("preferences file: %lld MB (%s), %d user and %d site IDs kept\n",
+        static_cast<long long>(QFileInfo(path).size() >> 20), shape.constData(), app.aUserID.rowCount(),
+        app.aSiteID.rowCount());
+    std::printf("read: %lld ms, start with the window shown: %lld ms\n", static_cast<long long>(readMs),
+        static_cast<long long>(startMs));
+    std::printf("resident before the read: %ld MB, peak: %ld MB\n", before / 1024, statusKb("VmHWM:") / 1024);
+    return 0;
+}

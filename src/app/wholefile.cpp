@@ -1,0 +1,52 @@
+#include "app/wholefile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <unistd.h>
+
+bool isRegularFile(const QString& path)
+{
+    // QFileInfo tells a regular file from a folder, a pipe, a socket or a
+    // device by the file's status, without opening it.
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool openRegularFile(QFile& file)
+{
+    if (!isRegularFile(file.fileName()))
+        return false;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The name may have been given to something else between the check and
+    // the open; what was opened must still be a plain file.
+    if (file.isSequential()) {
+        file.close();
+        return false;
+    }
+    return true;
+}
+
+bool writeWholeFile(const QString& path, QByteArrayView bytes)
+{
+    // Unbuffered, so that a write that does not fit (a full disk, a size
+    // limit) fails at write() and not later, out of sight, while the file
+    // is closed; the commit would otherwise put a short file in place of
+    // the old one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const bool written = file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush()
+        && file.error() == QFileDevice::NoError;
+    // A file system may report a lack of room only when the data reaches
+    // the disk; the commit's own sync ignores errors, so sync here first.
+    // A file system that cannot sync at all (EINVAL) is no error.
+    const bool synced = written && (::fsync(file.handle()) == 0 || errno == EINVAL);
+    if (!synced) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Files the program reads and writes whole: the preferences file and preset
+// files (and the CSV file it imports).
+//
+// A file is opened for reading only when it is a regular file: a named pipe
+// or a device would block the open, or never end, so anything else is
+// refused before it is opened.
+//
+// A file is written whole or not at all: the bytes go to a temporary file
+// beside it, every step is checked (write, flush, sync), and only then does
+// the temporary file take the old one's place. On any error the temporary
+// file is dropped and the old file stays byte for byte.
+#include <QByteArrayView>
+#include <QString>
+
+class QFile;
+
+// True when `path` names a regular file (or a link to one).
+bool isRegularFile(const QString& path);
+
+// Opens `file` (its name already set) for reading when it is a regular file;
+// false, without opening anything, when it is not or cannot be opened.
+bool openRegularFile(QFile& file);
+
+// Replaces the file at `path` with `bytes`, or leaves it as it was and
+// returns false.
+bool writeWholeFile(const QString& path, QByteArrayView bytes);

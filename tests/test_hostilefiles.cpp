@@ -1,0 +1,335 @@
+// Files that work against the program: saves that fail half way (a full disk,
+// a file size limit) must leave the old file exactly as it was and keep the
+// dialog open with "Not supported"; a named pipe where a file is read must
+// be refused before it is opened, never block the program.
+#include "app/app.h"
+#include "app/preferences.h"
+#include "dialogs/windowid.h"
+#include "dialogs/windowprefs.h"
+#include "importing/windowimport.h"
+#include "mainwindow/windowmain.h"
+#include "testsupport.h"
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Where a save fails.
+enum class Fault {
+    FileSizeLimit, // the process may not write files past a few bytes
+    FullDisk, // the folder is a small file system with no room left
+};
+
+// The three ways the program writes a file.
+enum class Writer { PresetSaveAs, IDDialogOK, PreferencesOK };
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
+        && file.flush();
+}
+
+// While it lives, no file this process writes may grow past `bytes`: a
+// write past it fails as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) = SIG_DFL;
+};
+
+// A small file system mounted on a folder, which takes the folder's old
+// contents out of sight until it is unmounted. Needs the right to mount
+// (root); `mounted()` says whether it worked.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& folder)
+        : m_folder(folder.toLocal8Bit())
+    {
+        m_mounted = geteuid() == 0 && ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+
+    // Fills what room is left with a file of its own.
+    void fill() const
+    {
+        QFile filler(QString::fromLocal8Bit(m_folder) + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray block(512, 'x');
+        while (filler.write(block) == block.size()) { }
+        while (filler.write("x", 1) == 1) { }
+    }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
+
+// Watches a named pipe from a thread of its own. Whenever the program opens
+// the pipe for reading, the watch opens it for writing and closes it again
+// at once: the reader then sees an empty file instead of blocking forever,
+// and the watch notes that the pipe was opened.
+class PipeWatch {
+public:
+    explicit PipeWatch(const QString& path)
+        : m_path(QFile::encodeName(path))
+        , m_thread([this] { run(); })
+    {
+    }
+    ~PipeWatch()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    bool opened() const { return m_opened; }
+
+private:
+    void run()
+    {
+        while (!m_stop) {
+            // Succeeds only while someone has the pipe open for reading.
+            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                m_opened = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    QByteArray m_path;
+    std::atomic<bool> m_stop { false };
+    std::atomic<bool> m_opened { false };
+    std::thread m_thread;
+};
+
+// What reads a file.
+enum class Reader { CSVImport, PresetsOpen, PreferencesAtStart };
+
+const QByteArray kOldPreferences = "Precision<BREAK>60\nAntiAlias<BREAK>2\n"
+                                   "User-ID<BREAK>Anna<BREAK>U1\nSite-ID<BREAK>Pond<BREAK>S1\n";
+const QByteArray kOldPreset = "U1 (Anna)\r\nS1 (Pond)\r\n1\r\n14\r\n0\r\n2;\xC2\xB0"
+                              "C\r\n";
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(Writer)
+Q_DECLARE_METATYPE(Reader)
+
+class TestHostileFiles : public QObject {
+    Q_OBJECT
+    windowMain* w = nullptr;
+    QTemporaryDir dir;
+    QPointer<windowID> m_idDialog;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        w = windowMain::instance();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+
+    void init()
+    {
+        shownMessages().clear();
+        Seams::saveFileHook = nullptr;
+        Seams::openFileHook = nullptr;
+        QFile::remove(Preferences::filePath());
+        QDir().mkpath(QFileInfo(Preferences::filePath()).absolutePath());
+    }
+
+    void cleanup()
+    {
+        if (m_idDialog)
+            m_idDialog->reject();
+        if (windowPrefs::exists())
+            windowPrefs::instance()->done(QDialog::Rejected);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void failedSaveKeepsTheOldFile_data()
+    {
+        QTest::addColumn<Writer>("writer");
+        QTest::addColumn<Fault>("fault");
+        const std::pair<const char*, Writer> writers[] = {
+            { "Presets > Save as", Writer::PresetSaveAs },
+            { "ID dialog OK", Writer::IDDialogOK },
+            { "Preferences OK", Writer::PreferencesOK },
+        };
+        for (const auto& [name, writer] : writers) {
+            QTest::addRow("%s, file size limit", name) << writer << Fault::FileSizeLimit;
+            QTest::addRow("%s, full disk", name) << writer << Fault::FullDisk;
+        }
+    }
+    void failedSaveKeepsTheOldFile()
+    {
+        QFETCH(Writer, writer);
+        QFETCH(Fault, fault);
+        const bool preset = writer == Writer::PresetSaveAs;
+        const QString folder = preset ? dir.filePath(QStringLiteral("presets"))
+                                      : QFileInfo(Preferences::filePath()).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = preset ? folder + QStringLiteral("/setup.cnf") : Preferences::filePath();
+        const QByteArray old = preset ? kOldPreset : kOldPreferences;
+
+        std::optional<SmallDisk> disk;
+        if (fault == Fault::FullDisk) {
+            disk.emplace(folder);
+            if (!disk->mounted())
+                QSKIP("a small file system cannot be mounted here (it needs root)");
+        }
+        QVERIFY(writeAll(path, old));
+
+        // Each writer is brought to the point where the file is written.
+        windowID* idDialog = nullptr;
+        windowPrefs* prefsDialog = nullptr;
+        if (writer == Writer::IDDialogOK) {
+            idDialog = m_idDialog = windowID::openDialog();
+            QVERIFY(QTest::qWaitForWindowExposed(idDialog));
+        } else if (writer == Writer::PreferencesOK) {
+            windowPrefs::showDialog();
+            prefsDialog = windowPrefs::instance();
+            prefsDialog->SliderDetail->setValue(65);
+        } else {
+            Seams::saveFileHook = [path](const QString&, const QString&) { return path; };
+        }
+
+        if (disk)
+            disk->fill();
+        const QStringList filesBefore = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (fault == Fault::FileSizeLimit)
+                limit.emplace(8);
+            switch (writer) {
+            case Writer::PresetSaveAs:
+                w->_MenuMeasurementPresetsSaveAs_Action();
+                break;
+            case Writer::IDDialogOK:
+                idDialog->buttonOK()->click();
+                break;
+            case Writer::PreferencesOK:
+                prefsDialog->buttonOK->click();
+                break;
+            }
+        }
+
+        QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
+        QCOMPARE(readAll(path), old);
+        // No temporary file is left behind.
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), filesBefore);
+        if (idDialog) {
+            QVERIFY(m_idDialog && idDialog->isVisible());
+            QCOMPARE(windowID::instance(), idDialog);
+        }
+        if (prefsDialog) {
+            QVERIFY(windowPrefs::exists());
+            QVERIFY(prefsDialog->isVisible());
+        }
+    }
+
+    void namedPipeIsRefusedUnopened_data()
+    {
+        QTest::addColumn<Reader>("reader");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("File > Import") << Reader::CSVImport << QStringList { "Not supported" };
+        QTest::newRow("Presets > Open") << Reader::PresetsOpen << QStringList { "Not supported" };
+        // At start an unusable file means the defaults, without a word.
+        QTest::newRow("preferences at start") << Reader::PreferencesAtStart << QStringList();
+    }
+    void namedPipeIsRefusedUnopened()
+    {
+        QFETCH(Reader, reader);
+        const QString pipe = reader == Reader::PreferencesAtStart ? Preferences::filePath()
+                                                                  : dir.filePath(QStringLiteral("pipe"));
+        QFile::remove(pipe);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(
+            w->importCSVFile(testDataPath(QStringLiteral("csv_semicolon_widen.csv")), QStringLiteral(";")));
+        App* app = App::instance();
+        app->vDetail = 50;
+        app->vAntiAlias = 1;
+        app->aUserID = IDTable();
+        app->aSiteID = IDTable();
+
+        {
+            const PipeWatch watch(pipe);
+            Seams::openFileHook = [pipe](const QString&, const QString&) { return pipe; };
+            // Should the delimiter dialog come up, it is answered with OK.
+            windowImport::showHook = [](windowImport* dialog) {
+                dialog->open();
+                dialog->buttonOK()->click();
+            };
+            switch (reader) {
+            case Reader::CSVImport:
+                w->importCSV();
+                break;
+            case Reader::PresetsOpen:
+                w->_MenuMeasurementPresetsOpen_Action();
+                break;
+            case Reader::PreferencesAtStart:
+                app->Event_Open();
+                break;
+            }
+            windowImport::showHook = nullptr;
+            QVERIFY2(!watch.opened(), "the named pipe was opened");
+        }
+        QFile::remove(pipe);
+
+        QTEST(shownMessages(), "messages");
+        // Nothing changed: the imported rows stay, the values keep their defaults.
+        QCOMPARE(w->windowTitle(), QStringLiteral("csv_semicolon_widen.csv"));
+        QCOMPARE(w->lstImport->rowCount(), 3);
+        QCOMPARE(app->vDetail, qint64(50));
+        QCOMPARE(app->vAntiAlias, qint64(1));
+        QCOMPARE(app->aUserID.rowCount(), 0);
+        QCOMPARE(app->aSiteID.rowCount(), 0);
+    }
+};
+
+MESOLYN_TEST_MAIN(TestHostileFiles)
+#include "test_hostilefiles.moc"
