@@ -81,7 +81,7 @@ void TestCsvSplit::split_data()
     QTest::newRow("UTF-8 byte-order mark is not text")
         << QByteArray("\xef\xbb\xbf" "a;b\n") << ';' << Rows{{"a", "b"}};
     QTest::newRow("byte-order mark before a number")
-        << QByteArray("\xef\xbb\xbf" "21,5;7\n") << ';' << Rows{{"21.5", "7"}};
+        << QByteArray("\xef\xbb\xbf").append("21,5;7\n") << ';' << Rows { { "21.5", "7" } };
 }
 
 void TestCsvSplit::split()
@@ -261,9 +261,9 @@ void TestCsvSplit::encodings_data()
     // signs below them.
     QTest::newRow("Latin-1 falls back")
         << "csv_latin1.csv" << CsvEncoding::Latin1
-        << Rows{{"Zeit", QStringLiteral("Temp °C"), QStringLiteral("Leitf. µS/cm")},
-                {"15.03.2024 10:00", "12.5", "340"},
-                {QStringLiteral("Zürich"), QStringLiteral("ß"), QStringLiteral("Àÿ")}};
+        << Rows { { "Zeit", QStringLiteral("Temp °C"), QStringLiteral("Leitf. µS/cm") },
+               { "15.03.2024 10:00", "12.5", "340" },
+               { QStringLiteral("Zürich"), QStringLiteral("ß"), QStringLiteral("Àÿ") } };
 }
 
 void TestCsvSplit::encodings()

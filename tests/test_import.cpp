@@ -309,7 +309,8 @@ private slots:
     // cell: the record reads that cell's number.
     void byteOrderMarkBeforeANumber()
     {
-        QVERIFY(w->importCSVFile(testDataPath(QStringLiteral("csv_utf8_bom_numbers.csv")), QStringLiteral(";")));
+        QVERIFY(
+            w->importCSVFile(testDataPath(QStringLiteral("csv_utf8_bom_numbers.csv")), QStringLiteral(";")));
         QCOMPARE(w->lstImport->store()->cellUtf8(0, 1), QByteArrayView("21.5"));
         w->cmbColumn->setEditText(QStringLiteral("2"));
         w->mNameColumns();

@@ -532,10 +532,12 @@ private slots:
             const QString name = it.key()->objectName();
             QVERIFY2(after.left() == before.left() && after.width() == before.width(), qPrintable(name));
             if (growing.contains(name)) {
-                QVERIFY2(after.top() == before.top() && after.height() == before.height() + grown, qPrintable(name));
+                QVERIFY2(after.top() == before.top() && after.height() == before.height() + grown,
+                    qPrintable(name));
             } else {
                 QVERIFY2(after.height() == before.height(), qPrintable(name));
-                QVERIFY2(after.top() == before.top() || after.top() == before.top() + grown, qPrintable(name));
+                QVERIFY2(
+                    after.top() == before.top() || after.top() == before.top() + grown, qPrintable(name));
             }
         }
     }

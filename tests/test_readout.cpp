@@ -82,9 +82,10 @@ private slots:
         }
         // The first data set with gaps between its readings.
         const StatisticsCase& first = statisticsCases().first();
-        QTest::newRow("missing readings left out")
-            << QStringList { "n/a", "4", "X", "1", "", "3", "abc", "2", "" } << first.texts << first.exactVariance;
-        QTest::newRow("two numbers among gaps") << QStringList { "5", "X", "7", "" } << QStringList() << QString();
+        QTest::newRow("missing readings left out") << QStringList { "n/a", "4", "X", "1", "", "3", "abc", "2",
+            "" } << first.texts << first.exactVariance;
+        QTest::newRow("two numbers among gaps")
+            << QStringList { "5", "X", "7", "" } << QStringList() << QString();
     }
 
     void statistics()

@@ -113,8 +113,9 @@ private slots:
     {
         fillEditorFromFixture(w, QStringLiteral("protocol_ps.csv"));
         const QList<QStringList> assignments { { "32", "2", "d " }, { "35", "3", "cm" }, { "36", "4", "in" },
-            { "37", "5", "mm" }, { "38", "6", "IN" }, { "39", "7", " " }, { "40", "8", "mm" }, { "41", "9", "cm" },
-            { "42", "10", "in" }, { "43", "11", "Cm" }, { "44", "12", " " }, { "34", " ", "PP" } };
+            { "37", "5", "mm" }, { "38", "6", "IN" }, { "39", "7", " " }, { "40", "8", "mm" },
+            { "41", "9", "cm" }, { "42", "10", "in" }, { "43", "11", "Cm" }, { "44", "12", " " },
+            { "34", " ", "PP" } };
         for (const QStringList& a : assignments)
             assign(w, a.at(0).toInt(), a.at(1), a.at(2));
         w->cmbUser->setEditText(QStringLiteral("U1"));
@@ -126,8 +127,8 @@ private slots:
         const QStringList lines = body(catcher.urls.first()).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 5);
         const QString gap(5, QLatin1Char(' '));
-        const QStringList fields { "PS", "U1", "SITE_ID:S9", "202405010600", "3.000", "25.000", "25.400", "4.000",
-            "12.700", "6.800", "-1.000", "100.000", "508.000", "30.000", "5.500", "PP" };
+        const QStringList fields { "PS", "U1", "SITE_ID:S9", "202405010600", "3.000", "25.000", "25.400",
+            "4.000", "12.700", "6.800", "-1.000", "100.000", "508.000", "30.000", "5.500", "PP" };
         QCOMPARE(lines.at(1), fields.join(gap) + gap);
     }
 

@@ -202,16 +202,36 @@ private slots:
         QTest::addColumn<QString>("offset");
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("stamp");
-        QTest::newRow("plain") << 0 << "0" << "2024.03.15 10:45" << "202403151045";
-        QTest::newRow("quarter hours, the year carries back") << 0 << "+5.75" << "2024.01.01 00:10" << "202312311825";
-        QTest::newRow("the year carries forward") << 1 << "-1" << "31.12.2023 23:30" << "202401010030";
-        QTest::newRow("dashes, year first") << 2 << "0" << "2024-03-15" << "202403150000";
-        QTest::newRow("dashes, day first, +14") << 3 << "+14" << "01-01-2024 00:00" << "202312311000";
-        QTest::newRow("slashes, year first") << 4 << "0" << "2024/03/15 10:45:59" << "202403151045";
-        QTest::newRow("slashes, day first, -12") << 5 << "-12" << "31/12/2024 12:00" << "202501010000";
-        QTest::newRow("fixed, year first") << 6 << "0" << "202403151045" << "202403151045";
-        QTest::newRow("fixed, day first") << 7 << "0" << "150320241045" << "202403151045";
-        QTest::newRow("no format chosen") << -1 << "0" << "2024.03.15 10:45" << "X";
+        QTest::newRow("plain") << 0 << "0"
+                               << "2024.03.15 10:45"
+                               << "202403151045";
+        QTest::newRow("quarter hours, the year carries back") << 0 << "+5.75"
+                                                              << "2024.01.01 00:10"
+                                                              << "202312311825";
+        QTest::newRow("the year carries forward") << 1 << "-1"
+                                                  << "31.12.2023 23:30"
+                                                  << "202401010030";
+        QTest::newRow("dashes, year first") << 2 << "0"
+                                            << "2024-03-15"
+                                            << "202403150000";
+        QTest::newRow("dashes, day first, +14") << 3 << "+14"
+                                                << "01-01-2024 00:00"
+                                                << "202312311000";
+        QTest::newRow("slashes, year first") << 4 << "0"
+                                             << "2024/03/15 10:45:59"
+                                             << "202403151045";
+        QTest::newRow("slashes, day first, -12") << 5 << "-12"
+                                                 << "31/12/2024 12:00"
+                                                 << "202501010000";
+        QTest::newRow("fixed, year first") << 6 << "0"
+                                           << "202403151045"
+                                           << "202403151045";
+        QTest::newRow("fixed, day first") << 7 << "0"
+                                          << "150320241045"
+                                          << "202403151045";
+        QTest::newRow("no format chosen") << -1 << "0"
+                                          << "2024.03.15 10:45"
+                                          << "X";
     }
     void parseDate()
     {
