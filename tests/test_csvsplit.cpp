@@ -80,6 +80,8 @@ void TestCsvSplit::split_data()
     QTest::newRow("only line ends") << QByteArray("\r\n\n\r") << ',' << Rows{};
     QTest::newRow("UTF-8 byte-order mark is not text")
         << QByteArray("\xef\xbb\xbf" "a;b\n") << ';' << Rows{{"a", "b"}};
+    QTest::newRow("byte-order mark before a number")
+        << QByteArray("\xef\xbb\xbf").append("21,5;7\n") << ';' << Rows { { "21.5", "7" } };
 }
 
 void TestCsvSplit::split()
@@ -91,6 +93,12 @@ void TestCsvSplit::split()
     const CsvSplitResult result = splitCsv(bytes, delimiter);
     QCOMPARE(result.error, CsvError::None);
     QCOMPARE(cells(result.table), expected);
+    // The bytes themselves, as the records read them: decoding drops a
+    // byte-order mark that a field would still hold.
+    for (qsizetype r = 0; r < result.table.rowCount(); ++r) {
+        for (qsizetype k = 0; k < result.table.fieldCount(r); ++k)
+            QCOMPARE(result.table.field(r, k).toByteArray(), expected[r][k].toUtf8());
+    }
     QCOMPARE(result.table.columnCount(), expected.isEmpty() ? 0 : expected.first().size());
     // The index holds exactly the rows' fields.
     qsizetype fields = 0;
@@ -249,9 +257,13 @@ void TestCsvSplit::encodings_data()
     QTest::newRow("UTF-8 with byte-order mark")
         << "csv_utf8_bom.csv" << CsvEncoding::Utf8
         << Rows{{"Date", QStringLiteral("Temp °C")}, {"15.03.2024 10:00", "12.5"}};
+    // Letters from U+00C0 up take a different first byte in UTF-8 than the
+    // signs below them.
     QTest::newRow("Latin-1 falls back")
         << "csv_latin1.csv" << CsvEncoding::Latin1
-        << Rows{{"Zeit", QStringLiteral("Temp °C"), QStringLiteral("Leitf. µS/cm")}, {"15.03.2024 10:00", "12.5", "340"}};
+        << Rows { { "Zeit", QStringLiteral("Temp °C"), QStringLiteral("Leitf. µS/cm") },
+               { "15.03.2024 10:00", "12.5", "340" },
+               { QStringLiteral("Zürich"), QStringLiteral("ß"), QStringLiteral("Àÿ") } };
 }
 
 void TestCsvSplit::encodings()

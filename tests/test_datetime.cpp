@@ -101,6 +101,8 @@ void TestDateTime::parseDate_data()
     QTest::newRow("five-character year") << "12345.01.01" << kYMDDot << "0" << "X";
     QTest::newRow("fixed width, letters") << "abcdefghijkl" << kFixedYMD << "0" << "X";
     QTest::newRow("three-digit year by fixed width") << "099903151045" << kFixedYMD << "0" << "X";
+    QTest::newRow("the last stamp there is") << "9999.12.31 23:59" << kYMDDot << "0"
+                                             << "999912312359";
     QTest::newRow("carried past year 9999") << "9999.12.31 23:30" << kYMDDot << "-1" << "X";
     QTest::newRow("carried before year 1000") << "1000.01.01 00:30" << kYMDDot << "+1" << "X";
     QTest::newRow("year 1000 still fits") << "1000.01.01 01:30" << kYMDDot << "+1" << "100001010030";

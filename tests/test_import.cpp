@@ -4,6 +4,7 @@
 #include "app/lingua.h"
 #include "controls/listbox.h"
 #include "controls/segmentedcontrol.h"
+#include "importing/datetime.h"
 #include "importing/windowimport.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/windowmain.h"
@@ -239,7 +240,8 @@ private slots:
             << "csv_latin1.csv"
             << ";"
             << Rows { { "Zeit", QStringLiteral("Temp °C"), QStringLiteral("Leitf. µS/cm") },
-                   { "15.03.2024 10:00", "12.5", "340" } };
+                   { "15.03.2024 10:00", "12.5", "340" },
+                   { QStringLiteral("Zürich"), QStringLiteral("ß"), QStringLiteral("Àÿ") } };
         QTest::newRow("a file without lines") << "csv_empty.csv"
                                               << ";" << Rows {};
     }
@@ -301,6 +303,28 @@ private slots:
             QVERIFY(w->lstImport->model()->flags(check) & Qt::ItemIsUserCheckable);
             QVERIFY(w->lstImport->model()->flags(data) & Qt::ItemIsEditable);
         }
+    }
+
+    // A byte-order mark before the first line is no part of its first
+    // cell: the record reads that cell's number.
+    void byteOrderMarkBeforeANumber()
+    {
+        QVERIFY(
+            w->importCSVFile(testDataPath(QStringLiteral("csv_utf8_bom_numbers.csv")), QStringLiteral(";")));
+        QCOMPARE(w->lstImport->store()->cellUtf8(0, 1), QByteArrayView("21.5"));
+        w->cmbColumn->setEditText(QStringLiteral("2"));
+        w->mNameColumns();
+        w->popFormat->setCurrentIndex(int(DateFormat::YYYYMMDDhhmm));
+        w->popUTC->setCurrentIndex(14);
+        w->aVariables[0][1] = QStringLiteral("1");
+        w->aVariables[0][2] = QStringLiteral("°C");
+        w->cmbUser->setEditText(QStringLiteral("U1"));
+        w->cmbSite->setEditText(QStringLiteral("S9"));
+        w->chooseProtocol(Lingua::kProtocolATM());
+        QCOMPARE(w->lstExport->rowCount(), 2);
+        QCOMPARE(w->lstExport->cell(0, 3), QStringLiteral("202403051430"));
+        QCOMPARE(w->lstExport->cell(0, 4), QStringLiteral("21.500"));
+        QCOMPARE(w->lstExport->cell(1, 4), QStringLiteral("-3.250"));
     }
 
     // A file that does not fit changes nothing: rows, set-up, title.

@@ -29,67 +29,20 @@ struct Anchored {
     int fx, fy, fw, fh;
 };
 
+// The places a user finds at once: the main pane, the editor list, the graph,
+// the sidebar and the context bar.
 const Anchored kAnchored[] = {
     { "pnlMode", { 0, -1, 744, 670 }, 0, 0, 1, 1 },
-    { "lstExport", { 0, -1, 744, 670 }, 0, 0, 1, 1 },
-    { "cnvPlot", { 0, -1, 314, 670 }, 0, 0, 1, 1 },
     { "lstImport", { 0, 0, 314, 669 }, 0, 0, 1, 1 },
+    { "cnvPlot", { 0, -1, 314, 670 }, 0, 0, 1, 1 },
     // The sidebar keeps its width at the right edge and grows in height.
     { "pnlSidebar", { 314, 35, 430, 634 }, 1, 0, 0, 1 },
-    { "segSideBar", { 321, 9, 408, 24 }, 1, 0, 0, 0 },
-    // Tools page.
-    { "lstMatches", { 334, 306, 390, 311 }, 1, 0, 0, 1 },
-    { "btnReplace", { 334, 629, 190, 20 }, 1, 1, 0, 0 },
-    { "btnReplaceAll", { 534, 629, 190, 20 }, 1, 1, 0, 0 },
-    { "lblCategory(3)", { 334, 41, 239, 20 }, 1, 0, 0, 0 },
-    { "lblUI(9)", { 334, 71, 121, 20 }, 1, 0, 0, 0 },
-    { "lblUI(10)", { 334, 101, 121, 20 }, 1, 0, 0, 0 },
-    { "cmbFind", { 467, 71, 257, 20 }, 1, 0, 0, 0 },
-    { "cmbReplace", { 467, 101, 257, 20 }, 1, 0, 0, 0 },
-    { "btnReset", { 467, 130, 257, 20 }, 1, 0, 0, 0 },
-    { "sepSidebar(2)", { 334, 161, 390, 4 }, 1, 0, 0, 0 },
-    { "lblCategory(4)", { 334, 172, 121, 20 }, 1, 0, 0, 0 },
-    { "lblUI(18)", { 334, 201, 121, 20 }, 1, 0, 0, 0 },
-    { "lblUI(12)", { 334, 231, 121, 20 }, 1, 0, 0, 0 },
-    { "popColumn", { 467, 202, 257, 20 }, 1, 0, 0, 0 },
-    { "popOperator", { 467, 232, 257, 20 }, 1, 0, 0, 0 },
-    { "sepSidebar(3)", { 334, 264, 390, 4 }, 1, 0, 0, 0 },
-    { "lblCategory(5)", { 334, 274, 121, 20 }, 1, 0, 0, 0 },
-    // Setup page. The captions, headings and separators that are locked to
-    // the left edge move with the sidebar too, so they never leave it.
-    { "lstVariables", { 334, 338, 390, 311 }, 1, 0, 0, 1 },
-    { "popProtocol", { 334, 306, 390, 20 }, 1, 0, 0, 0 },
-    { "lblCategory(0)", { 334, 41, 121, 20 }, 1, 0, 0, 0 },
-    { "lblUI(1)", { 334, 71, 121, 20 }, 1, 0, 0, 0 },
-    { "cmbUser", { 467, 71, 257, 20 }, 1, 0, 0, 0 },
-    { "lblUI(2)", { 334, 101, 121, 20 }, 1, 0, 0, 0 },
-    { "cmbSite", { 467, 101, 257, 20 }, 1, 0, 0, 0 },
-    { "sepSidebar(0)", { 334, 134, 390, 4 }, 1, 0, 0, 0 },
-    { "lblCategory(1)", { 334, 141, 121, 20 }, 1, 0, 0, 0 },
-    { "cmbColumn", { 467, 170, 257, 22 }, 1, 0, 0, 0 },
-    { "lblUI(6)", { 334, 171, 121, 20 }, 1, 0, 0, 0 },
-    { "popUTC", { 467, 202, 257, 20 }, 1, 0, 0, 0 },
-    { "lblUI(4)", { 334, 201, 121, 20 }, 1, 0, 0, 0 },
-    { "popFormat", { 467, 232, 257, 20 }, 1, 0, 0, 0 },
-    { "lblUI(5)", { 334, 231, 121, 20 }, 1, 0, 0, 0 },
-    { "sepSidebar(1)", { 334, 264, 390, 4 }, 1, 0, 0, 0 },
-    { "lblCategory(2)", { 334, 274, 121, 20 }, 1, 0, 0, 0 },
-    // Graph page: the right-hand strip moves with the right edge; only the
-    // value list grows in height.
-    { "lblCategory(6)", { 334, 10, 204, 20 }, 1, 0, 0, 0 },
-    { "lstStats", { 334, 42, 390, 377 }, 1, 0, 0, 0 },
-    { "sepSlider", { 334, 421, 390, 30 }, 1, 0, 0, 0 },
-    { "lblCategory(7)", { 334, 446, 204, 20 }, 1, 0, 0, 0 },
-    { "lstValues", { 334, 478, 390, 171 }, 1, 0, 0, 1 },
-    // The context bar stays in the bottom-left corner with its controls;
-    // the window's opening lifts the graph-variable choice by one point.
+    // The context bar stays in the bottom-left corner.
     { "pnlContext", { 0, 671, 515, 33 }, 0, 1, 0, 0 },
-    { "chkMarkUnmark", { 9, 676, 312, 20 }, 0, 1, 0, 0 },
-    { "segSelect", { 5, 675, 73, 24 }, 0, 1, 0, 0 },
-    { "popView", { 90, 676, 231, 20 }, 0, 1, 0, 0 },
-    { "chkMaximumDetails", { 329, 676, 183, 20 }, 0, 1, 0, 0 },
-    { "lblStatus", { 350, 675, 383, 20 }, 1, 1, 0, 0 },
 };
+
+// The lists of the right-hand strip reach down as the window grows.
+const char* const kGrowingLists[] = { "lstMatches", "lstVariables", "lstValues" };
 } // namespace
 
 class TestLayout : public QObject {
@@ -519,11 +472,31 @@ private slots:
     void edgesFollowTheWindow()
     {
         QFETCH(QSize, size);
-        setContentSize(size);
         QWidget* content = w->content();
+        auto rectOf = [content](QWidget* c) { return QRect(c->mapTo(content, QPoint(0, 0)), c->size()); };
+        // Where every control of the right-hand strip (the sidebar's pages
+        // and the graph page beside the canvas) stands, measured from the
+        // sidebar's corner.
+        auto placesInSidebar = [this, &rectOf] {
+            QHash<QWidget*, QRect> places;
+            const QPoint corner = rectOf(w->pnlSidebar).topLeft();
+            QWidgetList pages { w->pnlMode->widget(1) };
+            for (int page = 0; page < w->pnlSidebar->count(); ++page)
+                pages << w->pnlSidebar->widget(page);
+            for (QWidget* page : pages)
+                for (QWidget* c : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                    if (c != w->cnvPlot)
+                        places.insert(c, rectOf(c).translated(-corner));
+                }
+            return places;
+        };
+        setContentSize(QSize(800, 600));
+        const QHash<QWidget*, QRect> smallest = placesInSidebar();
+        const int smallestHeight = w->pnlSidebar->height();
+
+        setContentSize(size);
         const int dw = size.width() - 744;
         const int dh = size.height() - 704;
-        auto rectOf = [content](QWidget* c) { return QRect(c->mapTo(content, QPoint(0, 0)), c->size()); };
         // Controls on hidden pages stand in their places as well.
         QCOMPARE(w->pnlMode->currentIndex(), 0);
         for (const Anchored& a : kAnchored) {
@@ -543,6 +516,30 @@ private slots:
         for (int page = 0; page < w->pnlSidebar->count(); ++page)
             for (QWidget* c : w->pnlSidebar->widget(page)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
                 QVERIFY2(sidebar.contains(rectOf(c)), qPrintable(c->objectName()));
+        // Within the strip nothing moves sideways or changes its width, and
+        // everything keeps its distance to the sidebar's top or its bottom;
+        // the lists keep both, so they grow.
+        const QHash<QWidget*, QRect> now = placesInSidebar();
+        const int grown = w->pnlSidebar->height() - smallestHeight;
+        QStringList growing;
+        for (const char* name : kGrowingLists) {
+            growing << QString::fromLatin1(name);
+            QVERIFY2(smallest.contains(control(growing.last())), name);
+        }
+        for (auto it = smallest.cbegin(); it != smallest.cend(); ++it) {
+            const QRect before = it.value();
+            const QRect after = now.value(it.key());
+            const QString name = it.key()->objectName();
+            QVERIFY2(after.left() == before.left() && after.width() == before.width(), qPrintable(name));
+            if (growing.contains(name)) {
+                QVERIFY2(after.top() == before.top() && after.height() == before.height() + grown,
+                    qPrintable(name));
+            } else {
+                QVERIFY2(after.height() == before.height(), qPrintable(name));
+                QVERIFY2(
+                    after.top() == before.top() || after.top() == before.top() + grown, qPrintable(name));
+            }
+        }
     }
 };
 

@@ -64,6 +64,28 @@ private slots:
         QCOMPARE(v.siteIDs.cell(0, 1), QStringLiteral("S-old"));
     }
 
+    // A file written on another system: no CR may stay at the end of an ID.
+    void idRecordsWithCrLfLineEnds()
+    {
+        QFile file(Preferences::filePath());
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("Precision<BREAK>40\r\nUser-ID<BREAK>Anna<BREAK>U1\r\nSite-ID<BREAK>Lake<BREAK>S2\r\n"
+                   "Site-ID<BREAK>Garden<BREAK>\r\n");
+        file.close();
+        PreferenceValues v;
+        Preferences::read(v);
+        QCOMPARE(v.detail, 40);
+        QCOMPARE(v.userIDs.rowCount(), 1);
+        QCOMPARE(v.userIDs.cell(0, 0), QStringLiteral("Anna"));
+        QCOMPARE(v.userIDs.cell(0, 1), QStringLiteral("U1"));
+        QCOMPARE(v.siteIDs.rowCount(), 2);
+        QCOMPARE(v.siteIDs.cell(0, 1), QStringLiteral("S2"));
+        QCOMPARE(v.siteIDs.cell(1, 0), QStringLiteral("Garden"));
+        QCOMPARE(v.siteIDs.cell(1, 1), QString());
+        QFile::remove(Preferences::filePath());
+    }
+
     void writeAndReadBack()
     {
         PreferenceValues v;

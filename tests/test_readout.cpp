@@ -6,6 +6,7 @@
 #include "controls/segmentedcontrol.h"
 #include "mainwindow/windowmain.h"
 #include "recordfixture.h"
+#include "statisticscases.h"
 #include "testsupport.h"
 #include <QComboBox>
 #include <QToolButton>
@@ -71,31 +72,27 @@ private slots:
     {
         QTest::addColumn<QStringList>("cells");
         QTest::addColumn<QStringList>("statistics"); // empty: none shown
+        QTest::addColumn<QString>("exactVariance");
 
-        QTest::newRow("4, 1, 3, 2") << QStringList { "4", "1", "3", "2" }
-                                    << QStringList { "4", "4", "2", "10", "1", "4", "2", "4", "2", "2.5", "2.5", "3",
-                                           "1", "1.118033989", "1.25" };
-        QTest::newRow("2, 4, 4, 4, 5, 5, 7, 9")
-            << QStringList { "2", "4", "4", "4", "5", "5", "7", "9" }
-            << QStringList { "8", "2", "9", "40", "2", "9", "4", "7", "3", "4.5", "5", "7", "1.5", "2", "4" };
-        QTest::newRow("10 to 50") << QStringList { "10", "20", "30", "40", "50" }
-                                  << QStringList { "5", "10", "50", "150", "10", "50", "30", "50", "20", "30", "30",
-                                         "40", "12", "14.14213562", "200" };
-        QTest::newRow("three values: upper quartile is the maximum")
-            << QStringList { "1", "2", "3" }
-            << QStringList { "3", "1", "3", "6", "1", "3", "2", "3", "1", "2", "2", "2", "0.6666666667",
-                   "0.8164965809", "0.6666666667" };
-        QTest::newRow("missing readings left out")
-            << QStringList { "n/a", "4", "X", "1", "", "3", "abc", "2", "" }
-            << QStringList { "4", "4", "2", "10", "1", "4", "2", "4", "2", "2.5", "2.5", "3", "1", "1.118033989",
-                   "1.25" };
-        QTest::newRow("two numbers among gaps") << QStringList { "5", "X", "7", "" } << QStringList();
+        for (const StatisticsCase& c : statisticsCases()) {
+            QStringList cells;
+            for (double v : c.values)
+                cells << QString::number(v);
+            QTest::newRow(c.name) << cells << c.texts << c.exactVariance;
+        }
+        // The first data set with gaps between its readings.
+        const StatisticsCase& first = statisticsCases().first();
+        QTest::newRow("missing readings left out") << QStringList { "n/a", "4", "X", "1", "", "3", "abc", "2",
+            "" } << first.texts << first.exactVariance;
+        QTest::newRow("two numbers among gaps")
+            << QStringList { "5", "X", "7", "" } << QStringList() << QString();
     }
 
     void statistics()
     {
         QFETCH(QStringList, cells);
         QFETCH(QStringList, statistics);
+        QFETCH(QString, exactVariance);
         airRecords(w, cells);
         QCOMPARE(w->lstValues->rowCount(), cells.size());
         if (statistics.isEmpty()) {
@@ -109,6 +106,7 @@ private slots:
             QCOMPARE(w->vMin, statistics.at(4).toDouble());
             QCOMPARE(w->vMedian, statistics.at(9).toDouble());
             QCOMPARE(w->vMean, statistics.at(10).toDouble());
+            QCOMPARE(QString::number(w->vVariance, 'g', 17), exactVariance);
         }
     }
 

@@ -107,6 +107,31 @@ private slots:
         QVERIFY(!w->bDoRefresh);
     }
 
+    // A protocol whose records fill all sixteen columns sends every one of
+    // them, down to the instrument code at the end.
+    void everyFieldOfALongRecord()
+    {
+        fillEditorFromFixture(w, QStringLiteral("protocol_ps.csv"));
+        const QList<QStringList> assignments { { "32", "2", "d " }, { "35", "3", "cm" }, { "36", "4", "in" },
+            { "37", "5", "mm" }, { "38", "6", "IN" }, { "39", "7", " " }, { "40", "8", "mm" },
+            { "41", "9", "cm" }, { "42", "10", "in" }, { "43", "11", "Cm" }, { "44", "12", " " },
+            { "34", " ", "PP" } };
+        for (const QStringList& a : assignments)
+            assign(w, a.at(0).toInt(), a.at(1), a.at(2));
+        w->cmbUser->setEditText(QStringLiteral("U1"));
+        w->cmbSite->setEditText(QStringLiteral("S9"));
+        w->chooseProtocol(Lingua::kProtocolPS());
+        w->exportData(windowMain::dataMailbox());
+        QCOMPARE(shownMessages(), QStringList());
+        QCOMPARE(catcher.urls.size(), 1);
+        const QStringList lines = body(catcher.urls.first()).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 5);
+        const QString gap(5, QLatin1Char(' '));
+        const QStringList fields { "PS", "U1", "SITE_ID:S9", "202405010600", "3.000", "25.000", "25.400",
+            "4.000", "12.700", "6.800", "-1.000", "100.000", "508.000", "30.000", "5.500", "PP" };
+        QCOMPARE(lines.at(1), fields.join(gap) + gap);
+    }
+
     void trainingMailbox()
     {
         twoRecords(QStringLiteral("U1"), QStringLiteral("S9"));

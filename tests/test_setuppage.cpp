@@ -193,6 +193,9 @@ private slots:
         QCOMPARE(w->pnlSidebar->currentIndex(), 1);
     }
 
+    // The format and offset menus reach the parser: one row per format
+    // item, the ends of the offset menu and a fractional offset. What the
+    // parser makes of a cell is tested on its own.
     void parseDate_data()
     {
         QTest::addColumn<int>("format");
@@ -202,78 +205,30 @@ private slots:
         QTest::newRow("plain") << 0 << "0"
                                << "2024.03.15 10:45"
                                << "202403151045";
-        QTest::newRow("one hour east") << 0 << "+1"
-                                       << "2024.03.15 10:45"
-                                       << "202403150945";
-        QTest::newRow("half hours, the day carries") << 0 << "-9.5"
-                                                     << "2024.03.15 20:00"
-                                                     << "202403160530";
         QTest::newRow("quarter hours, the year carries back") << 0 << "+5.75"
                                                               << "2024.01.01 00:10"
                                                               << "202312311825";
         QTest::newRow("the year carries forward") << 1 << "-1"
                                                   << "31.12.2023 23:30"
                                                   << "202401010030";
-        QTest::newRow("two-digit year, one-digit hour") << 1 << "0"
-                                                        << "15.03.24 8:05"
-                                                        << "202403150805";
-        QTest::newRow("99 is 2099") << 1 << "0"
-                                    << "15.03.99 8:05"
-                                    << "209903150805";
-        QTest::newRow("one-digit year") << 1 << "0"
-                                        << "15.03.5 8:05"
-                                        << "200503150805";
-        QTest::newRow("three-digit year") << 1 << "0"
-                                          << "15.03.024 8:05"
-                                          << "202403150805";
+        QTest::newRow("dashes, year first") << 2 << "0"
+                                            << "2024-03-15"
+                                            << "202403150000";
         QTest::newRow("dashes, day first, +14") << 3 << "+14"
                                                 << "01-01-2024 00:00"
                                                 << "202312311000";
+        QTest::newRow("slashes, year first") << 4 << "0"
+                                             << "2024/03/15 10:45:59"
+                                             << "202403151045";
         QTest::newRow("slashes, day first, -12") << 5 << "-12"
                                                  << "31/12/2024 12:00"
                                                  << "202501010000";
-        QTest::newRow("seconds dropped") << 4 << "0"
-                                         << "2024/03/15 10:45:59"
-                                         << "202403151045";
-        QTest::newRow("a third word ignored") << 0 << "0"
-                                              << "2024.03.15 10:45 PM"
-                                              << "202403151045";
-        QTest::newRow("no time part") << 2 << "0"
-                                      << "2024-03-15"
-                                      << "202403150000";
-        QTest::newRow("two blanks") << 0 << "0"
-                                    << "2024.03.15  10:45"
-                                    << "202403150000";
-        QTest::newRow("time joined with T") << 2 << "0"
-                                            << "2024-03-15T10:45"
-                                            << "202403150000";
-        QTest::newRow("time with a point") << 0 << "0"
-                                           << "2024.03.15 19.30"
-                                           << "202403151900";
-        QTest::newRow("day past the month's end") << 0 << "0"
-                                                  << "2024.02.30 12:00"
-                                                  << "202403011200";
-        QTest::newRow("no day") << 0 << "0"
-                                << "2024.03"
-                                << "202402290000";
-        QTest::newRow("blanks around the cell") << 0 << "0"
-                                                << "  2024.03.15 10:45 "
-                                                << "202403151045";
         QTest::newRow("fixed, year first") << 6 << "0"
                                            << "202403151045"
                                            << "202403151045";
         QTest::newRow("fixed, day first") << 7 << "0"
                                           << "150320241045"
                                           << "202403151045";
-        QTest::newRow("fixed, minute from the end") << 6 << "0"
-                                                    << "20240315104530"
-                                                    << "202403151030";
-        QTest::newRow("fixed, date only") << 6 << "0"
-                                          << "20240315"
-                                          << "202403150015";
-        QTest::newRow("no year") << 0 << "0"
-                                 << "abc"
-                                 << "X";
         QTest::newRow("no format chosen") << -1 << "0"
                                           << "2024.03.15 10:45"
                                           << "X";

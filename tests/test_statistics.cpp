@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "analysis/statistics.h"
+#include "statisticscases.h"
 
 #include <QRandomGenerator>
 
@@ -26,10 +27,8 @@ Q_DECLARE_METATYPE(QList<double>)
 class TestStatistics : public QObject {
     Q_OBJECT
 private slots:
-    void fourValues();
-    void eightValues();
-    void fiveValues();
-    void threeValuesUpperQuartileIsTheMaximum();
+    void dataSets_data();
+    void dataSets();
     void quartileRanks_data();
     void quartileRanks();
     void tooFewValues_data();
@@ -38,7 +37,6 @@ private slots:
     void startAndEndSkipMissingCells();
     void nonFiniteValuesAreLeftOut();
     void directionCells();
-    void statisticsTexts();
     void sumIsCompensated();
     void matchesASortedReference();
     void millionValues();
@@ -46,65 +44,26 @@ private slots:
     void viewedColumn();
 };
 
-void TestStatistics::fourValues()
+void TestStatistics::dataSets_data()
 {
-    const auto s = computeStatistics({4, 1, 3, 2});
-    QVERIFY(s);
-    QCOMPARE(s->count, qint64(4));
-    QCOMPARE(s->startValue, 4.0);
-    QCOMPARE(s->endValue, 2.0);
-    QCOMPARE(s->total, 10.0);
-    QCOMPARE(s->minimum, 1.0);
-    QCOMPARE(s->maximum, 4.0);
-    QCOMPARE(s->lowerQuartile, 2.0);
-    QCOMPARE(s->upperQuartile, 4.0);
-    QCOMPARE(s->interquartileRange(), 2.0);
-    QCOMPARE(s->median, 2.5);
-    QCOMPARE(s->mean, 2.5);
-    QCOMPARE(s->range, 3.0);
-    QCOMPARE(s->averageDeviation, 1.0);
-    QCOMPARE(s->standardDeviation, std::sqrt(1.25));
-    // The square of the rounded standard deviation, not the sum of squares / n.
-    QCOMPARE(s->variance, std::sqrt(1.25) * std::sqrt(1.25));
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("exactVariance");
+    for (const StatisticsCase& c : statisticsCases())
+        QTest::newRow(c.name) << c.values << c.texts << c.exactVariance;
 }
 
-void TestStatistics::eightValues()
+void TestStatistics::dataSets()
 {
-    const auto s = computeStatistics({2, 4, 4, 4, 5, 5, 7, 9});
+    QFETCH(QList<double>, values);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, exactVariance);
+    const auto s = computeStatistics(values);
     QVERIFY(s);
-    QCOMPARE(s->total, 40.0);
-    QCOMPARE(s->mean, 5.0);
-    QCOMPARE(s->standardDeviation, 2.0);
-    QCOMPARE(s->variance, 4.0);
-    QCOMPARE(s->averageDeviation, 1.5);
-    QCOMPARE(s->lowerQuartile, 4.0);
-    QCOMPARE(s->median, 4.5);
-    QCOMPARE(s->upperQuartile, 7.0);
-    QCOMPARE(s->interquartileRange(), 3.0);
-    QCOMPARE(s->startValue, 2.0);
-    QCOMPARE(s->endValue, 9.0);
-}
-
-void TestStatistics::fiveValues()
-{
-    const auto s = computeStatistics({10, 20, 30, 40, 50});
-    QVERIFY(s);
-    QCOMPARE(s->lowerQuartile, 30.0);
-    QCOMPARE(s->median, 30.0);
-    QCOMPARE(s->upperQuartile, 50.0);
-}
-
-void TestStatistics::threeValuesUpperQuartileIsTheMaximum()
-{
-    const auto s = computeStatistics({3, 1, 2});
-    QVERIFY(s);
-    QCOMPARE(s->count, qint64(3));
-    QCOMPARE(s->lowerQuartile, 2.0);
-    QCOMPARE(s->median, 2.0);
-    QCOMPARE(s->upperQuartile, 3.0);
-    QCOMPARE(s->interquartileRange(), 1.0);
-    QCOMPARE(s->startValue, 3.0);
-    QCOMPARE(s->endValue, 2.0);
+    // Texts, not doubles: QCOMPARE of doubles is fuzzy and would pass a
+    // variance taken another way; the last one to every digit.
+    QCOMPARE(analysis::statisticsTexts(*s), texts);
+    QCOMPARE(QString::number(s->variance, 'g', 17), exactVariance);
 }
 
 void TestStatistics::quartileRanks_data()
@@ -197,15 +156,6 @@ void TestStatistics::directionCells()
 {
     const QStringList cells = {"NNE", "X", "n", "e", "", "12.000", "NNW"};
     QCOMPARE(collectDirectionValues(cells, englishCompass()), (QList<double>{22.5, 0, 90, 337.5}));
-}
-
-void TestStatistics::statisticsTexts()
-{
-    const auto s = computeStatistics({4, 1, 3, 2});
-    QVERIFY(s);
-    const QStringList expected = {"4", "4", "2", "10", "1", "4", "2", "4",
-                                  "2", "2.5", "2.5", "3", "1", "1.118033989", "1.25"};
-    QCOMPARE(analysis::statisticsTexts(*s), expected);
 }
 
 void TestStatistics::sumIsCompensated()
