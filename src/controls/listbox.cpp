@@ -761,6 +761,9 @@ ListBox::ListBox(QWidget* parent)
     setWordWrap(false);
     setSortingEnabled(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // A list is one stop in its window's keyboard order: Tab goes on to the
+    // next control, and the arrow keys move within the list.
+    setTabKeyNavigation(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     QHeaderView* rowsHeader = verticalHeader();
