@@ -1,8 +1,10 @@
 #include "controls/listbox.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -1111,6 +1113,44 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* event)
     m_inDoubleClick = true;
     QTableView::mouseDoubleClickEvent(event);
     m_inDoubleClick = false;
+}
+
+bool ListBox::openCellMenuByKey()
+{
+    const QModelIndex current = currentIndex();
+    if (!cellMenuKey || !current.isValid() || state() == QAbstractItemView::EditingState)
+        return false;
+    return cellMenuKey(current.row(), current.column());
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+    case Qt::Key_Menu:
+        if (modifiers == Qt::NoModifier && openCellMenuByKey()) {
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void ListBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The menu key reaches some platforms as a context menu request instead.
+    if (event->reason() == QContextMenuEvent::Keyboard && openCellMenuByKey()) {
+        event->accept();
+        return;
+    }
+    QTableView::contextMenuEvent(event);
 }
 
 void ListBox::resizeEvent(QResizeEvent* event)

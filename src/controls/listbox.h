@@ -232,6 +232,10 @@ public:
     // the position inside the cell; true consumes it and its release, so the
     // press neither selects, nor ticks a box, nor opens an editor.
     std::function<bool(int row, int column, int x, int y)> cellClick;
+    // Space, Return, Enter, F2 or the menu key, pressed without a modifier
+    // on the current cell: the keyboard's way to open what a click on that
+    // cell opens. True consumes the key; false lets the list handle it.
+    std::function<bool(int row, int column)> cellMenuKey;
 
 signals:
     void change(); // the set of selected rows changed (by the user, by code, or by removing rows)
@@ -248,6 +252,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -257,6 +263,7 @@ private:
     void applyColumnWidths();
     void selectWholeRows();
     bool consumePress(QMouseEvent* event);
+    bool openCellMenuByKey();
     ListBoxModel* m_model;
     QString m_widths;
     bool m_pressConsumed = false; // the last press went to cellClick, so its release and drag do too
