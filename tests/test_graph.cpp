@@ -676,6 +676,40 @@ private slots:
         QVERIFY(w->bShowMarker);
     }
 
+    // The cursor marker dragged against either edge stays on the first or
+    // last record, shown, with its row picked in the value list.
+    void cursorMarkerDraggedToAnEdge_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<qint64>("markerX");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("onto the left edge") << 0 << qint64(0) << 0 << "05. Mar. 2024, 10:00";
+        QTest::newRow("past the left edge") << -40 << qint64(0) << 0 << "05. Mar. 2024, 10:00";
+        QTest::newRow("past the right edge") << 700 << qint64(600) << 30 << "05. Mar. 2024, 10:30";
+    }
+    void cursorMarkerDraggedToAnEdge()
+    {
+        QFETCH(int, x);
+        QFETCH(qint64, markerX);
+        QFETCH(int, row);
+        QFETCH(QString, date);
+        prepare(numbers(31), 0);
+        w->vMarkX1 = 0;
+        w->vMarkX2 = 0;
+        w->getStats(0, 30);
+        QTest::mouseMove(w->cnvPlot, QPoint(300, 100));
+        QTest::mousePress(w->cnvPlot, Qt::LeftButton, {}, QPoint(300, 100));
+        QTest::mouseMove(w->cnvPlot, QPoint(200, 100));
+        QTest::mouseMove(w->cnvPlot, QPoint(x, 100));
+        QCOMPARE(w->lstValues->listIndex(), row);
+        QTest::mouseRelease(w->cnvPlot, Qt::LeftButton, {}, QPoint(x, 100));
+        QVERIFY(w->bShowMarker);
+        QCOMPARE(w->vMarkX1, markerX);
+        QCOMPARE(w->sMarkX1Info, date);
+        QCOMPARE(w->lstValues->listIndex(), row);
+    }
+
     void noProtocolTakesNoPress()
     {
         prepare(numbers(10), 0);
