@@ -641,6 +641,35 @@ private slots:
         QCOMPARE(w->sMarkX2Value, rightValue);
     }
 
+    // A resize drops a dragged section; its statistics go with it, and the
+    // ticked lines then describe all rows, as they are drawn.
+    void resizeDropsTheSectionsStatistics()
+    {
+        prepare(numbers(61), 1);
+        QTest::mouseMove(w->cnvPlot, QPoint(100, 200));
+        QTest::mousePress(w->cnvPlot, Qt::LeftButton, {}, QPoint(100, 200));
+        QTest::mouseMove(w->cnvPlot, QPoint(300, 200));
+        QTest::mouseRelease(w->cnvPlot, Qt::LeftButton, {}, QPoint(300, 200));
+        QCOMPARE(w->vValues, qint64(21));
+        QCOMPARE(w->lstValues->rowCount(), 21);
+
+        w->resize(w->width() + 40, w->height() + 10);
+        QTRY_VERIFY(!w->bShowMarker);
+        QCOMPARE(w->vMarkX1, qint64(0));
+        QCOMPARE(w->vMarkX2, qint64(0));
+        QVERIFY(w->bShowStatistics);
+        // All 61 rows: the values -10 to 29, then -10 to 10.
+        QCOMPARE(w->vValues, qint64(61));
+        QCOMPARE(w->lstValues->rowCount(), 61);
+        QCOMPARE(w->vMin, -10.0);
+        QCOMPARE(w->vMax, 29.0);
+        // The statistics lines span the whole canvas again.
+        QCOMPARE(graph::statisticsSpan(
+                     w->vSelectionMode, w->bShowStatistics, w->vMarkX1, w->vMarkX2, w->cnvPlot->width()),
+            std::optional(std::make_pair(qint64(0), qint64(w->cnvPlot->width()))));
+        w->resize(w->width() - 40, w->height() - 10);
+    }
+
     void aClickWithoutDragHidesAZeroWidthSection()
     {
         prepare(numbers(61), 1);
