@@ -911,7 +911,8 @@ void ListBox::applyColumnWidths()
 {
     QHeaderView* header = horizontalHeader();
     const int columns = m_model->columns();
-    const QList<int> widths = columnWidthsFor(m_widths, columns, viewport()->width());
+    const QList<int> widths
+        = m_fitText ? fittedWidthsInView() : columnWidthsFor(m_widths, columns, viewport()->width());
     for (int column = 0; column < columns && column < header->count(); ++column) {
         const int width = widths[column];
         if (width == 0) {
