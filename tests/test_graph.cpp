@@ -641,6 +641,35 @@ private slots:
         QCOMPARE(w->sMarkX2Value, rightValue);
     }
 
+    // A resize drops a dragged section; its statistics go with it, and the
+    // ticked lines then describe all rows, as they are drawn.
+    void resizeDropsTheSectionsStatistics()
+    {
+        prepare(numbers(61), 1);
+        QTest::mouseMove(w->cnvPlot, QPoint(100, 200));
+        QTest::mousePress(w->cnvPlot, Qt::LeftButton, {}, QPoint(100, 200));
+        QTest::mouseMove(w->cnvPlot, QPoint(300, 200));
+        QTest::mouseRelease(w->cnvPlot, Qt::LeftButton, {}, QPoint(300, 200));
+        QCOMPARE(w->vValues, qint64(21));
+        QCOMPARE(w->lstValues->rowCount(), 21);
+
+        w->resize(w->width() + 40, w->height() + 10);
+        QTRY_VERIFY(!w->bShowMarker);
+        QCOMPARE(w->vMarkX1, qint64(0));
+        QCOMPARE(w->vMarkX2, qint64(0));
+        QVERIFY(w->bShowStatistics);
+        // All 61 rows: the values -10 to 29, then -10 to 10.
+        QCOMPARE(w->vValues, qint64(61));
+        QCOMPARE(w->lstValues->rowCount(), 61);
+        QCOMPARE(w->vMin, -10.0);
+        QCOMPARE(w->vMax, 29.0);
+        // The statistics lines span the whole canvas again.
+        QCOMPARE(graph::statisticsSpan(
+                     w->vSelectionMode, w->bShowStatistics, w->vMarkX1, w->vMarkX2, w->cnvPlot->width()),
+            std::optional(std::make_pair(qint64(0), qint64(w->cnvPlot->width()))));
+        w->resize(w->width() - 40, w->height() - 10);
+    }
+
     void aClickWithoutDragHidesAZeroWidthSection()
     {
         prepare(numbers(61), 1);
@@ -674,6 +703,40 @@ private slots:
         QCOMPARE(qint64(w->vListElement), qint64(15));
         QCOMPARE(w->sMarkX1Value, QStringLiteral("X"));
         QVERIFY(w->bShowMarker);
+    }
+
+    // The cursor marker dragged against either edge stays on the first or
+    // last record, shown, with its row picked in the value list.
+    void cursorMarkerDraggedToAnEdge_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<qint64>("markerX");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("onto the left edge") << 0 << qint64(0) << 0 << "05. Mar. 2024, 10:00";
+        QTest::newRow("past the left edge") << -40 << qint64(0) << 0 << "05. Mar. 2024, 10:00";
+        QTest::newRow("past the right edge") << 700 << qint64(600) << 30 << "05. Mar. 2024, 10:30";
+    }
+    void cursorMarkerDraggedToAnEdge()
+    {
+        QFETCH(int, x);
+        QFETCH(qint64, markerX);
+        QFETCH(int, row);
+        QFETCH(QString, date);
+        prepare(numbers(31), 0);
+        w->vMarkX1 = 0;
+        w->vMarkX2 = 0;
+        w->getStats(0, 30);
+        QTest::mouseMove(w->cnvPlot, QPoint(300, 100));
+        QTest::mousePress(w->cnvPlot, Qt::LeftButton, {}, QPoint(300, 100));
+        QTest::mouseMove(w->cnvPlot, QPoint(200, 100));
+        QTest::mouseMove(w->cnvPlot, QPoint(x, 100));
+        QCOMPARE(w->lstValues->listIndex(), row);
+        QTest::mouseRelease(w->cnvPlot, Qt::LeftButton, {}, QPoint(x, 100));
+        QVERIFY(w->bShowMarker);
+        QCOMPARE(w->vMarkX1, markerX);
+        QCOMPARE(w->sMarkX1Info, date);
+        QCOMPARE(w->lstValues->listIndex(), row);
     }
 
     void noProtocolTakesNoPress()

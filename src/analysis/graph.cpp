@@ -379,6 +379,11 @@ MarkerDrag dragMarkers(qint64 mode, qint64 target, qint64 x, qint64 x1, qint64 x
     }
 }
 
+bool markersMarkSomething(qint64 mode, qint64 x1, qint64 x2)
+{
+    return mode == 0 || x1 != x2;
+}
+
 double cursorDateBoxLeft(qint64 x, qint64 width)
 {
     double left = x > 69 ? double(x - 70) : 0.0;

@@ -131,6 +131,12 @@ struct MarkerDrag {
 MarkerDrag dragMarkers(qint64 mode, qint64 target, qint64 x, qint64 x1, qint64 x2, qint64 distance,
     qint64 sectionWidth, qint64 width);
 
+// Whether the markers mark anything: the cursor marker always, wherever it
+// stands (cursor mode keeps no second marker, so the first record's x, where
+// marker 2 rests, is a place like any other); a section while its two edges
+// differ.
+bool markersMarkSomething(qint64 mode, qint64 x1, qint64 x2);
+
 // Left edge of the cursor marker's date box (140 pixels, centred on the
 // marker, kept inside the canvas; the right edge wins on a narrow canvas).
 double cursorDateBoxLeft(qint64 x, qint64 width);

@@ -89,7 +89,7 @@ void windowMain::cnvPlot_MouseDrag(int x, int)
     sMarkX1Value = getValue(vListElement);
     sMarkX2Value = getValue(vLastElement);
 
-    if (vMarkX1 != vMarkX2 && !sActiveProtocol.isEmpty()) {
+    if (graph::markersMarkSomething(vSelectionMode, vMarkX1, vMarkX2) && !sActiveProtocol.isEmpty()) {
         if (vCursorMode != 3)
             cnvPlot->setCursor(Qt::SplitHCursor);
         if (vSelectionMode == 0) {
@@ -110,7 +110,8 @@ void windowMain::cnvPlot_MouseUp(int, int)
         return;
     if (vCursorMode == 3)
         cnvPlot->setCursor(Qt::OpenHandCursor);
-    if (vMarkX1 == vMarkX2)
+    const bool marking = graph::markersMarkSomething(vSelectionMode, vMarkX1, vMarkX2);
+    if (!marking)
         bShowMarker = false;
     if (vSelectionMode != 0 && vMarkX2 < vMarkX1) {
         // Marker 1 becomes the left edge; each edge keeps the texts of its row.
@@ -120,7 +121,7 @@ void windowMain::cnvPlot_MouseUp(int, int)
         std::swap(vListElement, vLastElement);
     }
     const qint64 n = lstExport->rowCount();
-    if (vMarkX1 == vMarkX2) {
+    if (!marking) {
         getStats(0, n - 1);
     } else if (vSelectionMode != 0) {
         const auto [first, last] = graph::sectionRows(vMarkX1, vMarkX2, n, cnvPlot->width());

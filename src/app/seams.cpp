@@ -89,7 +89,7 @@ QString saveFileName(const QString& caption, const QString& filter, const QStrin
     return chooseFile(QFileDialog::AcceptSave, caption, filter, suggestedName, defaultSuffix);
 }
 
-std::optional<QString> popupMenu(const QStringList& items)
+std::optional<QString> popupMenu(const QStringList& items, std::optional<QPoint> at)
 {
     if (popupMenuHook)
         return popupMenuHook(items);
@@ -105,7 +105,7 @@ std::optional<QString> popupMenu(const QStringList& items)
     }
     if (!choosable)
         return std::nullopt;
-    const QAction* chosen = menu.exec(QCursor::pos());
+    const QAction* chosen = menu.exec(at.value_or(QCursor::pos()));
     if (!chosen)
         return std::nullopt;
     return chosen->text();

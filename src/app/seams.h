@@ -3,6 +3,7 @@
 // modal: file names, message boxes, opening a URL, the light or dark
 // appearance. Each goes through one function here, and each function has a
 // hook that tests set to answer instead of a blocking dialog.
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -30,11 +31,12 @@ extern std::function<QString(const QString& caption, const QString& filter)> sav
 // the user, true for a file chosen, false for cancelled.
 extern std::function<bool(QFileDialog& dialog)> fileDialogHook;
 
-// Shows a pop-up menu of `items` at the mouse pointer (an item "-" is a
-// separator) and gives the text of the chosen item; nothing when the menu is
-// dismissed or has no item to choose. With the hook set, the items are handed
-// to the hook, which answers for the user.
-std::optional<QString> popupMenu(const QStringList& items);
+// Shows a pop-up menu of `items` (an item "-" is a separator) at the screen
+// point `at`, or at the mouse pointer without one, and gives the text of the
+// chosen item; nothing when the menu is dismissed or has no item to choose.
+// With the hook set, the items are handed to the hook, which answers for
+// the user.
+std::optional<QString> popupMenu(const QStringList& items, std::optional<QPoint> at = std::nullopt);
 extern std::function<std::optional<QString>(const QStringList& items)> popupMenuHook;
 
 // Hands a URL to the system's handler; false when the system could not open it.

@@ -1,8 +1,10 @@
 #include "controls/listbox.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -124,6 +126,9 @@ ListBox::ListBox(QWidget* parent)
     setWordWrap(false);
     setSortingEnabled(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // A list is one stop in its window's keyboard order: Tab goes on to the
+    // next control, and the arrow keys move within the list.
+    setTabKeyNavigation(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     QHeaderView* rowsHeader = verticalHeader();
@@ -269,7 +274,8 @@ void ListBox::applyColumnWidths()
 {
     QHeaderView* header = horizontalHeader();
     const int columns = m_model->columns();
-    const QList<int> widths = columnWidthsFor(m_widths, columns, viewport()->width());
+    const QList<int> widths
+        = m_fitText ? fittedWidthsInView() : columnWidthsFor(m_widths, columns, viewport()->width());
     for (int column = 0; column < columns && column < header->count(); ++column) {
         const int width = widths[column];
         if (width == 0) {
@@ -471,6 +477,44 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* event)
     m_inDoubleClick = true;
     QTableView::mouseDoubleClickEvent(event);
     m_inDoubleClick = false;
+}
+
+bool ListBox::openCellMenuByKey()
+{
+    const QModelIndex current = currentIndex();
+    if (!cellMenuKey || !current.isValid() || state() == QAbstractItemView::EditingState)
+        return false;
+    return cellMenuKey(current.row(), current.column());
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+    case Qt::Key_Menu:
+        if (modifiers == Qt::NoModifier && openCellMenuByKey()) {
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void ListBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The menu key reaches some platforms as a context menu request instead.
+    if (event->reason() == QContextMenuEvent::Keyboard && openCellMenuByKey()) {
+        event->accept();
+        return;
+    }
+    QTableView::contextMenuEvent(event);
 }
 
 void ListBox::resizeEvent(QResizeEvent* event)

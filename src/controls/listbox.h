@@ -58,6 +58,14 @@ public:
     QString columnWidths() const { return m_widths; }
     void setColumnWidths(const QString& widthTemplate);
     void setDefaultRowHeight(int pixels);
+    // Columns at least as wide as their texts: with this set, no shown column
+    // is narrower than its heading's text or the widest text of its cells in
+    // the rows in view, the template shares out only the room left over, and
+    // the list scrolls sideways when its columns need more room than it has.
+    // Only the rows in view are measured (again as the list scrolls, changes
+    // or is resized), so the cost does not grow with the number of rows.
+    void setColumnsFitText(bool fit);
+    bool columnsFitText() const { return m_fitText; }
 
     // Selection
     enum SelectionKind { SingleSelection, MultipleSelection };
@@ -97,6 +105,10 @@ public:
     // the position inside the cell; true consumes it and its release, so the
     // press neither selects, nor ticks a box, nor opens an editor.
     std::function<bool(int row, int column, int x, int y)> cellClick;
+    // Space, Return, Enter, F2 or the menu key, pressed without a modifier
+    // on the current cell: the keyboard's way to open what a click on that
+    // cell opens. True consumes the key; false lets the list handle it.
+    std::function<bool(int row, int column)> cellMenuKey;
 
 signals:
     void change(); // the set of selected rows changed (by the user, by code, or by removing rows)
@@ -107,12 +119,19 @@ public:
     // The section widths a template gives for `columns` columns in a list
     // `width` pixels wide; 0 means hidden, -1 the header's default width.
     static QList<int> columnWidthsFor(const QString& widthTemplate, int columns, int width);
+    // The section widths for columns whose texts need `needed` pixels each in
+    // a list `width` pixels wide: each column the template shows gets its
+    // need, and the room left over is shared by the template as if it were
+    // the whole width; a column the template hides stays 0.
+    static QList<int> fittedColumnWidths(const QString& widthTemplate, const QList<int>& needed, int width);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -120,11 +139,17 @@ protected:
 
 private:
     void applyColumnWidths();
+    QList<int> fittedWidthsInView() const;
+    QList<int> textWidthsInView(const QList<int>& shown) const;
+    void scheduleFit();
     void selectWholeRows();
     bool consumePress(QMouseEvent* event);
+    bool openCellMenuByKey();
     ListBoxModel* m_model;
     QString m_widths;
     bool m_pressConsumed = false; // the last press went to cellClick, so its release and drag do too
     bool m_inDoubleClick = false;
     bool m_quietSelection = false; // selection repairs that are no change for the user
+    bool m_fitText = false; // columns at least as wide as their texts
+    bool m_fitPending = false; // a fit to changed texts is waiting for the event loop
 };

@@ -131,4 +131,5 @@ void windowMain::connectImportHandlers()
 
     lstVariables->cellClick
         = [this](int row, int column, int x, int y) { return lstVariables_CellClick(row, column, x, y); };
+    lstVariables->cellMenuKey = [this](int row, int column) { return lstVariables_CellMenuKey(row, column); };
 }

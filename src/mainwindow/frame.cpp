@@ -56,9 +56,16 @@ void windowMain::sepSlider_MouseExit()
 
 void windowMain::Event_Resizing()
 {
+    // The markers stand on pixel columns of the old width, so a resize drops
+    // them. Statistics of a dropped section would then be read as those of
+    // the whole series drawn across the graph: they are made over all rows
+    // again, as when a graph variable is chosen.
+    const bool sectionDropped = vSelectionMode != 0 && vMarkX1 != vMarkX2;
     bShowMarker = false;
     vMarkX1 = 0;
     vMarkX2 = 0;
+    if (sectionDropped)
+        getStats(0, qint64(lstExport->rowCount()) - 1);
 }
 
 bool windowMain::lstMatches_CellBackgroundPaint(QPainter& g, const QRect& cell, int row, int)

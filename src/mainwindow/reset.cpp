@@ -41,6 +41,7 @@ void windowMain::resetUI()
     lstExport->setHasHeading(false);
     lstExport->setEnabled(false);
     lstExport->setVerticalScrollBarShown(false);
+    lstExport->setHorizontalScrollBarShown(false);
 
     lstMatches->removeAllRows();
     // No highlight may outlive its match rows onto the next file's cells.

@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -220,6 +221,9 @@ public:
     // Variable list: opening, and the column and attribute menus of a click.
     void lstVariables_Open();
     bool lstVariables_CellClick(int row, int column, int x, int y);
+    // A menu key (Space, Return, F2, the menu key) on the current cell: opens
+    // the menu a click opens, below the cell; false where the cell has none.
+    bool lstVariables_CellMenuKey(int row, int column);
     // The items of the column menu of variable-list row `row` ("-" stands
     // for a separator); empty for an option row, which has no column menu.
     QStringList columnMenuItems(int row) const;
@@ -232,6 +236,9 @@ public:
     // Stores the bracket code of `item`, an item of the row's attribute
     // menu; false (and nothing changed) for any other text.
     bool applyAttributeChoice(int row, const QString& item);
+    // Selects list row `row` and shows the column or attribute menu of the
+    // cell at screen point `at` (at the pointer without one).
+    void showVariableMenu(int row, int column, std::optional<QPoint> at);
 
     void connectImportHandlers();
 

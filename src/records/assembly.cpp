@@ -116,6 +116,7 @@ void windowMain::mAssembleData()
     lstExport->setHasHeading(true);
     lstExport->setEnabled(true);
     lstExport->setVerticalScrollBarShown(true);
+    lstExport->setHorizontalScrollBarShown(true);
     lstExport->setHeading(0, Lingua::kProtocol());
     lstExport->setHeading(1, Lingua::kUserID());
     lstExport->setHeading(2, Lingua::kSiteID());
@@ -221,6 +222,10 @@ void windowMain::lstExport_Open()
 {
     // The records keep the editor's order: a click on a heading sorts nothing.
     lstExport->setSortingEnabled(false);
+    // Every record is read in full: no column is cut short of its heading or
+    // its texts; with records, the list scrolls sideways when they need more
+    // room than it has.
+    lstExport->setColumnsFitText(true);
 }
 
 bool windowMain::lstExport_CellClick(int, int, int, int)

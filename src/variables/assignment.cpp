@@ -98,22 +98,39 @@ bool windowMain::lstVariables_CellClick(int row, int column, int x, int y)
 {
     Q_UNUSED(x);
     Q_UNUSED(y);
+    showVariableMenu(row, column, std::nullopt);
+    return false;
+}
+
+bool windowMain::lstVariables_CellMenuKey(int row, int column)
+{
+    const bool hasMenu = (column == 1 && !columnMenuItems(row).isEmpty())
+        || (column == 2 && !attributeMenuItems(row).isEmpty());
+    if (!hasMenu)
+        return false;
+    // The menu drops down from the cell, as there is no pointer to open at.
+    showVariableMenu(
+        row, column, lstVariables->viewport()->mapToGlobal(lstVariables->cellRect(row, column).bottomLeft()));
+    return true;
+}
+
+void windowMain::showVariableMenu(int row, int column, std::optional<QPoint> at)
+{
     lstVariables->setListIndex(row);
     lstImport->setListIndex(-1);
     if (column == 2) {
         const QStringList items = attributeMenuItems(row);
         if (items.isEmpty())
-            return false; // a row without a context key offers nothing
-        if (const auto chosen = Seams::popupMenu(items))
+            return; // a row without a context key offers nothing
+        if (const auto chosen = Seams::popupMenu(items, at))
             applyAttributeChoice(row, *chosen);
     } else if (column == 1) {
         const QStringList items = columnMenuItems(row);
         if (items.isEmpty())
-            return false; // an option row takes no column
-        if (const auto chosen = Seams::popupMenu(items))
+            return; // an option row takes no column
+        if (const auto chosen = Seams::popupMenu(items, at))
             applyColumnChoice(row, *chosen);
     }
-    return false;
 }
 
 QStringList windowMain::columnMenuItems(int row) const

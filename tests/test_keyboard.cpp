@@ -1,0 +1,226 @@
+// The main window by keyboard alone: every list is one stop in the tab
+// order, and the variable list's Column and Attribute menus open by key.
+#include "app/lingua.h"
+#include "viewfixture.h"
+#include <QApplication>
+#include <QTimer>
+#include <optional>
+
+class TestKeyboard : public QObject {
+    Q_OBJECT
+    windowMain* w = nullptr;
+    QList<QStringList> menusShown;
+    std::optional<QString> answer;
+
+    static QWidget* focused() { return QApplication::focusWidget(); }
+
+    // Whether the keyboard focus is on `list` or on a part of it.
+    static bool focusIn(const QWidget* list)
+    {
+        for (const QWidget* at = focused(); at; at = at->parentWidget()) {
+            if (at == list)
+                return true;
+        }
+        return false;
+    }
+
+    static void tab(Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(focused(), Qt::Key_Tab, modifiers);
+    }
+
+    ListBox* list(const QString& name) const { return w->findChild<ListBox*>(name); }
+
+private slots:
+    void initTestCase()
+    {
+        w = windowMain::instance();
+        w->setWindowState(Qt::WindowNoState);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+
+        // Rows in every list: an import, the air columns and ATM chosen.
+        importThroughMenu(w, QStringLiteral("views_air.csv"));
+        chooseAirColumns(w);
+        QTest::mouseClick(w->tlbMain->buttonView, Qt::LeftButton);
+        QVERIFY(chooseFromMenu(w->tlbMain->buttonAtmosphere, Lingua::kProtocolATM()));
+        QCOMPARE(w->lstExport->rowCount(), 4);
+        QVERIFY(w->lstValues->rowCount() > 1);
+        QVERIFY(w->lstStats->rowCount() > 1);
+        w->setViewMode(0);
+        QCOMPARE(w->pnlSidebar->currentIndex(), 1);
+    }
+
+    void init()
+    {
+        menusShown.clear();
+        answer.reset();
+        Seams::popupMenuHook = [this](const QStringList& items) {
+            menusShown << items;
+            return answer;
+        };
+    }
+
+    void cleanup()
+    {
+        Seams::popupMenuHook = nullptr;
+        if (w->pnlMode->currentIndex() != 0)
+            w->setViewMode(0);
+    }
+
+    // ---- Tab order ---------------------------------------------------------
+
+    void tabFromTheUserBoxReachesTheVariableListAndLeavesIt()
+    {
+        w->cmbUser->setFocus();
+        QVERIFY(focusIn(w->cmbUser));
+        // Round the window's tab order from the User box to the variable list.
+        for (int step = 0; step < 100 && !focusIn(w->lstVariables); ++step)
+            tab();
+        QVERIFY(focusIn(w->lstVariables));
+
+        // Inside the list the arrows move; Tab then goes on to the filter.
+        QTest::keyClick(w->lstVariables, Qt::Key_Down);
+        QTest::keyClick(w->lstVariables, Qt::Key_Right);
+        const QModelIndex current = w->lstVariables->currentIndex();
+        QVERIFY(current.isValid());
+        tab();
+        QVERIFY(focusIn(w->popProtocol));
+        // Backwards: the list once, then the editor list before it.
+        tab(Qt::ShiftModifier);
+        QVERIFY(focusIn(w->lstVariables));
+        QCOMPARE(w->lstVariables->currentIndex(), current);
+        tab(Qt::ShiftModifier);
+        QVERIFY(focusIn(w->lstImport));
+    }
+
+    void everyListIsOneTabStop_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("editor list") << 0 << "lstImport";
+        QTest::newRow("variable list") << 0 << "lstVariables";
+        QTest::newRow("value list") << 1 << "lstValues";
+        QTest::newRow("statistics list") << 1 << "lstStats";
+        QTest::newRow("export list") << 2 << "lstExport";
+    }
+    void everyListIsOneTabStop()
+    {
+        QFETCH(int, view);
+        QFETCH(QString, name);
+        w->setViewMode(view);
+        ListBox* at = list(name);
+        QVERIFY(at && at->isVisible());
+        at->setFocus();
+        QVERIFY(focusIn(at));
+        // A current cell in the middle of the list, moved to by the arrows.
+        QTest::keyClick(at, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(at, Qt::Key_Down);
+        const int row = at->currentIndex().row();
+        QCOMPARE(row, 1);
+
+        tab();
+        QVERIFY2(!focusIn(at), qPrintable(focused() ? focused()->objectName() : QStringLiteral("no focus")));
+        tab(Qt::ShiftModifier);
+        QVERIFY(focusIn(at));
+        tab(Qt::ShiftModifier);
+        QVERIFY(!focusIn(at));
+        QCOMPARE(at->currentIndex().row(), row);
+    }
+
+    // ---- Menus of the variable list by key --------------------------------
+
+    void menuKeysOpenTheCellMenu_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("choice");
+        // Row 0 is the air temperature: a column menu and the temperature units.
+        QTest::newRow("Space on Attribute") << int(Qt::Key_Space) << 2 << "Kelvin [K]";
+        QTest::newRow("Return on Attribute") << int(Qt::Key_Return) << 2 << Lingua::kUnitFahrenheit();
+        QTest::newRow("F2 on Attribute") << int(Qt::Key_F2) << 2 << "Kelvin [K]";
+        QTest::newRow("menu key on Attribute") << int(Qt::Key_Menu) << 2 << "Kelvin [K]";
+        QTest::newRow("Space on Column") << int(Qt::Key_Space) << 1 << "3";
+        QTest::newRow("Enter on Column") << int(Qt::Key_Enter) << 1 << "3";
+        QTest::newRow("F2 on Column") << int(Qt::Key_F2) << 1 << "3";
+    }
+    void menuKeysOpenTheCellMenu()
+    {
+        QFETCH(int, key);
+        QFETCH(int, column);
+        QFETCH(QString, choice);
+        QCOMPARE(w->lstVariables->cell(0, 0), Lingua::kTemperatureAir());
+        const QStringList offered = column == 2 ? w->attributeMenuItems(0) : w->columnMenuItems(0);
+        QVERIFY(offered.contains(choice));
+        w->lstImport->setListIndex(1);
+        w->lstVariables->setFocus();
+        w->lstVariables->setCurrentIndex(w->lstVariables->store()->index(0, column));
+        w->bDoRefresh = false;
+        answer = choice;
+
+        QTest::keyClick(w->lstVariables, Qt::Key(key));
+        QCOMPARE(menusShown, QList<QStringList> { offered });
+        const QString stored = column == 2 ? choice.mid(choice.indexOf('[') + 1).chopped(1) : choice;
+        QCOMPARE(w->aVariables[0][size_t(column)], stored);
+        QCOMPARE(w->lstVariables->cell(0, column), stored);
+        QVERIFY(w->bDoRefresh);
+        // The same frame as a click: the row selected, the editor's selection gone.
+        QCOMPARE(w->lstVariables->listIndex(), 0);
+        QCOMPARE(w->lstImport->selectedCount(), 0);
+
+        // Put the air temperature back for the next case.
+        w->applyAttributeChoice(0, Lingua::kUnitCelsius());
+        chooseAirColumns(w);
+    }
+
+    void keysOpenNoMenuWhereAClickOpensNone()
+    {
+        w->lstVariables->setFocus();
+        answer = QStringLiteral("Kelvin [K]");
+        auto press
+            = [this](int row, int column, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+                  w->lstVariables->setCurrentIndex(w->lstVariables->store()->index(row, column));
+                  QTest::keyClick(w->lstVariables, key, modifiers);
+              };
+        press(0, 0, Qt::Key_Space); // the name cell
+        press(12, 1, Qt::Key_Return); // an option row's column
+        press(21, 2, Qt::Key_F2); // a row without a context key
+        press(0, 2, Qt::Key_Space, Qt::ControlModifier);
+        press(0, 2, Qt::Key_Return, Qt::AltModifier);
+        QCOMPARE(menusShown, QList<QStringList>());
+        QCOMPARE(w->aVariables[0][2], QStringLiteral("°C"));
+    }
+
+    // Without the hook the real menu opens, below the cell rather than at
+    // the pointer, and Escape leaves everything as it was.
+    void theMenuOpensAtTheCell()
+    {
+        Seams::popupMenuHook = nullptr;
+        w->lstVariables->setFocus();
+        w->lstVariables->setCurrentIndex(w->lstVariables->store()->index(0, 2));
+        QCursor::setPos(w->mapToGlobal(QPoint(5, 5)));
+        QRect shownAt;
+        QStringList shownItems;
+        QTimer::singleShot(0, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            shownAt = menu->geometry();
+            for (QAction* item : menu->actions())
+                shownItems << item->text();
+            menu->close();
+        });
+        QTest::keyClick(w->lstVariables, Qt::Key_Space);
+        QCOMPARE(shownItems, w->attributeMenuItems(0));
+        // It drops from the cell's lower edge, moved left only as far as the
+        // screen's edge asks.
+        const QPoint corner
+            = w->lstVariables->viewport()->mapToGlobal(w->lstVariables->cellRect(0, 2).bottomLeft());
+        QCOMPARE(shownAt.top(), corner.y());
+        QVERIFY(shownAt.left() <= corner.x() && shownAt.right() >= corner.x());
+        QCOMPARE(w->aVariables[0][2], QStringLiteral("°C"));
+    }
+};
+
+MESOLYN_TEST_MAIN(TestKeyboard)
+#include "test_keyboard.moc"
