@@ -218,6 +218,11 @@ QString formatPlain(double v)
 {
     if (v == 0.0)
         return QStringLiteral("0");  // also for -0.0
+    // Ten digits round the doubles from 1.7976931345e308 up to the largest
+    // one to a text past the largest double, which reads as no number; they
+    // are written with the last digit cut instead.
+    if (std::isfinite(v) && std::fabs(v) >= 1.7976931345e308)
+        return v < 0 ? QStringLiteral("-1.797693134e+308") : QStringLiteral("1.797693134e+308");
     return QString::number(v, 'g', 10);
 }
 
