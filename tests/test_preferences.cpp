@@ -63,6 +63,28 @@ private slots:
         QCOMPARE(v.siteIDs.cell(0, 1), QStringLiteral("S-old"));
     }
 
+    // A lone CR ends a record as LF and CR LF do, so no ID keeps a CR at its
+    // end that the next write would turn into a line end (and the next read
+    // then drop).
+    void carriageReturnsEndRecords()
+    {
+        PreferenceValues v;
+        Preferences::apply(QStringLiteral("User-ID<BREAK>Anna<BREAK>U1\r\r\n"
+                                          "Site-ID<BREAK>Lake<BREAK>S2\rUser-ID<BREAK>Ben<BREAK>U2\r"),
+            v);
+        QCOMPARE(v.userIDs.rowCount(), 2);
+        QCOMPARE(v.userIDs.cell(0, 1), QStringLiteral("U1"));
+        QCOMPARE(v.userIDs.cell(1, 0), QStringLiteral("Ben"));
+        QCOMPARE(v.userIDs.cell(1, 1), QStringLiteral("U2"));
+        QCOMPARE(v.siteIDs.rowCount(), 1);
+        QCOMPARE(v.siteIDs.cell(0, 1), QStringLiteral("S2"));
+
+        PreferenceValues back;
+        Preferences::apply(Preferences::render(v), back);
+        QVERIFY(back.userIDs == v.userIDs);
+        QVERIFY(back.siteIDs == v.siteIDs);
+    }
+
     void writeAndReadBack()
     {
         PreferenceValues v;

@@ -60,10 +60,16 @@ void apply(const QString& text, PreferenceValues& values)
 {
     int users = 0;
     int sites = 0;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    // Lines end at LF, CR LF or a lone CR, so no field read keeps a CR that
+    // a write would turn into a line end of its own.
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        const QString line = text.sliced(start, end - start);
+        const bool crLf = end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n';
+        start = end + (crLf ? 2 : 1);
         const QStringList fields = line.split(kSeparator);
         const QString& key = fields[0];
         if (key.compare(QLatin1String("User-ID"), Qt::CaseInsensitive) == 0) {
