@@ -144,6 +144,8 @@ void TestNumberFormat::isNumericCell_data()
     QTest::newRow("nan") << "nan" << false;
     QTest::newRow("non-ASCII digit") << QString::fromUtf16(u"\u0663") << false;
     QTest::newRow("too large for a double") << QString(400, QLatin1Char('9')) << false;
+    // Too close to 0 for a double reads as 0, as numberAtStart() reads it.
+    QTest::newRow("too small for a double") << "-0." + QString(400, QLatin1Char('0')) + "1" << true;
 }
 
 void TestNumberFormat::isNumericCell()

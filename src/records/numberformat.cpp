@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace records {
@@ -95,6 +96,17 @@ bool spanValue(Text text, const NumberSpan& span, double& value)
     }
     double result = 0.0;
     const auto [ptr, ec] = std::from_chars(buffer, buffer + used, result, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range && ptr == buffer + used) {
+        // Out of range with no nonzero digit before the point: too close to
+        // 0 for a double, which reads as 0 as in numberAtStart(); else too
+        // large, which is no number.
+        const std::string_view digits(buffer, std::size_t(used));
+        const std::string_view whole = digits.substr(0, digits.find('.'));
+        if (whole.find_first_not_of("-0") != std::string_view::npos)
+            return false;
+        value = span.negative ? -0.0 : 0.0;
+        return true;
+    }
     if (ec != std::errc() || ptr != buffer + used || !std::isfinite(result))
         return false;
     value = result;
