@@ -144,6 +144,8 @@ void TestNumberFormat::isNumericCell_data()
     QTest::newRow("nan") << "nan" << false;
     QTest::newRow("non-ASCII digit") << QString::fromUtf16(u"\u0663") << false;
     QTest::newRow("too large for a double") << QString(400, QLatin1Char('9')) << false;
+    // Too close to 0 for a double reads as 0, as numberAtStart() reads it.
+    QTest::newRow("too small for a double") << "-0." + QString(400, QLatin1Char('0')) + "1" << true;
 }
 
 void TestNumberFormat::isNumericCell()
@@ -224,6 +226,11 @@ void TestNumberFormat::formatPlainReadsBack_data()
     QTest::newRow("ten significant digits") << std::sqrt(1.25) << "1.118033989";
     QTest::newRow("large") << 1e12 << "1e+12";
     QTest::newRow("small") << -1e-5 << "-1e-05";
+    // Rounded to ten digits, these would lie past the largest double and
+    // read back as no number.
+    QTest::newRow("largest double") << std::numeric_limits<double>::max() << "1.797693134e+308";
+    QTest::newRow("most negative double") << -std::numeric_limits<double>::max() << "-1.797693134e+308";
+    QTest::newRow("just below the carry") << 1.7976931344e308 << "1.797693134e+308";
 }
 
 void TestNumberFormat::formatPlainReadsBack()

@@ -78,6 +78,8 @@ void TestNumbers::scanLength_data()
     QTest::newRow("bare exponent left") << "1e;" << 1;
     QTest::newRow("none") << "x1" << 0;
     QTest::newRow("overflow") << "1e999" << 0;
+    QTest::newRow("underflow") << "1e-999;" << 6;
+    QTest::newRow("tiny fraction") << "0." + QString(u'0').repeated(400) + "1;" << 403;
 }
 
 void TestNumbers::scanLength()
@@ -106,6 +108,11 @@ void TestNumbers::numberTooLargeForADouble_data()
     QTest::newRow("huge digit string") << QString(u'9').repeated(400) << inf;
     QTest::newRow("within a double") << "1e300" << 1e300;
     QTest::newRow("underflow reads 0") << "1e-400" << 0.0;
+    // Whether a number is too large or too small goes by its digits and its
+    // exponent together, not by the exponent's sign alone.
+    QTest::newRow("huge digit string, negative exponent") << QString(u'9').repeated(400) + "e-4" << inf;
+    QTest::newRow("tiny fraction") << "0." + QString(u'0').repeated(400) + "1" << 0.0;
+    QTest::newRow("tiny fraction, positive exponent") << "-." + QString(u'0').repeated(400) + "1e5" << 0.0;
     QTest::newRow("letters") << "abc" << 0.0;
     QTest::newRow("lone sign and point") << "-.e999" << 0.0;
     QTest::newRow("inf is no number") << "inf" << 0.0;

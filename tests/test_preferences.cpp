@@ -86,6 +86,47 @@ private slots:
         QFile::remove(Preferences::filePath());
     }
 
+    // A lone CR ends a record as LF and CR LF do, so no ID keeps a CR at its
+    // end that the next write would turn into a line end (and the next read
+    // then drop).
+    // The file reader and the text reader take line ends alike.
+    void carriageReturnsEndRecords_data()
+    {
+        QTest::addColumn<bool>("fromFile");
+        QTest::newRow("text") << false;
+        QTest::newRow("file") << true;
+    }
+
+    void carriageReturnsEndRecords()
+    {
+        QFETCH(bool, fromFile);
+        const QByteArray text("User-ID<BREAK>Anna<BREAK>U1\r\r\n"
+                              "Site-ID<BREAK>Lake<BREAK>S2\rUser-ID<BREAK>Ben<BREAK>U2\r");
+        PreferenceValues v;
+        if (fromFile) {
+            QFile file(Preferences::filePath());
+            QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(text);
+            file.close();
+            Preferences::read(v);
+            QFile::remove(Preferences::filePath());
+        } else {
+            Preferences::apply(QString::fromUtf8(text), v);
+        }
+        QCOMPARE(v.userIDs.rowCount(), 2);
+        QCOMPARE(v.userIDs.cell(0, 1), QStringLiteral("U1"));
+        QCOMPARE(v.userIDs.cell(1, 0), QStringLiteral("Ben"));
+        QCOMPARE(v.userIDs.cell(1, 1), QStringLiteral("U2"));
+        QCOMPARE(v.siteIDs.rowCount(), 1);
+        QCOMPARE(v.siteIDs.cell(0, 1), QStringLiteral("S2"));
+
+        PreferenceValues back;
+        Preferences::apply(Preferences::render(v), back);
+        QVERIFY(back.userIDs == v.userIDs);
+        QVERIFY(back.siteIDs == v.siteIDs);
+    }
+
     void writeAndReadBack()
     {
         PreferenceValues v;

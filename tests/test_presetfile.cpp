@@ -105,6 +105,7 @@ class TestPresetFile : public QObject {
 private slots:
     void savedAndReadBackIdentical();
     void latin1FileOfOlderVersions();
+    void userTextStartingWithByteOrderMark();
     void accepted_data();
     void accepted();
     void rejected_data();
@@ -144,6 +145,23 @@ void TestPresetFile::latin1FileOfOlderVersions()
     QCOMPARE(read.preset, savedPreset());
     QCOMPARE(read.preset.variables[1].attribute, QStringLiteral("°F"));
     QCOMPARE(read.preset.variables[52].attribute, QStringLiteral("µS/cm"));
+}
+
+// The reader drops one byte-order mark at the start of a file; a user text
+// that starts with U+FEFF itself (a file starting with two marks) is saved
+// so that it reads back whole.
+void TestPresetFile::userTextStartingWithByteOrderMark()
+{
+    const PresetReadResult read
+        = parsePreset(QByteArray("\xef\xbb\xbf\xef\xbb\xbfU1\r\ns\r\n1\r\n14\r\n0\r\n"), PresetRules());
+    QCOMPARE(read.error, PresetError::None);
+    QCOMPARE(read.preset.user, QString(QChar(0xFEFF)) + QStringLiteral("U1"));
+
+    const std::optional<QByteArray> bytes = presetBytes(read.preset);
+    QVERIFY(bytes);
+    const PresetReadResult again = parsePreset(*bytes, PresetRules());
+    QCOMPARE(again.error, PresetError::None);
+    QCOMPARE(again.preset, read.preset);
 }
 
 void TestPresetFile::accepted_data()

@@ -10,6 +10,42 @@ namespace {
 
 bool isDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
 
+// Whether a number that is out of range for a double lies below the
+// smallest one rather than above the largest: whether its first nonzero
+// digit stands for a negative power of ten. `ascii` is the number without
+// its sign: digits with at most one point, then an optional exponent.
+bool isBelowEveryDouble(const char* begin, const char* end)
+{
+    qint64 integerDigits = 0; // from the first nonzero digit on
+    qint64 zerosAfterPoint = 0; // before the first nonzero digit
+    bool point = false;
+    bool nonzero = false;
+    const char* p = begin;
+    for (; p != end && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.') {
+            point = true;
+            continue;
+        }
+        nonzero = nonzero || *p != '0';
+        if (!point && nonzero)
+            ++integerDigits;
+        else if (point && !nonzero)
+            ++zerosAfterPoint;
+    }
+    qint64 power = integerDigits > 0 ? integerDigits - 1 : -(zerosAfterPoint + 1);
+    if (p != end) {
+        ++p;
+        const bool negative = p != end && *p == '-';
+        if (p != end && (*p == '+' || *p == '-'))
+            ++p;
+        qint64 exponent = 0;
+        for (; p != end; ++p)
+            exponent = std::min<qint64>(exponent * 10 + (*p - '0'), qint64(1) << 40);
+        power += negative ? -exponent : exponent;
+    }
+    return power < 0;
+}
+
 } // namespace
 
 qsizetype scanLeadingNumber(QStringView text, double* value)
@@ -63,9 +99,7 @@ qsizetype scanLeadingNumber(QStringView text, double* value)
     Q_UNUSED(ptr);
     if (ec == std::errc::result_out_of_range) {
         // Too small to tell from 0 is 0; too large for a double is no number.
-        const char* e = std::find_if(ascii.begin(), ascii.end(), [](char c) { return c == 'e' || c == 'E'; });
-        const bool tiny = e != ascii.end() && e + 1 != ascii.end() && e[1] == '-';
-        if (!tiny)
+        if (!isBelowEveryDouble(ascii.begin(), ascii.end()))
             return 0;
         parsed = 0;
     } else if (ec != std::errc() || !std::isfinite(parsed)) {

@@ -93,6 +93,29 @@ int fieldsUsed(const QString& key)
 constexpr qsizetype kMaxKeyBytes = 9 * 3;
 constexpr qsizetype kMaxKeyAndSeparator = kMaxKeyBytes + 7;
 
+// Reads the next piece of a line into `buffer`: up to the line's end, which
+// is taken off, or as much as fits. Lines end at LF, CR LF or a lone CR, so
+// no field read keeps a CR that a write would turn into a line end of its
+// own. Returns the piece's length, -1 at the end of the file.
+qint64 readPiece(QIODevice& file, QByteArray& buffer, bool& lineEnds)
+{
+    const qint64 n = file.peek(buffer.data(), buffer.size());
+    if (n <= 0)
+        return -1;
+    const char* bytes = buffer.constData();
+    qint64 length = 0;
+    while (length < n && bytes[length] != '\n' && bytes[length] != '\r')
+        ++length;
+    lineEnds = length < n;
+    file.skip(lineEnds ? length + 1 : n);
+    if (lineEnds && bytes[length] == '\r') {
+        char next = 0;
+        if (file.peek(&next, 1) == 1 && next == '\n')
+            file.skip(1);
+    }
+    return length;
+}
+
 // Reads the file's lines one piece at a time. Of each line it holds only
 // what a record uses: a line whose key names no record is passed over as
 // it streams by, and a record's fields after the last one it uses are
@@ -110,11 +133,8 @@ void readRecords(QIODevice& file, RecordReader& reader)
 
     const auto endLine = [&] {
         if (state == State::Keeping || state == State::Skipping) {
-            if (state == State::Keeping || cut) {
-                if (!cut && kept.endsWith('\r'))
-                    kept.chop(1);
+            if (state == State::Keeping || cut)
                 reader.apply(QString::fromUtf8(kept));
-            }
         }
         kept.clear();
         state = State::Deciding;
@@ -124,12 +144,12 @@ void readRecords(QIODevice& file, RecordReader& reader)
     };
 
     for (;;) {
-        const qint64 n = file.readLine(buffer.data(), buffer.size());
-        if (n <= 0)
+        bool lineEnds = false;
+        const qint64 n = readPiece(file, buffer, lineEnds);
+        if (n < 0)
             break;
-        const bool lineEnds = buffer.constData()[n - 1] == '\n';
         if (state != State::Skipping)
-            kept.append(buffer.constData(), lineEnds ? n - 1 : n);
+            kept.append(buffer.constData(), n);
         if (state == State::Deciding) {
             const qsizetype at = kept.indexOf(kSeparatorUtf8);
             if (at >= 0 && at <= kMaxKeyBytes) {
@@ -185,11 +205,15 @@ QString filePath()
 void apply(const QString& text, PreferenceValues& values)
 {
     RecordReader reader { values };
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        reader.apply(line);
+    // Lines end at LF, CR LF or a lone CR, as the file reader takes them.
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        const bool crLf = end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n';
+        reader.apply(text.sliced(start, end - start));
+        start = end + (crLf ? 2 : 1);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace records {
@@ -95,6 +96,17 @@ bool spanValue(Text text, const NumberSpan& span, double& value)
     }
     double result = 0.0;
     const auto [ptr, ec] = std::from_chars(buffer, buffer + used, result, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range && ptr == buffer + used) {
+        // Out of range with no nonzero digit before the point: too close to
+        // 0 for a double, which reads as 0 as in numberAtStart(); else too
+        // large, which is no number.
+        const std::string_view digits(buffer, std::size_t(used));
+        const std::string_view whole = digits.substr(0, digits.find('.'));
+        if (whole.find_first_not_of("-0") != std::string_view::npos)
+            return false;
+        value = span.negative ? -0.0 : 0.0;
+        return true;
+    }
     if (ec != std::errc() || ptr != buffer + used || !std::isfinite(result))
         return false;
     value = result;
@@ -218,6 +230,11 @@ QString formatPlain(double v)
 {
     if (v == 0.0)
         return QStringLiteral("0");  // also for -0.0
+    // Ten digits round the doubles from 1.7976931345e308 up to the largest
+    // one to a text past the largest double, which reads as no number; they
+    // are written with the last digit cut instead.
+    if (std::isfinite(v) && std::fabs(v) >= 1.7976931345e308)
+        return v < 0 ? QStringLiteral("-1.797693134e+308") : QStringLiteral("1.797693134e+308");
     return QString::number(v, 'g', 10);
 }
 

@@ -4,6 +4,7 @@
 #include "app/wholefile.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 namespace {
 
@@ -18,8 +19,10 @@ QString decode(const QByteArray& bytes)
     QByteArrayView view(bytes);
     if (view.startsWith("\xEF\xBB\xBF"))
         view = view.sliced(3);
+    // One mark is the file's; the decoder is told to keep any further one,
+    // which belongs to the first line's text.
     if (view.isValidUtf8())
-        return QString::fromUtf8(view);
+        return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(view);
     return QString::fromLatin1(view);
 }
 
@@ -167,6 +170,11 @@ std::optional<QByteArray> presetBytes(const Preset& preset)
         }
         line(variable.column + u';' + variable.attribute);
     }
+    // The reader takes a byte-order mark at the start for the file's own and
+    // drops it; a text that starts with U+FEFF keeps it behind a mark of the
+    // file's.
+    if (text.startsWith(QChar(0xFEFF)))
+        return "\xEF\xBB\xBF" + text.toUtf8();
     return text.toUtf8();
 }
 

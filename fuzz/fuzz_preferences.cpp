@@ -1,0 +1,78 @@
+// The preferences reader and writer. A set read from any text is written and
+// read again unchanged, and writing it again gives the same text; a set of
+// any texts the file can hold reads back as it was.
+#include "app/preferences.h"
+#include "fuzzcheck.h"
+
+namespace {
+
+void checkSameTable(const IDTable& actual, const IDTable& expected)
+{
+    FUZZ_CHECK_EQUAL(actual.rowCount(), expected.rowCount());
+    for (int r = 0; r < actual.rowCount(); ++r) {
+        FUZZ_CHECK_EQUAL(actual.cell(r, 0), expected.cell(r, 0));
+        FUZZ_CHECK_EQUAL(actual.cell(r, 1), expected.cell(r, 1));
+    }
+    FUZZ_CHECK(actual == expected);
+}
+
+void checkSame(const PreferenceValues& actual, const PreferenceValues& expected)
+{
+    FUZZ_CHECK_EQUAL(actual.detail, expected.detail);
+    FUZZ_CHECK_EQUAL(actual.antiAlias, expected.antiAlias);
+    checkSameTable(actual.userIDs, expected.userIDs);
+    checkSameTable(actual.siteIDs, expected.siteIDs);
+}
+
+void checkReadWriteRead(const QString& text)
+{
+    PreferenceValues first;
+    Preferences::apply(text, first);
+    FUZZ_CHECK(first.detail >= 0 && first.detail <= 100);
+    FUZZ_CHECK(first.antiAlias >= 0 && first.antiAlias <= 2);
+    const QString written = Preferences::render(first);
+    PreferenceValues second;
+    Preferences::apply(written, second);
+    checkSame(second, first);
+    FUZZ_CHECK_EQUAL(Preferences::render(second), written);
+}
+
+// A set of the input's texts, cut at byte 0x01 into description and ID
+// pairs, user rows before site rows as the input's second byte says.
+void checkWriteRead(const QByteArray& bytes)
+{
+    if (bytes.size() < 3)
+        return;
+    PreferenceValues values;
+    values.detail = uchar(bytes[0]) % 101;
+    values.antiAlias = uchar(bytes[1]) % 3;
+    const int userRows = uchar(bytes[2]) % 8;
+    const QList<QByteArray> texts = bytes.sliced(3).split('\x01');
+    for (qsizetype i = 0; i + 1 < texts.size(); i += 2) {
+        const QString description = QString::fromUtf8(texts[i]);
+        const QString id = QString::fromUtf8(texts[i + 1]);
+        // The file cannot hold a field separator or a line end in a text.
+        for (const QString& t : { description, id }) {
+            if (t.contains(QStringLiteral("<BREAK>")) || t.contains(u'\n') || t.contains(u'\r'))
+                return;
+        }
+        IDTable& table = i / 2 < userRows ? values.userIDs : values.siteIDs;
+        const int row = table.rowCount();
+        table.resize(row + 1);
+        table.setCell(row, 0, description);
+        table.setCell(row, 1, id);
+    }
+    PreferenceValues read;
+    Preferences::apply(Preferences::render(values), read);
+    checkSame(read, values);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = fuzzBytes(data, size);
+    checkReadWriteRead(QString::fromUtf8(bytes));
+    checkWriteRead(bytes);
+    return 0;
+}
