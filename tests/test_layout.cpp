@@ -405,6 +405,14 @@ private slots:
         QCOMPARE(list->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff, horizontalBar);
     }
 
+    // The lists whose rows are only read mark no current cell, so after
+    // records arrive no row looks half selected.
+    void readOnlyListsMarkNoCurrentCell()
+    {
+        for (ListBox* list : { w->lstExport, w->lstValues, w->lstStats })
+            QVERIFY2(!list->useFocusRing(), qPrintable(list->objectName()));
+    }
+
     void listContents()
     {
         QCOMPARE(w->lstExport->rowCount(), 0);

@@ -214,6 +214,13 @@ public:
     void setVerticalScrollBarShown(bool shown);
     void setHorizontalScrollBarShown(bool shown);
 
+    // Whether the list marks its current cell (with the style's focus frame
+    // or tint) and shows a focus ring while it has the keyboard focus. On by
+    // default; a list whose rows are only read turns it off, so that no cell
+    // looks half selected.
+    void setUseFocusRing(bool shown);
+    bool useFocusRing() const { return m_useFocusRing; }
+
     // Opens the in-place editor on a cell.
     void editCell(int row, int column);
     // The rectangle of a cell in viewport coordinates.
@@ -262,4 +269,5 @@ private:
     bool m_pressConsumed = false; // the last press went to cellClick, so its release and drag do too
     bool m_inDoubleClick = false;
     bool m_quietSelection = false; // selection repairs that are no change for the user
+    bool m_useFocusRing = true;
 };

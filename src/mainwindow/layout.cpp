@@ -256,6 +256,7 @@ void windowMain::_CreateControls0()
 
     lstExport = make.add<ListBox>("lstExport", { pnlMode, 2, { 0, -1, 744, 670 }, L | T | R | B, 3 });
     makeList(lstExport, { 16, QString(), false, 25, false, true, false, false });
+    lstExport->setUseFocusRing(false);
 
     cnvPlot = make.add<PlotCanvas>("cnvPlot", { pnlMode, 1, { 0, -1, 314, 670 }, L | T | R | B, 0 });
     cnvPlot->setFocusPolicy(Qt::NoFocus);
@@ -371,6 +372,7 @@ void windowMain::_CreateControls1()
     // headings and the statistics list.
     lstValues = make.add<ListBox>("lstValues", { pnlMode, 1, { 334, 478, 390, 171 }, T | R | B, 10 });
     makeList(lstValues, { 2, QStringLiteral("195"), true, 30, true, false, true, false });
+    lstValues->setUseFocusRing(false);
     lstValues->setHeading(0, Lingua::kTimeStamp());
     lstValues->setHeading(1, Lingua::kValue());
 
@@ -385,6 +387,7 @@ void windowMain::_CreateControls1()
     // value, column 0 of rows 4 to 10 the box that draws it in the graph.
     lstStats = make.add<ListBox>("lstStats", { pnlMode, 1, { 334, 42, 390, 377 }, T | R, 14 });
     makeList(lstStats, { 3, QStringLiteral("25, 200"), false, 25, true, false, true, false });
+    lstStats->setUseFocusRing(false);
     for (const QString& label : { Lingua::kNumber(), Lingua::kStartValue(), Lingua::kEndValue(), Lingua::kSum(),
              Lingua::kMinimum(), Lingua::kMaximum(), Lingua::kLowerQuartile(), Lingua::kUpperQuartile(),
              Lingua::kIQR(), Lingua::kMedian(), Lingua::kMean(), Lingua::kRange(), Lingua::kAverageDeviation(),
