@@ -13,6 +13,7 @@
 #include "controls/anchors.h"
 #include "controls/canvas.h"
 #include "controls/controlarray.h"
+#include "controls/elidinglabel.h"
 #include "controls/listbox.h"
 #include "controls/pagepanel.h"
 #include "controls/segmentedcontrol.h"
@@ -420,10 +421,13 @@ void windowMain::_CreateControls1()
     chkMaximumDetails->setChecked(false);
     chkMaximumDetails->setEnabled(false);
 
-    // The status line. In a window narrower than 906 points it reaches over
-    // the end of the maximum-details box; clicks there still go to the box.
-    lblStatus = make.add<QLabel>("lblStatus", { nullptr, 0, { 350, 675, 383, 20 }, R | B, 23 });
-    lblStatus->setTextFormat(Qt::PlainText);
+    // The status line keeps 11 points to the right edge and reaches left up
+    // to a small gap after the maximum-details box's caption, the rightmost
+    // caption of the context bar, so it never covers a box; a text longer
+    // than that loses its middle.
+    chkMaximumDetails->ensurePolished();
+    const int statusLeft = 329 + chkMaximumDetails->sizeHint().width() + 8;
+    lblStatus = make.add<ElidingLabel>("lblStatus", { nullptr, 0, { statusLeft, 675, 733 - statusLeft, 20 }, L | R | B, 23 });
     lblStatus->setText(QStringLiteral("Untitled"));
     lblStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
