@@ -67,12 +67,6 @@ void makeHeading(QLabel* label, const QString& text, bool transparent)
     label->setAutoFillBackground(!transparent);
 }
 
-void makeSeparator(QFrame* line)
-{
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-}
-
 // A combo box takes typed text. Its list holds only what the program puts
 // in it: Return adds nothing by itself, and typing completes nothing.
 void makeComboBox(QComboBox* combo)
@@ -300,7 +294,7 @@ void windowMain::_CreateControls0()
     // Setup page, ID section.
     makeCaption(make.lblUI(2, { pnlSidebar, 1, { 334, 101, 121, 20 }, T | R, 32 }), Lingua::kSiteID());
     makeCaption(make.lblUI(1, { pnlSidebar, 1, { 334, 71, 121, 20 }, L | T, 33 }), Lingua::kUserID());
-    makeSeparator(make.sepSidebar(0, { pnlSidebar, 1, { 334, 134, 390, 4 }, L | T, 35 }));
+    make.sepSidebar(0, { pnlSidebar, 1, { 334, 134, 390, 4 }, L | T, 35 });
     cmbUser = make.add<QComboBox>("cmbUser", { pnlSidebar, 1, { 467, 71, 257, 20 }, T | R, 36 });
     makeComboBox(cmbUser);
     cmbSite = make.add<QComboBox>("cmbSite", { pnlSidebar, 1, { 467, 101, 257, 20 }, T | R, 37 });
@@ -324,7 +318,7 @@ void windowMain::_CreateControls0()
     makePopupMenu(popFormat, dateFormatItems(), 0);
     makeCaption(make.lblUI(5, { pnlSidebar, 1, { 334, 231, 121, 20 }, T | R, 45 }), Lingua::kDateFormat());
 
-    makeSeparator(make.sepSidebar(1, { pnlSidebar, 1, { 334, 264, 390, 4 }, L | T, 46 }));
+    make.sepSidebar(1, { pnlSidebar, 1, { 334, 264, 390, 4 }, L | T, 46 });
     makeHeading(make.lblCategory(2, { pnlSidebar, 1, { 334, 274, 121, 20 }, L | T, 47 }), Lingua::kProtocol(), false);
 
     // Tools page, find and replace section.
@@ -350,7 +344,7 @@ void windowMain::_CreateControls1()
     btnReset->setEnabled(false);
 
     // Tools page, filter section.
-    makeSeparator(make.sepSidebar(2, { pnlSidebar, 2, { 334, 161, 390, 4 }, T | R, 42 }));
+    make.sepSidebar(2, { pnlSidebar, 2, { 334, 161, 390, 4 }, T | R, 42 });
     makeHeading(make.lblCategory(4, { pnlSidebar, 2, { 334, 172, 121, 20 }, T | R, 43 }), Lingua::kFilter(), false);
     makeCaption(make.lblUI(18, { pnlSidebar, 2, { 334, 201, 121, 20 }, T | R, 44 }), Lingua::kColumn());
     makeCaption(make.lblUI(12, { pnlSidebar, 2, { 334, 231, 121, 20 }, T | R, 45 }), Lingua::kCell());
@@ -360,7 +354,7 @@ void windowMain::_CreateControls1()
     // The search numbers the operators by their place in this list.
     popOperator = make.add<QComboBox>("popOperator", { pnlSidebar, 2, { 467, 232, 257, 20 }, T | R, 47 });
     makePopupMenu(popOperator, editing::findOperatorTexts(), 0);
-    makeSeparator(make.sepSidebar(3, { pnlSidebar, 2, { 334, 264, 390, 4 }, T | R, 48 }));
+    make.sepSidebar(3, { pnlSidebar, 2, { 334, 264, 390, 4 }, T | R, 48 });
     makeHeading(make.lblCategory(5, { pnlSidebar, 2, { 334, 274, 121, 20 }, T | R, 49 }), Lingua::kMatches(), false);
 
     // The switch between the sidebar's Setup and Tools pages, above the
@@ -378,7 +372,6 @@ void windowMain::_CreateControls1()
     lstValues->setHeading(1, Lingua::kValue());
 
     sepSlider = make.add<SplitterBar>("sepSlider", { pnlMode, 1, { 334, 421, 390, 30 }, T | R, 11 });
-    makeSeparator(sepSlider);
 
     makeHeading(make.lblCategory(6, { pnlMode, 1, { 334, 10, 204, 20 }, T | R, 13 }), Lingua::kStatistics(), false);
     // This heading overlaps the splitter's band, which shows through it.
