@@ -11,9 +11,9 @@
 #include "app/lingua.h"
 #include "controls/listbox.h"
 #include "controls/segmentedcontrol.h"
+#include "darkpalette.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/windowmain.h"
-#include "darkpalette.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
