@@ -1,10 +1,19 @@
 // Light and dark icons of the toolbar and the graph-mode selector, switched
 // by the application palette while the program runs.
 #include "app/pictures.h"
+#include "appearance/readablestyle.h"
+#include "controls/canvas.h"
+#include "controls/controlarray.h"
+#include "controls/listbox.h"
+#include "controls/pagepanel.h"
 #include "controls/segmentedcontrol.h"
+#include "darkpalette.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/windowmain.h"
 #include "testsupport.h"
+#include <QCheckBox>
+#include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -46,16 +55,6 @@ QIcon shownIcon(const QString& name)
     return QIcon();
 }
 
-QPalette darkPalette()
-{
-    QPalette p = QApplication::palette();
-    p.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
-    p.setColor(QPalette::WindowText, QColor(0xF0, 0xF0, 0xF0));
-    p.setColor(QPalette::Base, QColor(0x18, 0x18, 0x18));
-    p.setColor(QPalette::Text, QColor(0xF0, 0xF0, 0xF0));
-    return p;
-}
-
 // Everything about the targets that a switch must leave alone.
 QStringList otherState()
 {
@@ -67,6 +66,56 @@ QStringList otherState()
     for (int i = 0; i < w->segSideBar->segmentCount(); ++i)
         state << QStringLiteral("segSideBar %1 %2 %3").arg(w->segSideBar->segmentTitle(i)).arg(w->segSideBar->segmentIcon(i).isNull()).arg(w->segSideBar->isSelected(i));
     return state;
+}
+
+// The largest difference in lightness between `background` and a pixel of
+// `image` inside `area`: how well the marks drawn there show.
+int contrastIn(const QImage& image, const QRect& area, const QColor& background)
+{
+    int most = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            most = std::max(most, std::abs(QColor(image.pixel(x, y)).lightness() - background.lightness()));
+    return most;
+}
+
+// The share of an image's pixels that lie close to `colour`.
+double shareNear(const QImage& image, const QColor& colour)
+{
+    int near = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c(image.pixel(x, y));
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                    + std::abs(c.blue() - colour.blue())
+                < 40)
+                ++near;
+        }
+    }
+    return double(near) / (image.width() * image.height());
+}
+
+// The main window, shown: a window takes up a palette change once it is on
+// the screen.
+windowMain* shownWindow()
+{
+    windowMain* w = windowMain::instance();
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w))
+        qWarning("the main window is not shown");
+    return w;
+}
+
+// Gives the application `palette` and lets the shown windows take it up.
+void usePalette(const QPalette& palette)
+{
+    QApplication::setPalette(palette);
+    QCoreApplication::processEvents();
+}
+
+QImage grabbed(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -167,6 +216,121 @@ private slots:
         QApplication::setPalette(m_light);
         verifyAll(false);
         QCOMPARE(Pictures::filesRead(), read);
+    }
+
+    // On a dark palette the edge of every check box shows against what
+    // surrounds it: the boxes of the statistics list and the context bar's
+    // boxes; a disabled box dimmer, but still seen.
+    void checkBoxesShowOnDark_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("least");
+        QTest::newRow("chkMaximumDetails disabled") << "chkMaximumDetails" << false << 25;
+        QTest::newRow("chkMaximumDetails") << "chkMaximumDetails" << true << 50;
+        QTest::newRow("chkMarkUnmark") << "chkMarkUnmark" << true << 50;
+        QTest::newRow("lstStats row 4") << "lstStats" << true << 50;
+    }
+    void checkBoxesShowOnDark()
+    {
+        QFETCH(QString, box);
+        QFETCH(bool, enabled);
+        QFETCH(int, least);
+        windowMain* w = shownWindow();
+        usePalette(darkPalette());
+        QVERIFY(ReadableStyle::isDark(w->lstStats->palette()));
+        w->pnlMode->setCurrentIndex(1);
+        w->pnlContext->setCurrentIndex(box == QLatin1String("chkMarkUnmark") ? 0 : 1);
+        QRect indicator;
+        QImage image;
+        QColor background;
+        if (box == QLatin1String("lstStats")) {
+            ListBox* list = w->lstStats;
+            QStyleOptionViewItem option;
+            option.initFrom(list->viewport());
+            option.rect = list->cellRect(4, 0);
+            option.features = QStyleOptionViewItem::HasCheckIndicator;
+            option.widget = list;
+            indicator = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+            image = grabbed(list->viewport());
+            background = QColor(image.pixel(option.rect.topLeft() + QPoint(1, 1)));
+        } else {
+            auto* check = w->findChild<QCheckBox*>(box);
+            check->setEnabled(enabled);
+            QStyleOptionButton option;
+            option.initFrom(check);
+            indicator = check->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, check);
+            image = grabbed(check);
+            background = QColor(image.pixel(check->width() - 2, 1));
+            check->setEnabled(false);
+        }
+        QVERIFY(!indicator.isEmpty());
+        QVERIFY2(contrastIn(image, indicator, background) >= least,
+            qPrintable(QStringLiteral("contrast %1").arg(contrastIn(image, indicator, background))));
+    }
+
+    // The chosen segment of each switch is filled with the palette's
+    // highlight, on a light and on a dark palette; the other is not.
+    void chosenSegmentStandsOut_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("switchName");
+        for (bool dark : { false, true })
+            for (const char* name : { "segSideBar", "segSelect" })
+                QTest::addRow("%s %s", dark ? "dark" : "light", name) << dark << QString::fromLatin1(name);
+    }
+    void chosenSegmentStandsOut()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, switchName);
+        windowMain* w = shownWindow();
+        usePalette(dark ? darkPalette() : m_light);
+        auto* segments = w->findChild<SegmentedControl*>(switchName);
+        QVERIFY(segments);
+        const bool wasEnabled = segments->isEnabled();
+        segments->setEnabled(true);
+        segments->setSelected(0, true);
+        segments->setSelected(1, false);
+        const QColor highlight = segments->palette().color(QPalette::Active, QPalette::Highlight);
+        const double chosen = shareNear(grabbed(segments->segmentButton(0)), highlight);
+        const double other = shareNear(grabbed(segments->segmentButton(1)), highlight);
+        segments->setEnabled(wasEnabled);
+        QVERIFY2(chosen > 0.4, qPrintable(QString::number(chosen)));
+        QVERIFY2(other < 0.05, qPrintable(QString::number(other)));
+    }
+
+    // The sidebar's dividers and the splitter are one line in the palette's
+    // mid tone on the window's background, and nothing else: no white line
+    // glares on a dark window.
+    void dividersInMidTone_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void dividersInMidTone()
+    {
+        QFETCH(bool, dark);
+        windowMain* w = shownWindow();
+        usePalette(dark ? darkPalette() : m_light);
+        const QPalette palette = QApplication::palette();
+        const QColor line = ReadableStyle::midTone(palette);
+        const QColor window = palette.color(QPalette::Window);
+        QVERIFY(std::abs(line.lightness() - window.lightness()) >= 40);
+        QList<QWidget*> dividers { w->sepSlider };
+        for (int i = 0; i < 4; ++i)
+            dividers << w->sepSidebar(i);
+        for (QWidget* divider : dividers) {
+            const QImage image = grabbed(divider);
+            const int middle = image.height() / 2;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor expected = y == middle ? line : window;
+                    QVERIFY2(QColor(image.pixel(x, y)) == expected,
+                        qPrintable(QStringLiteral("%1 at %2,%3").arg(divider->objectName()).arg(x).arg(y)));
+                }
+            }
+        }
     }
 };
 

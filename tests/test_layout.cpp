@@ -4,6 +4,7 @@
 #include "app/lingua.h"
 #include "controls/canvas.h"
 #include "controls/controlarray.h"
+#include "controls/elidinglabel.h"
 #include "controls/listbox.h"
 #include "controls/pagepanel.h"
 #include "controls/segmentedcontrol.h"
@@ -86,6 +87,12 @@ class TestLayout : public QObject {
             QCoreApplication::processEvents();
         }
         QCOMPARE(content->size(), size);
+    }
+
+    // Where a check box's caption ends, in content coordinates.
+    int captionEnd(QCheckBox* box) const
+    {
+        return box->mapTo(w->content(), QPoint(0, 0)).x() + box->sizeHint().width();
     }
 
 private slots:
@@ -358,6 +365,14 @@ private slots:
         QCOMPARE(list->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff, horizontalBar);
     }
 
+    // The lists whose rows are only read mark no current cell, so after
+    // records arrive no row looks half selected.
+    void readOnlyListsMarkNoCurrentCell()
+    {
+        for (ListBox* list : { w->lstExport, w->lstValues, w->lstStats })
+            QVERIFY2(!list->useFocusRing(), qPrintable(list->objectName()));
+    }
+
     void listContents()
     {
         QCOMPARE(w->lstExport->rowCount(), 0);
@@ -461,6 +476,52 @@ private slots:
         QCOMPARE(w->content()->size(), QSize(800, 600));
     }
 
+    // The longest status lines, with the number of rows of a large file,
+    // show whole from the width at which the designed box no longer reaches
+    // over the maximum-details box. In a narrower window the label still
+    // ends after that box's caption and loses the middle of the text, keeping
+    // its start and the counts at its end. It never reaches over a check box
+    // of the context bar.
+    void statusLineShowsWholeText_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("text");
+        const QStringList texts {
+            QStringLiteral("Surface water dissolved oxygen (SWDO) / 48 Entries, 48selected"),
+            QStringLiteral("Surface water conductivity (SWC) / 250000 Entries, 250000selected"),
+            QStringLiteral("Surface water temperature (SWT) / 250000 Entries, 250000selected"),
+            QStringLiteral("Davis station air data (DAVAD) / 250000 Entries, 250000selected"),
+            QStringLiteral("Davis air and soil data (DAVSD) / 250000 Entries, 250000selected"),
+        };
+        for (int width : { 800, 906, 1600 })
+            for (const QString& text : texts)
+                QTest::addRow("%d %s", width, qPrintable(text.section(QLatin1Char(' '), -5, -5)))
+                    << width << text;
+    }
+    void statusLineShowsWholeText()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, text);
+        setContentSize(QSize(width, 704));
+        auto* status = qobject_cast<ElidingLabel*>(w->lblStatus);
+        QVERIFY(status);
+        status->setText(text);
+        const QString shown = status->shownText();
+        QCOMPARE(status->text(), text);
+        QVERIFY(status->fontMetrics().horizontalAdvance(shown) <= status->contentsRect().width());
+        if (width >= 906) {
+            QCOMPARE(shown, text);
+        } else if (shown != text) {
+            QVERIFY(shown.contains(QChar(0x2026)));
+            QVERIFY(shown.startsWith(text.left(12)));
+            QVERIFY(shown.endsWith(text.right(20)));
+        }
+        const int left = status->mapTo(w->content(), QPoint(0, 0)).x();
+        QVERIFY(left > captionEnd(w->chkMaximumDetails));
+        QVERIFY(left > captionEnd(w->chkMarkUnmark));
+        status->setText(QStringLiteral("No protocol selected / No data available"));
+    }
+
     void edgesFollowTheWindow_data()
     {
         QTest::addColumn<QSize>("size");
@@ -511,6 +572,13 @@ private slots:
                                .arg(actual.x()).arg(actual.y()).arg(actual.width()).arg(actual.height())
                                .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())));
         }
+        // The status line keeps 11 points to the right edge and 9 to the
+        // bottom edge, and starts after the maximum-details box's caption.
+        const QRect status = rectOf(w->lblStatus);
+        QCOMPARE(status.right() + 1, size.width() - 11);
+        QCOMPARE(status.bottom() + 1, size.height() - 9);
+        QCOMPARE(status.height(), 20);
+        QVERIFY(status.left() > captionEnd(w->chkMaximumDetails));
         // Nothing on the sidebar's pages ever leaves the sidebar.
         const QRect sidebar = rectOf(w->pnlSidebar);
         for (int page = 0; page < w->pnlSidebar->count(); ++page)

@@ -100,6 +100,8 @@ private slots:
     void selectionSurvivesStructureChanges();
     void scrollPosition();
     void paintHooks();
+    void currentCellMarkOnlyWithFocusRing_data();
+    void currentCellMarkOnlyWithFocusRing();
 };
 
 void TestListBox::columnZeroSurvives()
@@ -975,6 +977,36 @@ void TestListBox::paintHooks()
     QCOMPARE(selectedPen, list.palette().color(QPalette::Active, QPalette::HighlightedText));
     // The empty rows below the last one get their backgrounds too.
     QVERIFY(lastRowSeen > 3);
+}
+
+void TestListBox::currentCellMarkOnlyWithFocusRing_data()
+{
+    QTest::addColumn<bool>("focusRing");
+    QTest::newRow("focus ring") << true;
+    QTest::newRow("no focus ring") << false;
+}
+
+// With the keyboard focus on the list (reached by the keyboard), the style
+// marks the current cell. A list without focus ring looks the same whether
+// it has a current cell or not; with one, the mark shows.
+void TestListBox::currentCellMarkOnlyWithFocusRing()
+{
+    QFETCH(bool, focusRing);
+    ShownList shown(3, 4);
+    ListBox& list = shown.list;
+    list.setUseFocusRing(focusRing);
+    list.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    list.setAttribute(Qt::WA_KeyboardFocusChange);
+    list.setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(list.hasFocus());
+
+    list.selectionModel()->setCurrentIndex(list.model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    QVERIFY(!list.isSelected(0));
+    const QImage marked = list.viewport()->grab().toImage();
+    list.selectionModel()->clearCurrentIndex();
+    const QImage plain = list.viewport()->grab().toImage();
+    QCOMPARE(marked != plain, focusRing);
 }
 
 int main(int argc, char** argv)

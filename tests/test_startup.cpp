@@ -53,6 +53,24 @@ private slots:
         QCOMPARE(w->lstImport->columnCount(), 1);
         QVERIFY(shownMessages().isEmpty());
     }
+
+    // The window opens maximised. Its normal size, the first time and after
+    // being maximised again, gives the content area the designed 744 x 704
+    // widened to the minimum width: 800 x 704.
+    void restoresToDesignedSize()
+    {
+        windowMain* w = windowMain::instance();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(w->isMaximized());
+        for (int round = 0; round < 2; ++round) {
+            w->showNormal();
+            QTRY_VERIFY(!w->isMaximized());
+            QTRY_COMPARE(w->content()->size(), QSize(800, 704));
+            w->showMaximized();
+            QTRY_VERIFY(w->isMaximized());
+        }
+    }
 };
 
 MESOLYN_TEST_MAIN(TestStartup)

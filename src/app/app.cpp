@@ -1,17 +1,21 @@
 #include "app/app.h"
 #include "app/lingua.h"
 #include "app/seams.h"
+#include "appearance/readablestyle.h"
 #include "dialogs/windowprefs.h"
 #include "mainwindow/menubar.h"
 #include "mainwindow/windowmain.h"
 #include <QCheckBox>
 #include <QEvent>
+#include <QStyle>
 
 App::App(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Mesolyn"));
     setApplicationVersion(QStringLiteral("%1.%2.%3").arg(MajorVersion).arg(MinorVersion).arg(BugVersion));
+    // The style in use, with the marks a dark palette would hide kept visible.
+    setStyle(new ReadableStyle(style()->name()));
     m_lastDark = Seams::isDarkAppearance();
     // The one menu bar is built now, before any window exists.
     MenuBar = MainMenuBar::instance();

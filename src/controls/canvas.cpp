@@ -47,7 +47,7 @@ void PlotCanvas::leaveEvent(QEvent*)
 }
 
 SplitterBar::SplitterBar(QWidget* parent)
-    : QFrame(parent)
+    : Separator(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }

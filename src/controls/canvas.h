@@ -1,6 +1,7 @@
 #pragma once
 // Canvases and the splitter bar: plain widgets whose painting and mouse
 // events go to functions of the window that owns them.
+#include "controls/separator.h"
 #include <QFrame>
 #include <QWidget>
 #include <functional>
@@ -33,7 +34,7 @@ private:
 
 // The splitter between the statistics and value lists. It takes no mouse
 // press itself: the press goes on to the window, which moves it.
-class SplitterBar : public QFrame {
+class SplitterBar : public Separator {
     Q_OBJECT
 public:
     explicit SplitterBar(QWidget* parent = nullptr);

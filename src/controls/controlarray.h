@@ -4,6 +4,7 @@
 // derived from the Qt control, whose members carry their `Index` from the
 // moment they are constructed. The window enters a member under the array's
 // name and its index and finds it again by both.
+#include "controls/separator.h"
 #include <QFrame>
 #include <QLabel>
 #include <QtGlobal>
@@ -49,12 +50,12 @@ public:
 };
 
 // The divider lines across the sidebar's pages.
-class sepSidebarMember : public ControlArrayMember<QFrame> {
+class sepSidebarMember : public ControlArrayMember<Separator> {
     Q_OBJECT
     Q_PROPERTY(qint64 Index READ Index CONSTANT)
 public:
     explicit sepSidebarMember(qint64 index, QWidget* parent = nullptr)
-        : ControlArrayMember<QFrame>(index, parent)
+        : ControlArrayMember<Separator>(index, parent)
     {
     }
 };

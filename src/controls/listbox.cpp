@@ -63,6 +63,8 @@ public:
     {
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
+        if (!m_list->useFocusRing())
+            opt.state &= ~QStyle::State_HasFocus;
         const QWidget* widget = opt.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
         const QRect cellRect = opt.rect;
@@ -294,6 +296,13 @@ void ListBox::setDefaultRowHeight(int pixels)
     if (pixels <= 0)
         return;
     verticalHeader()->setDefaultSectionSize(pixels);
+}
+
+void ListBox::setUseFocusRing(bool shown)
+{
+    m_useFocusRing = shown;
+    setAttribute(Qt::WA_MacShowFocusRect, shown);
+    viewport()->update();
 }
 
 void ListBox::setSelectionKind(SelectionKind kind)

@@ -87,6 +87,13 @@ public:
     void setVerticalScrollBarShown(bool shown);
     void setHorizontalScrollBarShown(bool shown);
 
+    // Whether the list marks its current cell (with the style's focus frame
+    // or tint) and shows a focus ring while it has the keyboard focus. On by
+    // default; a list whose rows are only read turns it off, so that no cell
+    // looks half selected.
+    void setUseFocusRing(bool shown);
+    bool useFocusRing() const { return m_useFocusRing; }
+
     // Opens the in-place editor on a cell.
     void editCell(int row, int column);
     // The rectangle of a cell in viewport coordinates.
@@ -152,4 +159,5 @@ private:
     bool m_quietSelection = false; // selection repairs that are no change for the user
     bool m_fitText = false; // columns at least as wide as their texts
     bool m_fitPending = false; // a fit to changed texts is waiting for the event loop
+    bool m_useFocusRing = true;
 };

@@ -1,6 +1,44 @@
 #include "controls/segmentedcontrol.h"
 #include <QHBoxLayout>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
+
+namespace {
+
+// One segment. The chosen one is filled with the palette's highlight and
+// labelled in its highlighted-text colour: a style's own pressed look is
+// barely darker than the others, which is lost on a dark palette.
+class SegmentButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        if (!isChecked()) {
+            painter.drawComplexControl(QStyle::CC_ToolButton, option);
+            return;
+        }
+        // The segment's frame as the style draws it unchosen, then the fill
+        // and the label on top.
+        QStyleOptionToolButton frame = option;
+        frame.state &= ~(QStyle::State_On | QStyle::State_Sunken);
+        frame.text.clear();
+        frame.icon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ToolButton, frame);
+        const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+        painter.fillRect(rect().adjusted(2, 2, -2, -2), palette().color(group, QPalette::Highlight));
+        option.palette.setColor(QPalette::ButtonText, palette().color(group, QPalette::HighlightedText));
+        option.rect = rect();
+        painter.drawControl(QStyle::CE_ToolButtonLabel, option);
+    }
+};
+
+} // namespace
 
 SegmentedControl::SegmentedControl(QWidget* parent)
     : QWidget(parent)
@@ -16,7 +54,7 @@ void SegmentedControl::setSegments(const QStringList& titles)
         delete b;
     m_buttons.clear();
     for (int i = 0; i < titles.size(); ++i) {
-        auto* button = new QToolButton(this);
+        auto* button = new SegmentButton(this);
         button->setText(titles[i]);
         button->setCheckable(true);
         button->setAutoRaise(false);

@@ -13,6 +13,7 @@
 #include "controls/anchors.h"
 #include "controls/canvas.h"
 #include "controls/controlarray.h"
+#include "controls/elidinglabel.h"
 #include "controls/listbox.h"
 #include "controls/pagepanel.h"
 #include "controls/segmentedcontrol.h"
@@ -64,12 +65,6 @@ void makeHeading(QLabel* label, const QString& text, bool transparent)
     font.setBold(true);
     label->setFont(font);
     label->setAutoFillBackground(!transparent);
-}
-
-void makeSeparator(QFrame* line)
-{
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
 }
 
 // A combo box takes typed text. Its list holds only what the program puts
@@ -256,6 +251,7 @@ void windowMain::_CreateControls0()
 
     lstExport = make.add<ListBox>("lstExport", { pnlMode, 2, { 0, -1, 744, 670 }, L | T | R | B, 3 });
     makeList(lstExport, { 16, QString(), false, 25, false, true, false, false });
+    lstExport->setUseFocusRing(false);
 
     cnvPlot = make.add<PlotCanvas>("cnvPlot", { pnlMode, 1, { 0, -1, 314, 670 }, L | T | R | B, 0 });
     cnvPlot->setFocusPolicy(Qt::NoFocus);
@@ -298,7 +294,7 @@ void windowMain::_CreateControls0()
     // Setup page, ID section.
     makeCaption(make.lblUI(2, { pnlSidebar, 1, { 334, 101, 121, 20 }, T | R, 32 }), Lingua::kSiteID());
     makeCaption(make.lblUI(1, { pnlSidebar, 1, { 334, 71, 121, 20 }, L | T, 33 }), Lingua::kUserID());
-    makeSeparator(make.sepSidebar(0, { pnlSidebar, 1, { 334, 134, 390, 4 }, L | T, 35 }));
+    make.sepSidebar(0, { pnlSidebar, 1, { 334, 134, 390, 4 }, L | T, 35 });
     cmbUser = make.add<QComboBox>("cmbUser", { pnlSidebar, 1, { 467, 71, 257, 20 }, T | R, 36 });
     makeComboBox(cmbUser);
     cmbSite = make.add<QComboBox>("cmbSite", { pnlSidebar, 1, { 467, 101, 257, 20 }, T | R, 37 });
@@ -322,7 +318,7 @@ void windowMain::_CreateControls0()
     makePopupMenu(popFormat, dateFormatItems(), 0);
     makeCaption(make.lblUI(5, { pnlSidebar, 1, { 334, 231, 121, 20 }, T | R, 45 }), Lingua::kDateFormat());
 
-    makeSeparator(make.sepSidebar(1, { pnlSidebar, 1, { 334, 264, 390, 4 }, L | T, 46 }));
+    make.sepSidebar(1, { pnlSidebar, 1, { 334, 264, 390, 4 }, L | T, 46 });
     makeHeading(make.lblCategory(2, { pnlSidebar, 1, { 334, 274, 121, 20 }, L | T, 47 }), Lingua::kProtocol(), false);
 
     // Tools page, find and replace section.
@@ -348,7 +344,7 @@ void windowMain::_CreateControls1()
     btnReset->setEnabled(false);
 
     // Tools page, filter section.
-    makeSeparator(make.sepSidebar(2, { pnlSidebar, 2, { 334, 161, 390, 4 }, T | R, 42 }));
+    make.sepSidebar(2, { pnlSidebar, 2, { 334, 161, 390, 4 }, T | R, 42 });
     makeHeading(make.lblCategory(4, { pnlSidebar, 2, { 334, 172, 121, 20 }, T | R, 43 }), Lingua::kFilter(), false);
     makeCaption(make.lblUI(18, { pnlSidebar, 2, { 334, 201, 121, 20 }, T | R, 44 }), Lingua::kColumn());
     makeCaption(make.lblUI(12, { pnlSidebar, 2, { 334, 231, 121, 20 }, T | R, 45 }), Lingua::kCell());
@@ -358,7 +354,7 @@ void windowMain::_CreateControls1()
     // The search numbers the operators by their place in this list.
     popOperator = make.add<QComboBox>("popOperator", { pnlSidebar, 2, { 467, 232, 257, 20 }, T | R, 47 });
     makePopupMenu(popOperator, editing::findOperatorTexts(), 0);
-    makeSeparator(make.sepSidebar(3, { pnlSidebar, 2, { 334, 264, 390, 4 }, T | R, 48 }));
+    make.sepSidebar(3, { pnlSidebar, 2, { 334, 264, 390, 4 }, T | R, 48 });
     makeHeading(make.lblCategory(5, { pnlSidebar, 2, { 334, 274, 121, 20 }, T | R, 49 }), Lingua::kMatches(), false);
 
     // The switch between the sidebar's Setup and Tools pages, above the
@@ -371,11 +367,11 @@ void windowMain::_CreateControls1()
     // headings and the statistics list.
     lstValues = make.add<ListBox>("lstValues", { pnlMode, 1, { 334, 478, 390, 171 }, T | R | B, 10 });
     makeList(lstValues, { 2, QStringLiteral("195"), true, 30, true, false, true, false });
+    lstValues->setUseFocusRing(false);
     lstValues->setHeading(0, Lingua::kTimeStamp());
     lstValues->setHeading(1, Lingua::kValue());
 
     sepSlider = make.add<SplitterBar>("sepSlider", { pnlMode, 1, { 334, 421, 390, 30 }, T | R, 11 });
-    makeSeparator(sepSlider);
 
     makeHeading(make.lblCategory(6, { pnlMode, 1, { 334, 10, 204, 20 }, T | R, 13 }), Lingua::kStatistics(), false);
     // This heading overlaps the splitter's band, which shows through it.
@@ -385,6 +381,7 @@ void windowMain::_CreateControls1()
     // value, column 0 of rows 4 to 10 the box that draws it in the graph.
     lstStats = make.add<ListBox>("lstStats", { pnlMode, 1, { 334, 42, 390, 377 }, T | R, 14 });
     makeList(lstStats, { 3, QStringLiteral("25, 200"), false, 25, true, false, true, false });
+    lstStats->setUseFocusRing(false);
     for (const QString& label : { Lingua::kNumber(), Lingua::kStartValue(), Lingua::kEndValue(), Lingua::kSum(),
              Lingua::kMinimum(), Lingua::kMaximum(), Lingua::kLowerQuartile(), Lingua::kUpperQuartile(),
              Lingua::kIQR(), Lingua::kMedian(), Lingua::kMean(), Lingua::kRange(), Lingua::kAverageDeviation(),
@@ -417,10 +414,13 @@ void windowMain::_CreateControls1()
     chkMaximumDetails->setChecked(false);
     chkMaximumDetails->setEnabled(false);
 
-    // The status line. In a window narrower than 906 points it reaches over
-    // the end of the maximum-details box; clicks there still go to the box.
-    lblStatus = make.add<QLabel>("lblStatus", { nullptr, 0, { 350, 675, 383, 20 }, R | B, 23 });
-    lblStatus->setTextFormat(Qt::PlainText);
+    // The status line keeps 11 points to the right edge and reaches left up
+    // to a small gap after the maximum-details box's caption, the rightmost
+    // caption of the context bar, so it never covers a box; a text longer
+    // than that loses its middle.
+    chkMaximumDetails->ensurePolished();
+    const int statusLeft = 329 + chkMaximumDetails->sizeHint().width() + 8;
+    lblStatus = make.add<ElidingLabel>("lblStatus", { nullptr, 0, { statusLeft, 675, 733 - statusLeft, 20 }, L | R | B, 23 });
     lblStatus->setText(QStringLiteral("Untitled"));
     lblStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblStatus->setAttribute(Qt::WA_TransparentForMouseEvents);

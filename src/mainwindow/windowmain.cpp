@@ -4,6 +4,7 @@
 #include "mainwindow/menubar.h"
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -19,6 +20,10 @@ windowMain::windowMain()
     m_content->installEventFilter(this);
     Layout();
     CreateControls();
+    // Once the toolbar stands, the window can take the size that gives the
+    // content area its designed size; maximising later keeps it as the
+    // size the window returns to.
+    resizeToDesignedContent();
     Event_Open();
 }
 
@@ -69,6 +74,15 @@ void windowMain::Layout()
     m_content->resize(744, 704);
     m_content->setMinimumSize(800, 600);
     setMaximumSize(32000, 32000);
+}
+
+void windowMain::resizeToDesignedContent()
+{
+    const QSize wanted = QSize(744, 704).expandedTo(m_content->minimumSize());
+    // Places the menu bar, the toolbar and the content area for the window's
+    // present size, so the difference between the two sizes is known.
+    layout()->activate();
+    resize(size() + wanted - m_content->size());
 }
 
 void windowMain::paintEvent(QPaintEvent* event)

@@ -512,6 +512,9 @@ public:
     void CreateControls();
     void _CreateControls0();
     void _CreateControls1();
+    // Sizes the window so that its content area has the designed size,
+    // widened or heightened to the content area's minimum.
+    void resizeToDesignedContent();
     // Connects the controls' events to the window's handlers, one group per
     // part of the program (each group is defined beside its handlers).
     void connectHandlers();

@@ -1,7 +1,9 @@
 // Saves pictures of the main window's pages, for looking at the layout:
 // the Editor view with the sidebar's Setup page and with its Tools page, the
-// Graph view and the Preview view, each at two window sizes, and the Preview
-// view with air temperature records chosen from the Atmosphere menu. Usage:
+// Graph view and the Preview view, and the Graph and Preview views with air
+// temperature records chosen from the Atmosphere menu; each at two window
+// sizes, in the light palette and in a dark one ("light-" and "dark-" in the
+// file names). Usage:
 //   mesolyn_screenshots OUTPUT_FOLDER
 // The per-user folders are redirected to a test location, so no preferences
 // are read or written.
@@ -9,9 +11,11 @@
 #include "app/lingua.h"
 #include "controls/listbox.h"
 #include "controls/segmentedcontrol.h"
+#include "darkpalette.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/windowmain.h"
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 #include <QDir>
@@ -86,19 +90,35 @@ int main(int argc, char** argv)
     w->show();
     fillEditor(w);
 
-    bool ok = true;
-    for (QSize size : { QSize(800, 704), QSize(1280, 800) }) {
-        setContentSize(w, size);
-        const QString suffix = QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height());
-        show(w, 0, 1);
-        ok &= save(w, out.filePath(QStringLiteral("editor-setup") + suffix));
-        show(w, 0, 2);
-        ok &= save(w, out.filePath(QStringLiteral("editor-tools") + suffix));
-        show(w, 1, 1);
-        ok &= save(w, out.filePath(QStringLiteral("graph") + suffix));
-        show(w, 2, 1);
-        ok &= save(w, out.filePath(QStringLiteral("preview") + suffix));
-    }
+    const QPalette light = QApplication::palette();
+    const QSize sizes[] = { QSize(800, 704), QSize(1600, 924) };
+    // Each view in both palettes at both sizes, `records` naming the files
+    // of the views with records.
+    auto shootAll = [&](bool records) {
+        bool shot = true;
+        for (bool dark : { false, true }) {
+            QApplication::setPalette(dark ? darkPalette() : light);
+            for (QSize size : sizes) {
+                setContentSize(w, size);
+                const QString prefix = QLatin1String(dark ? "dark-" : "light-");
+                const QString suffix = QStringLiteral("%1-%2x%3.png")
+                                           .arg(QLatin1String(records ? "-records" : ""))
+                                           .arg(size.width())
+                                           .arg(size.height());
+                show(w, 0, 1);
+                shot &= save(w, out.filePath(prefix + QStringLiteral("editor-setup") + suffix));
+                show(w, 0, 2);
+                shot &= save(w, out.filePath(prefix + QStringLiteral("editor-tools") + suffix));
+                show(w, 1, 1);
+                shot &= save(w, out.filePath(prefix + QStringLiteral("graph") + suffix));
+                show(w, 2, 1);
+                shot &= save(w, out.filePath(prefix + QStringLiteral("preview") + suffix));
+            }
+        }
+        QApplication::setPalette(light);
+        return shot;
+    };
+    bool ok = shootAll(false);
 
     // Records: column 1 is the time, column 2 the air temperature in °C;
     // the protocol is chosen from the Atmosphere menu in the Preview view.
@@ -122,9 +142,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the Atmosphere menu offers no air temperature\n");
         return 1;
     }
-    for (QSize size : { QSize(800, 704), QSize(1280, 800) }) {
-        setContentSize(w, size);
-        ok &= save(w, out.filePath(QStringLiteral("preview-records-%1x%2.png").arg(size.width()).arg(size.height())));
-    }
+    // A statistics line is drawn, and the status line is as long as the
+    // longest protocol captions make it.
+    w->lstStats->setCellCheck(9, 0, true);
+    w->lblStatus->setText(QStringLiteral("Surface water dissolved oxygen (SWDO) / 250000 Entries, 250000selected"));
+    ok &= shootAll(true);
     return ok ? 0 : 1;
 }
