@@ -72,6 +72,12 @@ public:
     void endBulk();
 
     QString cell(int row, int column) const;
+    // The text the lists show of a cell: its first kDisplayedCharacters
+    // characters. Beyond them a cell would only cost time and memory in the
+    // text layout of each paint, for text far wider than any column; the cell
+    // itself stays whole for everything else, the in-place editor included.
+    static constexpr int kDisplayedCharacters = 4000;
+    QString displayText(int row, int column) const;
     // The view stays valid until the store is next changed.
     QByteArrayView cellUtf8(int row, int column) const;
     void setCell(int row, int column, const QString& text);
@@ -254,11 +260,19 @@ protected:
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 private:
+    // One entry of a column-width template, read once when it is set.
+    struct WidthEntry {
+        enum Kind : uint8_t { Share, Pixels, Percent } kind;
+        double value;
+    };
+    static std::vector<WidthEntry> parseColumnWidths(const QString& widthTemplate);
+    static QList<int> columnWidthsFor(const std::vector<WidthEntry>& entries, int columns, int width);
     void applyColumnWidths();
     void selectWholeRows();
     bool consumePress(QMouseEvent* event);
     ListBoxModel* m_model;
     QString m_widths;
+    std::vector<WidthEntry> m_widthEntries;
     bool m_pressConsumed = false; // the last press went to cellClick, so its release and drag do too
     bool m_inDoubleClick = false;
     bool m_quietSelection = false; // selection repairs that are no change for the user

@@ -98,14 +98,16 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
     // From here the previous data is gone.
     resetUI();
     try {
+        // The widths come before the columns, so that the columns get their
+        // widths as they are added, in one pass.
         QStringList widths { QStringLiteral("25") };
+        for (int k = 1; k <= columns; ++k)
+            widths << QStringLiteral("150");
+        lstImport->setColumnWidths(widths.join(QLatin1Char(',')));
         lstImport->setColumnCount(columns + 1);
         lstImport->setHeading(0, QStringLiteral(" "));
-        for (int k = 1; k <= columns; ++k) {
+        for (int k = 1; k <= columns; ++k)
             lstImport->setHeading(k, Lingua::kColumn() + QLatin1Char(' ') + QString::number(k));
-            widths << QStringLiteral("150");
-        }
-        lstImport->setColumnWidths(widths.join(QLatin1Char(',')));
 
         // The list's store takes the file's text over and its cells point
         // into it, so the text is not copied.
