@@ -167,11 +167,19 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
     {
         const QSignalBlocker columnBlocker(popColumn);
         const QSignalBlocker timeBlocker(cmbColumn);
+        // Each box takes its items in one go rather than one signal and one
+        // update per column.
+        QStringList headings;
+        QStringList numbers;
+        headings.reserve(columns);
+        numbers.reserve(columns);
         for (int k = 1; k <= columns; ++k) {
             lstImport->setColumnType(k, ListBoxModel::TypeTextField);
-            popColumn->addItem(lstImport->heading(k));
-            cmbColumn->addItem(QString::number(k));
+            headings << lstImport->heading(k);
+            numbers << QString::number(k);
         }
+        popColumn->addItems(headings);
+        cmbColumn->addItems(numbers);
         popColumn->setCurrentIndex(0);
         // Rows are offered, none is chosen: the time column stays unnamed.
         cmbColumn->setCurrentIndex(-1);
