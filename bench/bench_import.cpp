@@ -2,10 +2,14 @@
 // and eight numbers each) into the main window through the program's own
 // import, without its file and delimiter dialogs, and prints the time taken
 // and the peak memory of the process; then unchecks and checks all rows
-// through the Check / Uncheck box.
+// through the Check / Uncheck box. Two more shapes are timed from the
+// import to the end of the first paint of the editor list: one line of many
+// fields, and one line with a single huge cell.
 //
-//   bench_import           both sizes, each in a fresh process
-//   bench_import LINES     one file of LINES lines in this process
+//   bench_import              all of them, each in a fresh process
+//   bench_import LINES        one file of LINES lines in this process
+//   bench_import fields N     one line of N fields in this process
+//   bench_import cell MB      one line whose second field is MB megabytes
 
 #include "benchsupport.h"
 #include "app/app.h"
@@ -88,6 +92,91 @@ int benchOne(int lines)
     return 0;
 }
 
+// Imports `path` and paints the window once, then prints the times, the
+// peak memory and the shape of the editor list.
+int importAndPaint(const QString& path, const char* what)
+{
+    const double fileMb = double(QFileInfo(path).size()) / 1e6;
+    windowMain* window = windowMain::instance();
+    window->show();
+    QCoreApplication::processEvents();
+
+    QElapsedTimer timer;
+    timer.start();
+    const bool imported = window->importCSVFile(path, QStringLiteral(";"));
+    const qint64 importMs = timer.elapsed();
+    // Painted straight away rather than left to the event loop, so that the
+    // time surely includes a paint of the editor list.
+    window->lstImport->viewport()->repaint();
+    QCoreApplication::processEvents();
+    const qint64 shownMs = timer.elapsed();
+    const long peakKb = statusKb("VmHWM:");
+    if (!imported || window->lstImport->rowCount() != 1) {
+        std::fprintf(stderr, "unexpected result: %d rows\n", window->lstImport->rowCount());
+        return 1;
+    }
+    std::printf("%s, %6.1f MB: import %5lld ms (%5lld ms with the first paint); peak RSS %6.1f MB; "
+                "%d columns\n",
+        what, fileMb, qlonglong(importMs), qlonglong(shownMs), double(peakKb) * 1024.0 / 1e6,
+        window->lstImport->columnCount());
+    return 0;
+}
+
+// One line of `fields` short fields: the column widths are set for each.
+int benchFields(int fields)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.csv"));
+    QFile file(path);
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+        return 1;
+    }
+    QByteArray line;
+    for (int k = 0; k < fields; ++k) {
+        if (k > 0)
+            line.append(';');
+        line.append(QByteArray::number(k % 1000));
+    }
+    line.append('\n');
+    if (file.write(line) != line.size() || !file.flush()) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+        return 1;
+    }
+    file.close();
+    char what[64];
+    std::snprintf(what, sizeof what, "one line of %7d fields", fields);
+    return importAndPaint(path, what);
+}
+
+// One line of a date/time, a cell of `megabytes` MB of words, and a number.
+int benchHugeCell(int megabytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cell.csv"));
+    QFile file(path);
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+        return 1;
+    }
+    QByteArray chunk;
+    while (chunk.size() < (1 << 20))
+        chunk.append("lorem ipsum dolor ");
+    chunk.truncate(1 << 20);
+    bool ok = file.write("2024.03.01 00:00;") > 0;
+    for (int k = 0; ok && k < megabytes; ++k)
+        ok = file.write(chunk) == chunk.size();
+    ok = ok && file.write(";12,5\n") > 0 && file.flush();
+    if (!ok) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+        return 1;
+    }
+    file.close();
+    char what[64];
+    std::snprintf(what, sizeof what, "one line, one cell of %4d MB", megabytes);
+    return importAndPaint(path, what);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,13 +186,17 @@ int main(int argc, char** argv)
         App app(argc, argv);
         Seams::messageHook
             = [](const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); };
+        if (argc > 2 && std::strcmp(argv[1], "fields") == 0)
+            return benchFields(std::atoi(argv[2]));
+        if (argc > 2 && std::strcmp(argv[1], "cell") == 0)
+            return benchHugeCell(std::atoi(argv[2]));
         return benchOne(std::atoi(argv[1]));
     }
     // Each size in a process of its own, so that each peak is its own.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    for (const char* lines : { "100000", "1000000" }) {
-        const int status = std::system((std::string("\"") + argv[0] + "\" " + lines).c_str());
+    for (const char* args : { "100000", "1000000", "fields 200000", "fields 1000000", "cell 200" }) {
+        const int status = std::system((std::string("\"") + argv[0] + "\" " + args).c_str());
         if (status != 0)
             return 1;
     }

@@ -816,6 +816,33 @@ private slots:
         QVERIFY(highlighted());
     }
 
+    // A huge cell is shown cut in the editor list and in the match list, but
+    // find reaches its end, the match keeps it whole and a replacement there
+    // leaves the rest of it as it was.
+    void hugeCellIsShownCutAndKeptWhole()
+    {
+        const QString huge = QStringLiteral("lorem ipsum ").repeated(50000) + QStringLiteral("needle");
+        load({ { "abc", huge, "9" } });
+        const QAbstractItemModel* editor = w->lstImport->model();
+        QCOMPARE(editor->data(editor->index(0, 2), Qt::DisplayRole).toString(),
+            huge.left(ListBoxModel::kDisplayedCharacters));
+
+        search(Contains, QStringLiteral("needle"));
+        QCOMPARE(matches(), QStringList { huge + QStringLiteral("|0|2") });
+        const QAbstractItemModel* found = w->lstMatches->model();
+        QCOMPARE(found->data(found->index(0, 0), Qt::DisplayRole).toString(),
+            huge.left(ListBoxModel::kDisplayedCharacters));
+        w->lstMatches->setListIndex(0);
+        QVERIFY(highlighted());
+        QVERIFY(!w->lstImport->viewport()->grab().isNull());
+
+        w->cmbReplace->setEditText(QStringLiteral("pin"));
+        w->btnReplace->click();
+        QCOMPARE(w->lstImport->cell(0, 2), huge.chopped(6) + QStringLiteral("pin"));
+        QCOMPARE(w->lstImport->store()->cellUtf8(0, 2),
+            QByteArrayView((huge.chopped(6) + QStringLiteral("pin")).toUtf8()));
+    }
+
     // A replaced reading reaches the records the next assembly builds.
     void replacedValueReachesTheRecords()
     {

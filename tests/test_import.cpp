@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -366,6 +367,47 @@ private slots:
         QVERIFY(!w->lstImport->cellCheck(1, 0));
         QCOMPARE(w->vChecked, qint64(2));
         QCOMPARE(w->lstExport->rowCount(), 3);
+    }
+
+    // A wide file's columns get their widths in one pass: each section is
+    // resized at most once, and while the header does not repaint, since a
+    // repainting header walks every section before each one it resizes.
+    void wideFileGetsItsWidthsInOnePass()
+    {
+        QVERIFY(w->importCSVFile(testDataPath(QStringLiteral("csv_comma_quotes.csv")), QStringLiteral(",")));
+        const int columns = 400;
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("wide.csv"));
+        QStringList fields;
+        for (int k = 1; k <= columns; ++k)
+            fields << QString::number(k);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(fields.join(QLatin1Char(';')).toUtf8() + '\n') > 0);
+        file.close();
+
+        QHeaderView* header = w->lstImport->horizontalHeader();
+        QList<int> resized;
+        bool whileRepainting = false;
+        const QMetaObject::Connection spy
+            = connect(header, &QHeaderView::sectionResized, this, [&](int section) {
+                  resized << section;
+                  whileRepainting = whileRepainting || header->updatesEnabled();
+              });
+        importThroughDialogs(path, Answer::Semicolon);
+        disconnect(spy);
+
+        QCOMPARE(w->lstImport->columnCount(), columns + 1);
+        QCOMPARE(QSet<int>(resized.cbegin(), resized.cend()).size(), resized.size());
+        QVERIFY(!whileRepainting);
+        QVERIFY(header->updatesEnabled());
+        QList<int> widths;
+        for (int k = 0; k <= columns; ++k)
+            widths << header->sectionSize(k);
+        QList<int> expected(columns + 1, 150);
+        expected[0] = 25;
+        QCOMPARE(widths, expected);
     }
 };
 

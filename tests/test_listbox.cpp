@@ -79,6 +79,8 @@ private slots:
     void columnCountChangeKeepsCells();
     void cellTexts_data();
     void cellTexts();
+    void displayedTextIsCut_data();
+    void displayedTextIsCut();
     void outOfRangeIsHarmless();
     void appendRowUtf8ShortAndLongRows();
     void bulkFillAnnouncesRowsOnce();
@@ -182,7 +184,8 @@ void TestListBox::cellTexts()
     list.setCell(1, 1, text);
     QCOMPARE(list.cell(1, 1), text);
     QCOMPARE(list.store()->cellUtf8(1, 1), QByteArrayView(text.toUtf8()));
-    QCOMPARE(list.store()->data(list.store()->index(1, 1), Qt::DisplayRole).toString(), text);
+    QCOMPARE(list.store()->data(list.store()->index(1, 1), Qt::DisplayRole).toString(),
+        text.left(ListBoxModel::kDisplayedCharacters));
     // The neighbours are untouched.
     QCOMPARE(rowTexts(*list.store(), 0), (QStringList{"L0", "M0", "R0"}));
     QCOMPARE(list.cell(1, 0), QStringLiteral("L1"));
@@ -193,6 +196,42 @@ void TestListBox::cellTexts()
     QCOMPARE(list.cell(3, 0), text);
     QCOMPARE(list.cell(3, 1), text);
     QCOMPARE(list.cell(3, 2), QString());
+}
+
+// A list shows the start of a long cell, never a half character, while the
+// cell itself, as the editor, find and the records read it, stays whole.
+void TestListBox::displayedTextIsCut_data()
+{
+    const int limit = ListBoxModel::kDisplayedCharacters;
+    const QString thermometer = QStringLiteral("🌡"); // two UTF-16 halves
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("at the limit") << QString(limit, QLatin1Char('x')) << QString(limit, QLatin1Char('x'));
+    QTest::newRow("one past") << QString(limit + 1, QLatin1Char('x')) << QString(limit, QLatin1Char('x'));
+    QTest::newRow("more bytes than the limit, fewer characters")
+        << QString(limit / 2, QChar(0x6C17)) << QString(limit / 2, QChar(0x6C17));
+    QTest::newRow("two-byte characters") << QString(limit + 10, QChar(0xE9)) << QString(limit, QChar(0xE9));
+    const QString before = QString(limit - 1, QLatin1Char('x'));
+    QTest::newRow("a character in two halves at the cut")
+        << before + thermometer + QStringLiteral("end") << before;
+    QTest::newRow("a megabyte") << QStringLiteral("lorem ipsum ").repeated(90000)
+                                << QStringLiteral("lorem ipsum ").repeated(90000).left(limit);
+}
+
+void TestListBox::displayedTextIsCut()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    ListBox list;
+    list.setColumnCount(2);
+    list.addRow({ QStringLiteral("a"), text });
+    ListBoxModel* store = list.store();
+    const QModelIndex index = store->index(0, 1);
+    QCOMPARE(store->data(index, Qt::DisplayRole).toString(), shown);
+    QCOMPARE(store->displayText(0, 1), shown);
+    QCOMPARE(store->data(index, Qt::EditRole).toString(), text);
+    QCOMPARE(list.cell(0, 1), text);
+    QCOMPARE(store->cellUtf8(0, 1), QByteArrayView(text.toUtf8()));
 }
 
 void TestListBox::outOfRangeIsHarmless()

@@ -204,45 +204,71 @@ void ListBox::setHasHeading(bool shown)
     horizontalHeader()->setVisible(shown);
 }
 
+std::vector<ListBox::WidthEntry> ListBox::parseColumnWidths(const QString& widthTemplate)
+{
+    std::vector<WidthEntry> entries;
+    if (QStringView(widthTemplate).trimmed().isEmpty())
+        return entries;
+    const QList<QStringView> texts = QStringView(widthTemplate).split(QLatin1Char(','));
+    entries.reserve(size_t(texts.size()));
+    for (const QStringView text : texts) {
+        const QStringView entry = text.trimmed();
+        bool ok = false;
+        WidthEntry parsed { WidthEntry::Share, 0 };
+        if (entry.endsWith(QLatin1Char('%'))) {
+            const double percent = entry.chopped(1).trimmed().toDouble(&ok);
+            if (ok)
+                parsed = percent > 0 ? WidthEntry { WidthEntry::Percent, percent }
+                                     : WidthEntry { WidthEntry::Pixels, 0 };
+        } else if (entry != QLatin1String("*")) {
+            const double pixels = entry.toDouble(&ok);
+            if (ok)
+                parsed = WidthEntry { WidthEntry::Pixels, pixels > 0 ? double(std::lround(pixels)) : 0 };
+        }
+        // "*", and an entry that is blank or no number, share what is left.
+        entries.push_back(parsed);
+    }
+    return entries;
+}
+
 QList<int> ListBox::columnWidthsFor(const QString& widthTemplate, int columns, int width)
+{
+    return columnWidthsFor(parseColumnWidths(widthTemplate), columns, width);
+}
+
+QList<int> ListBox::columnWidthsFor(const std::vector<WidthEntry>& entries, int columns, int width)
 {
     columns = std::max(0, columns);
     width = std::max(0, width);
-    if (widthTemplate.trimmed().isEmpty())
+    if (entries.empty())
         return QList<int>(columns, -1);
 
     QList<int> widths(columns, 0);
     QList<bool> star(columns, false);
-    const QStringList entries = widthTemplate.split(QLatin1Char(','));
-    const int given = std::min(int(entries.size()), columns);
+    const int given = int(std::min(entries.size(), size_t(columns)));
     int used = 0;
     int stars = 0;
     // Shares are rounded on their running sum, so that shares adding up to
     // the whole width fill it to the last pixel and leave nothing over.
     double percentSoFar = 0;
     for (int column = 0; column < given; ++column) {
-        const QString entry = entries[column].trimmed();
-        bool ok = false;
-        if (entry.endsWith(QLatin1Char('%'))) {
-            const double percent = entry.chopped(1).trimmed().toDouble(&ok);
-            if (ok && percent > 0) {
-                const int before = int(std::floor(width * percentSoFar / 100.0));
-                percentSoFar += percent;
-                widths[column] = int(std::floor(width * percentSoFar / 100.0)) - before;
-            } else if (ok) {
-                widths[column] = 0;
-            }
-        } else if (entry != QLatin1String("*")) {
-            const double pixels = entry.toDouble(&ok);
-            if (ok)
-                widths[column] = pixels > 0 ? int(std::lround(pixels)) : 0;
-        }
-        if (ok) {
+        const WidthEntry& entry = entries[size_t(column)];
+        switch (entry.kind) {
+        case WidthEntry::Percent: {
+            const int before = int(std::floor(width * percentSoFar / 100.0));
+            percentSoFar += entry.value;
+            widths[column] = int(std::floor(width * percentSoFar / 100.0)) - before;
             used += widths[column];
-        } else {
-            // "*", and an entry that is blank or no number, share what is left.
+            break;
+        }
+        case WidthEntry::Pixels:
+            widths[column] = int(entry.value);
+            used += widths[column];
+            break;
+        case WidthEntry::Share:
             star[column] = true;
             ++stars;
+            break;
         }
     }
     // Columns the template leaves out take the rest like "*" (a value column
@@ -269,16 +295,25 @@ QList<int> ListBox::columnWidthsFor(const QString& widthTemplate, int columns, i
 void ListBox::setColumnWidths(const QString& widthTemplate)
 {
     m_widths = widthTemplate;
+    // Read once here: the widths are worked out again on every resize.
+    m_widthEntries = parseColumnWidths(widthTemplate);
     applyColumnWidths();
 }
 
 void ListBox::applyColumnWidths()
 {
     QHeaderView* header = horizontalHeader();
-    const int columns = m_model->columns();
+    const int columns = std::min(m_model->columns(), int(header->count()));
     const QList<int> widths
-        = m_fitText ? fittedWidthsInView() : columnWidthsFor(m_widths, columns, viewport()->width());
-    for (int column = 0; column < columns && column < header->count(); ++column) {
+        = m_fitText ? fittedWidthsInView() : columnWidthsFor(m_widthEntries, columns, viewport()->width());
+    // A header that repaints works out, for each section it resizes, where
+    // that section now lies, which walks every section before it: a pass over
+    // many columns would take time in the square of their number. With its
+    // updates off the header only takes each new size, and it is repainted
+    // once when all are set.
+    const bool updates = header->updatesEnabled();
+    header->setUpdatesEnabled(false);
+    for (int column = 0; column < columns; ++column) {
         const int width = widths[column];
         if (width == 0) {
             if (!header->isSectionHidden(column))
@@ -289,6 +324,9 @@ void ListBox::applyColumnWidths()
             header->setSectionHidden(column, false);
         header->resizeSection(column, width < 0 ? header->defaultSectionSize() : width);
     }
+    header->setUpdatesEnabled(updates);
+    if (updates)
+        header->viewport()->update();
 }
 
 void ListBox::setDefaultRowHeight(int pixels)
@@ -565,9 +603,23 @@ void ListBox::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(viewport());
     const QRect dirty = event->rect();
-    const int columns = m_model->columns();
+    // Only the columns under the dirty area, however many the list has. A
+    // position past the sections stands for the end it lies beyond.
+    QHeaderView* header = horizontalHeader();
+    if (header->count() == 0)
+        return;
+    auto sectionAt = [header](int x, bool pastEnd) {
+        const int visual = header->visualIndexAt(x);
+        return visual >= 0 ? visual : (pastEnd ? header->count() - 1 : 0);
+    };
+    const bool rightToLeft = isRightToLeft();
+    const int fromLeft = sectionAt(dirty.left(), rightToLeft);
+    const int fromRight = sectionAt(dirty.right(), !rightToLeft);
+    const int firstVisual = std::min(fromLeft, fromRight);
+    const int lastVisual = std::max(fromLeft, fromRight);
     for (int row = m_model->rowCount(); y < bottom; ++row, y += rowHeight) {
-        for (int column = 0; column < columns; ++column) {
+        for (int visual = firstVisual; visual <= lastVisual; ++visual) {
+            const int column = header->logicalIndex(visual);
             if (isColumnHidden(column))
                 continue;
             const QRect rect(columnViewportPosition(column), y, columnWidth(column), rowHeight);

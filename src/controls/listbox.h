@@ -145,6 +145,13 @@ protected:
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 private:
+    // One entry of a column-width template, read once when it is set.
+    struct WidthEntry {
+        enum Kind : uint8_t { Share, Pixels, Percent } kind;
+        double value;
+    };
+    static std::vector<WidthEntry> parseColumnWidths(const QString& widthTemplate);
+    static QList<int> columnWidthsFor(const std::vector<WidthEntry>& entries, int columns, int width);
     void applyColumnWidths();
     QList<int> fittedWidthsInView() const;
     QList<int> textWidthsInView(const QList<int>& shown) const;
@@ -154,6 +161,7 @@ private:
     bool openCellMenuByKey();
     ListBoxModel* m_model;
     QString m_widths;
+    std::vector<WidthEntry> m_widthEntries;
     bool m_pressConsumed = false; // the last press went to cellClick, so its release and drag do too
     bool m_inDoubleClick = false;
     bool m_quietSelection = false; // selection repairs that are no change for the user

@@ -45,6 +45,7 @@ QVariant ListBoxModel::data(const QModelIndex& index, int role) const
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
+        return displayText(row, column);
     case Qt::EditRole:
         return cell(row, column);
     case Qt::CheckStateRole:
@@ -54,6 +55,23 @@ QVariant ListBoxModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+QString ListBoxModel::displayText(int row, int column) const
+{
+    // A UTF-8 character is at most four bytes, so this many bytes hold the
+    // characters shown; a character cut at the end of them falls outside.
+    const QByteArrayView utf8 = cellUtf8(row, column);
+    const qsizetype shownBytes = qsizetype(kDisplayedCharacters) * 4;
+    if (utf8.size() <= kDisplayedCharacters)
+        return QString::fromUtf8(utf8);
+    QString text = QString::fromUtf8(utf8.first(std::min(utf8.size(), shownBytes)));
+    if (text.size() > kDisplayedCharacters) {
+        text.truncate(kDisplayedCharacters);
+        if (text.back().isHighSurrogate())
+            text.chop(1);
+    }
+    return text;
 }
 
 bool ListBoxModel::setData(const QModelIndex& index, const QVariant& value, int role)

@@ -73,6 +73,12 @@ public:
     void endBulk();
 
     QString cell(int row, int column) const;
+    // The text the lists show of a cell: its first kDisplayedCharacters
+    // characters. Beyond them a cell would only cost time and memory in the
+    // text layout of each paint, for text far wider than any column; the cell
+    // itself stays whole for everything else, the in-place editor included.
+    static constexpr int kDisplayedCharacters = 4000;
+    QString displayText(int row, int column) const;
     // The view stays valid until the store is next changed.
     QByteArrayView cellUtf8(int row, int column) const;
     void setCell(int row, int column, const QString& text);

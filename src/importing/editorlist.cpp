@@ -88,9 +88,11 @@ bool windowMain::lstImport_CellBackgroundPaint(QPainter& g, const QRect& cell, i
     }
     if (aHighlightCell[1] > 0 && column == aHighlightCell[1] && row == aHighlightCell[0]) {
         // A box as wide as the cell's text and ten pixels more, from the
-        // cell's left edge, over the full height.
+        // cell's left edge, over the full height; the text measured is the
+        // text the list shows, as a huge cell is shown cut.
         g.setOpacity(1.0);
-        const int width = g.fontMetrics().horizontalAdvance(lstImport->cell(row, column)) + 10;
+        const int width
+            = g.fontMetrics().horizontalAdvance(lstImport->store()->displayText(row, column)) + 10;
         const QRect box(cell.left(), cell.top(), width, cell.height());
         g.fillRect(box, cOrange25);
         g.setPen(cOrange75);

@@ -156,14 +156,16 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
     // From here the previous data is gone; nothing below allocates more
     // than the headings.
     resetUI();
+    // The widths come before the columns, so that the columns get their
+    // widths as they are added, in one pass.
     QStringList widths { QStringLiteral("25") };
+    for (int k = 1; k <= columns; ++k)
+        widths << QStringLiteral("150");
+    lstImport->setColumnWidths(widths.join(QLatin1Char(',')));
     lstImport->setColumnCount(columns + 1);
     lstImport->setHeading(0, QStringLiteral(" "));
-    for (int k = 1; k <= columns; ++k) {
+    for (int k = 1; k <= columns; ++k)
         lstImport->setHeading(k, Lingua::kColumn() + QLatin1Char(' ') + QString::number(k));
-        widths << QStringLiteral("150");
-    }
-    lstImport->setColumnWidths(widths.join(QLatin1Char(',')));
     lstImport->store()->takeRows(editorRows);
     lstExport->store()->takeRows(recordRows);
 
@@ -178,11 +180,19 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
     {
         const QSignalBlocker columnBlocker(popColumn);
         const QSignalBlocker timeBlocker(cmbColumn);
+        // Each box takes its items in one go rather than one signal and one
+        // update per column.
+        QStringList headings;
+        QStringList numbers;
+        headings.reserve(columns);
+        numbers.reserve(columns);
         for (int k = 1; k <= columns; ++k) {
             lstImport->setColumnType(k, ListBoxModel::TypeTextField);
-            popColumn->addItem(lstImport->heading(k));
-            cmbColumn->addItem(QString::number(k));
+            headings << lstImport->heading(k);
+            numbers << QString::number(k);
         }
+        popColumn->addItems(headings);
+        cmbColumn->addItems(numbers);
         popColumn->setCurrentIndex(0);
         // Rows are offered, none is chosen: the time column stays unnamed.
         cmbColumn->setCurrentIndex(-1);
