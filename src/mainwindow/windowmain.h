@@ -279,6 +279,11 @@ public:
     // cursor and section selector enabled, and the export list assembled
     // once. The menus and the toolbar call this when a protocol is chosen.
     void chooseProtocol(const QString& caption);
+    // Drops the active protocol once the sphere menus no longer offer it
+    // (a changed assignment or time column took a row it needs): back to
+    // "No protocol selected", no records, Send disabled, as if none had
+    // been chosen. Nothing changes while the protocol is still offered.
+    void dropUnavailableProtocol();
     // Rebuilds the export list: one record per checked editor row, header
     // fields, the active protocol's fields, then the statistics and value
     // lists over all records; clears bDoRefresh.
