@@ -198,19 +198,43 @@ private slots:
         QCOMPARE(w->pnlMode->currentIndex(), 0);
     }
 
-    // With every row unchecked the view buttons are disabled; a View
-    // command enables all three again and pushes its own.
-    void viewCommandAfterAllRowsUnchecked()
+    // With every row unchecked there is no record: the view buttons are
+    // disabled, and so are the View menu's items, whose shortcuts then do
+    // nothing. No sphere button opens either, not even after a cancelled
+    // import, so no protocol can be chosen. One checked row brings it back.
+    void noViewWithoutACheckedRow()
     {
         QVERIFY(w->lstImport->rowCount() > 0);
+        // The menus earlier tests opened may have left no window active;
+        // the shortcuts below must reach this one.
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        chooseAirColumns(w);
         w->lstImport->setAllChecks(false);
         w->numOfChecked();
         QCOMPARE(toolbarState(w), QStringLiteral("+------*--"));
-        w->MenuViewGraph()->trigger();
-        QVERIFY(w->tlbMain->buttonEdit->isEnabled());
-        QVERIFY(w->tlbMain->buttonGraph->isEnabled() && w->tlbMain->buttonGraph->isChecked());
-        QVERIFY(w->tlbMain->buttonView->isEnabled() && !w->tlbMain->buttonView->isChecked());
-        w->MenuViewEditor()->trigger();
+        QCOMPARE(menuState(w), QStringLiteral("+-+++++++---"));
+        for (char digit : { '2', '3' }) {
+            key(digit);
+            QCOMPARE(w->pnlMode->currentIndex(), 0);
+        }
+        w->MenuViewData()->trigger();
+        QCOMPARE(w->pnlMode->currentIndex(), 0);
+
+        Seams::openFileHook = [](const QString&, const QString&) { return QString(); };
+        press(w->tlbMain->buttonImport);
+        Seams::openFileHook = nullptr;
+        QVERIFY(menuTexts(w->tlbMain->buttonAtmosphere).contains(Lingua::kProtocolATM()));
+        QCOMPARE(toolbarState(w), QStringLiteral("+------*--"));
+
+        w->lstImport->setCellCheck(1, 0, true);
+        w->numOfChecked();
+        QCOMPARE(menuState(w), QStringLiteral("+-++++++++++"));
+        key('2');
+        QCOMPARE(w->pnlMode->currentIndex(), 1);
+        QCOMPARE(toolbarState(w), QStringLiteral("--+---++*+"));
+        key('1');
+        QCOMPARE(w->pnlMode->currentIndex(), 0);
     }
 
     // A change of the set-up that leaves the active protocol out of its

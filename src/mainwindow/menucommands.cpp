@@ -147,6 +147,9 @@ void windowMain::Event_EnableMenuItems()
     // A list without rows has no first cell: it counts as empty.
     const bool records = lstExport->rowCount() > 0 && !lstExport->cell(0, 0).isEmpty();
     const bool measurement = mode == 0 && rows;
+    // The view commands follow their toolbar buttons: with no checked row
+    // there is no record to graph or preview, and no view to switch to.
+    const bool views = rows && lstImport->checkedCount() > 0;
 
     set(MenuFileImport(), mode == 0);
     set(MenuFileSend(), mode == 2 && records);
@@ -157,9 +160,9 @@ void windowMain::Event_EnableMenuItems()
     set(MenuMeasurementPresets(), measurement);
     set(MenuMeasurementPresetsOpen(), measurement);
     set(MenuMeasurementPresetsSaveAs(), measurement);
-    set(MenuViewData(), rows);
-    set(MenuViewEditor(), rows);
-    set(MenuViewGraph(), rows);
+    set(MenuViewData(), views);
+    set(MenuViewEditor(), views);
+    set(MenuViewGraph(), views);
 }
 
 // ---- The bar's items by name ---------------------------------------------------
@@ -262,6 +265,11 @@ void windowMain::AddMenuHandlers()
             if (topLeft.row() == 0 && topLeft.column() == 0)
                 Event_EnableMenuItems();
         });
+    // The View items depend on the editor rows' checks as well.
+    connect(lstImport->store(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft) {
+        if (topLeft.column() == 0)
+            Event_EnableMenuItems();
+    });
     if (QWidget* bar = menuWidget()) {
         for (QMenu* menu : bar->findChildren<QMenu*>())
             connect(menu, &QMenu::aboutToShow, this, &windowMain::Event_EnableMenuItems);

@@ -3,6 +3,7 @@
 #include "variables/protocolmenus.h"
 #include "app/lingua.h"
 #include "app/numbers.h"
+#include "controls/listbox.h"
 #include "mainwindow/toolbar.h"
 #include "variables/catalogue.h"
 #include <QMenu>
@@ -96,8 +97,11 @@ void windowMain::initProtocolMenu()
     };
     for (const auto& [button, texts] : spheres)
         installMenu(tlbMain, button, *texts);
+    // With no checked row a protocol would have no record to build: the
+    // spheres stay shut, as the view buttons do.
+    const bool records = lstImport->checkedCount() > 0;
     for (const auto& [button, texts] : spheres)
-        button->setEnabled(!texts->isEmpty());
+        button->setEnabled(records && !texts->isEmpty());
 }
 
 void windowMain::mInitExportMenu()
