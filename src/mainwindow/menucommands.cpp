@@ -7,6 +7,7 @@
 #include "mainwindow/menubar.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/windowmain.h"
+#include "records/message.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -107,6 +108,10 @@ void windowMain::editCopy()
     if (QLineEdit* edit = focusedLineEdit()) {
         edit->copy();
     } else if (ListBox* list = focusedList()) {
+        if (list == lstExport) {
+            copyRecords();
+            return;
+        }
         // A list copies the text of its current cell.
         const QModelIndex current = list->currentIndex();
         if (current.isValid())
@@ -130,8 +135,26 @@ void windowMain::editSelectAll()
 {
     if (QLineEdit* edit = focusedLineEdit())
         edit->selectAll();
-    else if (ListBox* list = focusedList())
-        list->selectAll();
+    else if (ListBox* list = focusedList(); list && list != lstExport)
+        list->selectAll(); // the records are always taken whole: nothing to select
+}
+
+void windowMain::copyRecords()
+{
+    // Before the first assembly the export rows are empty: no record yet.
+    if (lstExport->rowCount() == 0 || lstExport->cell(0, 0).isEmpty())
+        return;
+    // The columns the protocol shows: those its width template gives room
+    // in a list of any width, however narrow the list is at the moment.
+    const QList<int> widths
+        = ListBox::columnWidthsFor(lstExport->columnWidths(), lstExport->columnCount(), 1 << 20);
+    QList<int> shown;
+    for (int column = 0; column < widths.size(); ++column) {
+        if (widths[column] != 0)
+            shown.append(column);
+    }
+    QApplication::clipboard()->setText(records::recordsAsTabbedText(lstExport->rowCount(), shown,
+        [this](qsizetype row, int column) { return lstExport->cell(int(row), column); }));
 }
 
 // ---- Which items can be chosen -------------------------------------------------

@@ -395,6 +395,9 @@ public:
     void editPaste();
     void editClear();
     void editSelectAll();
+    // Copies every record of the export list, as the Preview view shows it:
+    // one line per record, the shown columns separated by tabs.
+    void copyRecords();
     // The menu bar's items, found by name in the window's menu bar at every
     // call; nullptr while the window has no menu bar.
     QAction* MenuView() const;

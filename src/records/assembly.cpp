@@ -264,6 +264,9 @@ void windowMain::lstExport_Open()
 {
     // The records keep the editor's order: a click on a heading sorts nothing.
     lstExport->setSortingEnabled(false);
+    // The records are read, never picked: no key, click or command selects
+    // one, and Copy takes them all.
+    lstExport->setSelectionMode(QAbstractItemView::NoSelection);
 }
 
 bool windowMain::lstExport_CellClick(int, int, int, int)
