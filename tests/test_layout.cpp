@@ -331,7 +331,8 @@ private slots:
         QTest::addColumn<bool>("multiple");
         QTest::addColumn<bool>("verticalBar");
         QTest::addColumn<bool>("horizontalBar");
-        QTest::newRow("lstExport") << 16 << false << QStringList() << QString() << 25 << false << true << false << false;
+        // The records are read, never picked: the export list selects nothing.
+        QTest::newRow("lstExport") << 16 << false << QStringList() << QString() << 25 << false << false << false << false;
         QTest::newRow("lstImport") << 1 << false << QStringList() << QString() << 25 << false << true << true << true;
         QTest::newRow("lstMatches") << 3 << false << QStringList() << "100%, 0%, 0%" << 30 << true << false << true << false;
         QTest::newRow("lstVariables") << 5 << true << QStringList { "Variable", "Column", "Attribute", "", "" }

@@ -401,6 +401,48 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("21.5"));
         w->cmbUser->setEditText(QString());
     }
+
+    // In the Preview view the records are read, never picked: Select all,
+    // a click and the arrow keys select none of them, and Copy takes every
+    // record as the list shows it, one line each, its cells separated by tabs.
+    void previewCopiesEveryRecord()
+    {
+        fillEditor(w,
+            { { "1", "202403051430", "21.5" }, { "0", "202403051445", "9" }, { "1", "202403051500", "x" } });
+        assign(w, 0, QStringLiteral("2"), QStringLiteral("°C"));
+        w->cmbUser->setEditText(QStringLiteral("U1"));
+        w->cmbSite->setEditText(QStringLiteral("S9"));
+        w->lstExport->setColumnCount(16); // as the window has it; setFacts narrows it
+        w->chooseProtocol(Lingua::kProtocolATM());
+        w->setViewMode(0);
+        w->MenuViewData()->trigger();
+        QCOMPARE(w->pnlMode->currentIndex(), 2);
+        ListBox* records = w->lstExport;
+        records->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(records));
+
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        w->EditSelectAll()->trigger();
+        QTest::mouseClick(records->viewport(), Qt::LeftButton, {}, records->cellRect(1, 2).center());
+        QTest::keyClick(records, Qt::Key_Down);
+        QTest::keyClick(records, Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(records->selectedCount(), 0);
+        w->EditCopy()->trigger();
+        QCOMPARE(QApplication::clipboard()->text(),
+            QStringLiteral("ATM\tU1\tSITE_ID:S9\t202403051430\t21.500\tX\tX\n"
+                           "ATM\tU1\tSITE_ID:S9\t202403051500\tX\tX\tX"));
+
+        // Before any record is built there is nothing to copy.
+        fillEditor(w, { { "1", "202403051430", "21.5" } });
+        records->removeAllRows();
+        records->addRow(QStringList());
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        w->EditCopy()->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+        w->setViewMode(0);
+        w->cmbUser->setEditText(QString());
+        w->cmbSite->setEditText(QString());
+    }
 };
 
 MESOLYN_TEST_MAIN(TestMenus)

@@ -38,6 +38,9 @@ private slots:
     void lineBreakInACellStaysOnItsRecordLine();
     void cellAccessorSeesEveryCellOnce();
 
+    void recordsAsTabbedText_data();
+    void recordsAsTabbedText();
+
     void mailtoLink();
     void mailtoKeepsEveryText_data();
     void mailtoKeepsEveryText();
@@ -110,6 +113,37 @@ void TestMessage::cellAccessorSeesEveryCellOnce()
     QCOMPARE(message, QStringLiteral("//AA\r\n0.0     0.1     \r\n1.0     1.1     \r\n//ZZ"));
     const QList<QPair<qsizetype, int>> expected = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
     QCOMPARE(asked, expected);
+}
+
+void TestMessage::recordsAsTabbedText_data()
+{
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QList<int>>("columns");
+    QTest::addColumn<QString>("expected");
+    const QList<QStringList> two = { atmRecord("U1 ", "S9", "202403051430", "21.500", "X", "X"),
+        atmRecord("U1 ", "S9", "202403051500", "X", "X", "X") };
+    QTest::newRow("no record") << QList<QStringList>() << QList<int> { 0, 1 } << QString();
+    QTest::newRow("two records, the shown columns")
+        << two << QList<int> { 0, 1, 2, 3, 4, 5, 6 }
+        << QStringLiteral("ATM\tU1 \tSITE_ID:S9\t202403051430\t21.500\tX\tX\n"
+                          "ATM\tU1 \tSITE_ID:S9\t202403051500\tX\tX\tX");
+    QTest::newRow("columns in the order given, a gap skipped")
+        << two << QList<int> { 3, 0, 4 } << QStringLiteral("202403051430\tATM\t21.500\n202403051500\tATM\tX");
+    QTest::newRow("tabs and line breaks inside cells") << QList<QStringList> {
+        { QStringLiteral("a\tb"), QStringLiteral("c\r\nd"), QString(QChar::LineSeparator) }
+    } << QList<int> { 0, 1, 2 } << QStringLiteral("a b\tc  d\t ");
+    QTest::newRow("empty cells keep their place")
+        << QList<QStringList> { { QString(), QStringLiteral("x"), QString() } } << QList<int> { 0, 1, 2 }
+        << QStringLiteral("\tx\t");
+}
+
+void TestMessage::recordsAsTabbedText()
+{
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QList<int>, columns);
+    const QString text = records::recordsAsTabbedText(
+        rows.size(), columns, [&rows](qsizetype row, int column) { return rows.at(row).at(column); });
+    QTEST(text, "expected");
 }
 
 void TestMessage::mailtoLink()

@@ -118,6 +118,7 @@ private slots:
     {
         QFETCH(int, timeColumn);
         QFETCH(QStringList, assigned);
+        fakeImport(w, 3); // three checked rows
         for (const QString& a : assigned) {
             const qsizetype eq = a.indexOf(QLatin1Char('='));
             w->aVariables[size_t(a.left(eq).toInt())][1] = a.mid(eq + 1);
@@ -139,6 +140,16 @@ private slots:
         QCOMPARE(w->sActiveProtocol, QStringLiteral("BP"));
         QVERIFY(!w->bDoRefresh);
         QCOMPARE(bar->buttonSend->isEnabled(), sendEnabled);
+
+        // With no checked row a protocol would have no record: the menus
+        // are the same, but no sphere button opens.
+        const QStringList atmosphere = menuTexts(bar->buttonAtmosphere);
+        w->lstImport->setAllChecks(false);
+        w->initProtocolMenu();
+        QCOMPARE(menuTexts(bar->buttonAtmosphere), atmosphere);
+        for (QToolButton* button :
+            { bar->buttonAtmosphere, bar->buttonBiosphere, bar->buttonHydrosphere, bar->buttonPedosphere })
+            QVERIFY(!button->isEnabled());
     }
 
     void rebuildsReplaceTheMenus()

@@ -9,13 +9,16 @@
 #include "records/message.h"
 #include "records/sending.h"
 #include "testsupport.h"
+#include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrlQuery>
+#include <functional>
 
 // Stands in for the mail program: keeps every link it is handed.
 class MailCatcher : public QObject {
@@ -264,6 +267,78 @@ private slots:
         QCOMPARE(shownMessages(), QStringList());
         QCOMPARE(catcher.urls.size(), 1);
         QVERIFY(records::isMailtoLengthSendable(catcher.urls.first()));
+    }
+
+    // The ID boxes changed without a key press or a pick from their list, by
+    // the Edit menu's commands: each change reaches the records that the
+    // View menu's Preview shows and File > Send > Data mails.
+    void editedIdReachesTheMail_data()
+    {
+        QTest::addColumn<bool>("site");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("user box") << false << "";
+        QTest::newRow("site box") << true << "SITE_ID:";
+    }
+
+    void editedIdReachesTheMail()
+    {
+        QFETCH(bool, site);
+        QFETCH(QString, prefix);
+        // A menu left open would keep the keyboard from the window.
+        // A menu an earlier test opened may still hold the active window.
+        w->show();
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        twoRecords(QStringLiteral("U1"), QStringLiteral("S9"));
+        w->pnlSidebar->setCurrentIndex(1);
+        QComboBox* box = site ? w->cmbSite : w->cmbUser;
+        const int field = site ? 2 : 1;
+        const QString before = site ? QStringLiteral("S9") : QStringLiteral("U1");
+        QVERIFY(!w->bDoRefresh);
+
+        // Edits the box through the Edit menu, then shows the records and
+        // sends them; answers the ID field of the first record mailed.
+        const auto editThenSend = [&](const std::function<void()>& edit) -> QString {
+            w->MenuViewEditor()->trigger();
+            box->lineEdit()->setFocus();
+            if (QApplication::focusWidget() != box)
+                return QStringLiteral("<no focus>");
+            edit();
+            w->MenuViewData()->trigger();
+            catcher.urls.clear();
+            w->MenuFileSendData()->trigger();
+            if (catcher.urls.size() != 1)
+                return QStringLiteral("<not sent>");
+            return body(catcher.urls.first())
+                .split(QStringLiteral("\r\n"))
+                .value(1)
+                .split(QString(5, QLatin1Char(' ')))
+                .value(field);
+        };
+        QLineEdit* text = box->lineEdit();
+
+        QApplication::clipboard()->setText(QStringLiteral("ZED9"));
+        QCOMPARE(editThenSend([&] {
+            w->EditSelectAll()->trigger();
+            w->EditPaste()->trigger();
+        }),
+            prefix + QStringLiteral("ZED9"));
+        QCOMPARE(editThenSend([&] { w->EditUndo()->trigger(); }), prefix + before);
+        QCOMPARE(editThenSend([&] {
+            text->setSelection(0, 1);
+            w->EditClear()->trigger();
+        }),
+            prefix + before.mid(1));
+        QCOMPARE(editThenSend([&] {
+            w->EditSelectAll()->trigger();
+            w->EditCut()->trigger();
+            w->EditPaste()->trigger();
+            w->EditPaste()->trigger();
+        }),
+            prefix + before.mid(1).repeated(2));
+        QCOMPARE(box->currentText(), before.mid(1).repeated(2));
+        QVERIFY(shownMessages().isEmpty());
+        w->MenuViewEditor()->trigger();
     }
 
     // The system could not open the link: the user is told.

@@ -3,6 +3,7 @@
 // menu, the records in the Preview view, and the views switched by the
 // toolbar and by Ctrl+1, Ctrl+2 and Ctrl+3.
 #include "app/lingua.h"
+#include "records/sending.h"
 #include "viewfixture.h"
 #include <QDesktopServices>
 #include <QPointer>
@@ -197,19 +198,108 @@ private slots:
         QCOMPARE(w->pnlMode->currentIndex(), 0);
     }
 
-    // With every row unchecked the view buttons are disabled; a View
-    // command enables all three again and pushes its own.
-    void viewCommandAfterAllRowsUnchecked()
+    // With every row unchecked there is no record: the view buttons are
+    // disabled, and so are the View menu's items, whose shortcuts then do
+    // nothing. No sphere button opens either, not even after a cancelled
+    // import, so no protocol can be chosen. One checked row brings it back.
+    void noViewWithoutACheckedRow()
     {
         QVERIFY(w->lstImport->rowCount() > 0);
+        // The menus earlier tests opened may have left no window active;
+        // the shortcuts below must reach this one.
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        chooseAirColumns(w);
         w->lstImport->setAllChecks(false);
         w->numOfChecked();
         QCOMPARE(toolbarState(w), QStringLiteral("+------*--"));
-        w->MenuViewGraph()->trigger();
-        QVERIFY(w->tlbMain->buttonEdit->isEnabled());
-        QVERIFY(w->tlbMain->buttonGraph->isEnabled() && w->tlbMain->buttonGraph->isChecked());
-        QVERIFY(w->tlbMain->buttonView->isEnabled() && !w->tlbMain->buttonView->isChecked());
-        w->MenuViewEditor()->trigger();
+        QCOMPARE(menuState(w), QStringLiteral("+-+++++++---"));
+        for (char digit : { '2', '3' }) {
+            key(digit);
+            QCOMPARE(w->pnlMode->currentIndex(), 0);
+        }
+        w->MenuViewData()->trigger();
+        QCOMPARE(w->pnlMode->currentIndex(), 0);
+
+        Seams::openFileHook = [](const QString&, const QString&) { return QString(); };
+        press(w->tlbMain->buttonImport);
+        Seams::openFileHook = nullptr;
+        QVERIFY(menuTexts(w->tlbMain->buttonAtmosphere).contains(Lingua::kProtocolATM()));
+        QCOMPARE(toolbarState(w), QStringLiteral("+------*--"));
+
+        w->lstImport->setCellCheck(1, 0, true);
+        w->numOfChecked();
+        QCOMPARE(menuState(w), QStringLiteral("+-++++++++++"));
+        key('2');
+        QCOMPARE(w->pnlMode->currentIndex(), 1);
+        QCOMPARE(toolbarState(w), QStringLiteral("--+---++*+"));
+        key('1');
+        QCOMPARE(w->pnlMode->currentIndex(), 0);
+    }
+
+    // A change of the set-up that leaves the active protocol out of its
+    // sphere menu drops the protocol at once, as if none had been chosen:
+    // the status line says so, the Preview view has no record, Send is
+    // disabled and nothing is mailed. A change the protocol survives keeps
+    // it, and the Preview view shows its records built anew.
+    void protocolNoLongerOffered_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("Variables > Reset all") << "reset all" << true;
+        QTest::newRow("air temperature column taken away") << "air column" << true;
+        QTest::newRow("time column emptied") << "time column" << true;
+        QTest::newRow("another row given a column") << "maximum column" << false;
+    }
+
+    void protocolNoLongerOffered()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, dropped);
+        importThroughMenu(w, QStringLiteral("views_air.csv"));
+        chooseAirColumns(w);
+        w->cmbUser->setEditText(QStringLiteral("U1"));
+        w->cmbSite->setEditText(QStringLiteral("S1"));
+        press(w->tlbMain->buttonView);
+        QVERIFY(chooseFromMenu(w->tlbMain->buttonAtmosphere, Lingua::kProtocolATM()));
+        QCOMPARE(w->lstExport->rowCount(), 4);
+        press(w->tlbMain->buttonEdit);
+
+        // The variable list shows catalogue row i in its row i; row 1 is the
+        // maximum temperature, which takes the free column 3.
+        Seams::popupMenuHook = [change](const QStringList&) -> std::optional<QString> {
+            return change == QLatin1String("maximum column") ? QStringLiteral("3") : Lingua::kNotAvailable();
+        };
+        if (change == QLatin1String("reset all")) {
+            w->MenuMeasurementVariablesResetAll()->trigger();
+        } else if (change == QLatin1String("time column")) {
+            w->cmbColumn->setEditText(QString());
+            w->cmbColumn_Change();
+        } else {
+            w->lstVariables_CellClick(change == QLatin1String("air column") ? 0 : 1, 1, 0, 0);
+        }
+        Seams::popupMenuHook = nullptr;
+
+        const QString caption = dropped ? Lingua::kNoProtocol() : Lingua::kProtocolATM();
+        QCOMPARE(w->lblStatus->text(),
+            caption + QStringLiteral(" / 4") + Lingua::kEntries() + QStringLiteral("4")
+                + Lingua::kSelected());
+        press(w->tlbMain->buttonView);
+        QCOMPARE(w->pnlMode->currentIndex(), 2);
+        QCOMPARE(menuTexts(w->tlbMain->buttonAtmosphere).contains(Lingua::kProtocolATM()), !dropped);
+        QCOMPARE(w->sActiveProtocol.isEmpty(), dropped);
+        QCOMPARE(w->lstExport->rowCount(), dropped ? 0 : 4);
+        QCOMPARE(w->tlbMain->buttonSend->isEnabled(), !dropped);
+        QCOMPARE(w->MenuFileSend()->isEnabled(), !dropped);
+        catcher.urls.clear();
+        w->MenuFileSendData()->trigger();
+        QCOMPARE(catcher.urls.size(), dropped ? 0 : 1);
+        QCOMPARE(shownMessages(), dropped ? QStringList { Lingua::kSendNoRecords() } : QStringList());
+        if (!dropped) {
+            QCOMPARE(w->lstExport->cell(0, 0), QStringLiteral("ATM"));
+            QVERIFY(!w->bDoRefresh);
+        }
+        press(w->tlbMain->buttonEdit);
     }
 };
 

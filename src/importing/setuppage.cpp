@@ -123,6 +123,12 @@ void windowMain::connectImportHandlers()
     connect(cmbUser, &QComboBox::activated, this, [this] { cmbUser_Change(); });
     hookKeyDown(cmbSite, [this](const QString& key) { return cmbSite_KeyDown(key); });
     connect(cmbSite, &QComboBox::activated, this, [this] { cmbSite_Change(); });
+    // Paste, Cut, Delete and Undo (from the Edit menu or the box's context
+    // menu) change the text without a key press or a pick from the list; the
+    // records must follow whatever the box shows, so every change of the
+    // text marks them stale.
+    connect(cmbUser, &QComboBox::editTextChanged, this, [this] { cmbUser_Change(); });
+    connect(cmbSite, &QComboBox::editTextChanged, this, [this] { cmbSite_Change(); });
     hookKeyDown(cmbColumn, [this](const QString& key) { return cmbColumn_KeyDown(key); });
     connect(cmbColumn, &QComboBox::activated, this, [this] { cmbColumn_Change(); });
     connect(popUTC, &QComboBox::currentIndexChanged, this, [this] { popUTC_Change(); });

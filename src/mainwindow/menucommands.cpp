@@ -7,6 +7,7 @@
 #include "mainwindow/menubar.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/windowmain.h"
+#include "records/message.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -107,6 +108,10 @@ void windowMain::editCopy()
     if (QLineEdit* edit = focusedLineEdit()) {
         edit->copy();
     } else if (ListBox* list = focusedList()) {
+        if (list == lstExport) {
+            copyRecords();
+            return;
+        }
         // A list copies the text of its current cell.
         const QModelIndex current = list->currentIndex();
         if (current.isValid())
@@ -130,8 +135,26 @@ void windowMain::editSelectAll()
 {
     if (QLineEdit* edit = focusedLineEdit())
         edit->selectAll();
-    else if (ListBox* list = focusedList())
-        list->selectAll();
+    else if (ListBox* list = focusedList(); list && list != lstExport)
+        list->selectAll(); // the records are always taken whole: nothing to select
+}
+
+void windowMain::copyRecords()
+{
+    // Before the first assembly the export rows are empty: no record yet.
+    if (lstExport->rowCount() == 0 || lstExport->cell(0, 0).isEmpty())
+        return;
+    // The columns the protocol shows: those its width template gives room
+    // in a list of any width, however narrow the list is at the moment.
+    const QList<int> widths
+        = ListBox::columnWidthsFor(lstExport->columnWidths(), lstExport->columnCount(), 1 << 20);
+    QList<int> shown;
+    for (int column = 0; column < widths.size(); ++column) {
+        if (widths[column] != 0)
+            shown.append(column);
+    }
+    QApplication::clipboard()->setText(records::recordsAsTabbedText(lstExport->rowCount(), shown,
+        [this](qsizetype row, int column) { return lstExport->cell(int(row), column); }));
 }
 
 // ---- Which items can be chosen -------------------------------------------------
@@ -147,6 +170,9 @@ void windowMain::Event_EnableMenuItems()
     // A list without rows has no first cell: it counts as empty.
     const bool records = lstExport->rowCount() > 0 && !lstExport->cell(0, 0).isEmpty();
     const bool measurement = mode == 0 && rows;
+    // The view commands follow their toolbar buttons: with no checked row
+    // there is no record to graph or preview, and no view to switch to.
+    const bool views = rows && lstImport->checkedCount() > 0;
 
     set(MenuFileImport(), mode == 0);
     set(MenuFileSend(), mode == 2 && records);
@@ -157,9 +183,9 @@ void windowMain::Event_EnableMenuItems()
     set(MenuMeasurementPresets(), measurement);
     set(MenuMeasurementPresetsOpen(), measurement);
     set(MenuMeasurementPresetsSaveAs(), measurement);
-    set(MenuViewData(), rows);
-    set(MenuViewEditor(), rows);
-    set(MenuViewGraph(), rows);
+    set(MenuViewData(), views);
+    set(MenuViewEditor(), views);
+    set(MenuViewGraph(), views);
 }
 
 // ---- The bar's items by name ---------------------------------------------------
@@ -262,6 +288,11 @@ void windowMain::AddMenuHandlers()
             if (topLeft.row() == 0 && topLeft.column() == 0)
                 Event_EnableMenuItems();
         });
+    // The View items depend on the editor rows' checks as well.
+    connect(lstImport->store(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft) {
+        if (topLeft.column() == 0)
+            Event_EnableMenuItems();
+    });
     if (QWidget* bar = menuWidget()) {
         for (QMenu* menu : bar->findChildren<QMenu*>())
             connect(menu, &QMenu::aboutToShow, this, &windowMain::Event_EnableMenuItems);

@@ -1,6 +1,7 @@
 // The toolbar's drop-down menus: the four sphere menus, which offer the
 // protocols the set-up is ready for, and the Send menu.
 #include "app/lingua.h"
+#include "controls/listbox.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/windowmain.h"
 #include "variables/protocolmenus.h"
@@ -37,8 +38,11 @@ void windowMain::initProtocolMenu()
     };
     for (const auto& [button, texts] : spheres)
         installMenu(tlbMain, button, *texts);
+    // With no checked row a protocol would have no record to build: the
+    // spheres stay shut, as the view buttons do.
+    const bool records = lstImport->checkedCount() > 0;
     for (const auto& [button, texts] : spheres)
-        button->setEnabled(!texts->isEmpty());
+        button->setEnabled(records && !texts->isEmpty());
 }
 
 void windowMain::mInitExportMenu()

@@ -284,6 +284,11 @@ public:
     // cursor and section selector enabled, and the export list assembled
     // once. The menus and the toolbar call this when a protocol is chosen.
     void chooseProtocol(const QString& caption);
+    // Drops the active protocol once the sphere menus no longer offer it
+    // (a changed assignment or time column took a row it needs): back to
+    // "No protocol selected", no records, Send disabled, as if none had
+    // been chosen. Nothing changes while the protocol is still offered.
+    void dropUnavailableProtocol();
     // Rebuilds the export list: one record per checked editor row, header
     // fields, the active protocol's fields, then the statistics and value
     // lists over all records; clears bDoRefresh.
@@ -395,6 +400,9 @@ public:
     void editPaste();
     void editClear();
     void editSelectAll();
+    // Copies every record of the export list, as the Preview view shows it:
+    // one line per record, the shown columns separated by tabs.
+    void copyRecords();
     // The menu bar's items, found by name in the window's menu bar at every
     // call; nullptr while the window has no menu bar.
     QAction* MenuView() const;

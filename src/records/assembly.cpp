@@ -12,9 +12,12 @@
 #include "records/builder.h"
 #include "records/converters.h"
 #include "records/message.h"
+#include "variables/protocolmenus.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -92,6 +95,46 @@ void windowMain::chooseProtocol(const QString& caption)
     if (!segSelect->isEnabled())
         segSelect->setEnabled(true);
     mAssembleData();
+}
+
+void windowMain::dropUnavailableProtocol()
+{
+    if (sActiveProtocol.isEmpty())
+        return;
+    const SphereMenuItems offered = sphereMenuItems(aVariables, vTime);
+    for (const QStringList* menu :
+        { &offered.atmosphere, &offered.biosphere, &offered.hydrosphere, &offered.pedosphere }) {
+        for (const QString& caption : *menu) {
+            if (Lingua::protocolCode(caption).compare(sActiveProtocol, Qt::CaseInsensitive) == 0)
+                return;
+        }
+    }
+    // Records of a protocol the set-up no longer supports would go out as
+    // rows of "X": they go, with the protocol and the graph's hold on them.
+    sActiveProtocol.clear();
+    sActiveProtocolText = Lingua::kNoProtocol();
+    updateStatusLine();
+    lstExport->removeAllRows();
+    lstExport->clearHeadings();
+    lstExport->setHasHeading(false);
+    lstExport->setEnabled(false);
+    lstExport->setVerticalScrollBarShown(false);
+    tlbMain->buttonSend->setEnabled(false);
+    {
+        const QSignalBlocker blocker(popView);
+        popView->clear();
+    }
+    popView->setEnabled(false);
+    chkMaximumDetails->setEnabled(false);
+    segSelect->setEnabled(false);
+    sSetMode.clear();
+    vMarkX1 = 0;
+    vMarkX2 = 0;
+    getStats(0, -1);
+    bShowMarker = false;
+    bShowStatistics = false;
+    cnvPlot->update();
+    bDoRefresh = true;
 }
 
 void windowMain::refreshOutputList()
@@ -226,6 +269,9 @@ void windowMain::lstExport_Open()
     // its texts; with records, the list scrolls sideways when they need more
     // room than it has.
     lstExport->setColumnsFitText(true);
+    // The records are read, never picked: no key, click or command selects
+    // one, and Copy takes them all.
+    lstExport->setSelectionMode(QAbstractItemView::NoSelection);
 }
 
 bool windowMain::lstExport_CellClick(int, int, int, int)

@@ -46,6 +46,23 @@ QString buildDataEntryMessage(const QList<QStringList>& records, int lastColumn)
     });
 }
 
+QString recordsAsTabbedText(qsizetype rowCount, const QList<int>& columns,
+    const std::function<QString(qsizetype row, int column)>& cell)
+{
+    QString text;
+    for (qsizetype row = 0; row < rowCount; ++row) {
+        if (row > 0)
+            text.append(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (i > 0)
+                text.append(QLatin1Char('\t'));
+            for (const QChar c : cell(row, columns.at(i)))
+                text.append(isLineBreak(c) || c == QLatin1Char('\t') ? QLatin1Char(' ') : c);
+        }
+    }
+    return text;
+}
+
 QUrl buildMailtoUrl(const QString& address, const QString& message)
 {
     // The query is given to QUrlQuery already encoded: handing it the plain

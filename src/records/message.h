@@ -27,6 +27,13 @@ QString buildDataEntryMessage(qsizetype rowCount, int lastColumn,
 // the missing-value marker "X" for the cells it lacks.
 QString buildDataEntryMessage(const QList<QStringList>& records, int lastColumn);
 
+// The records as the user reads them, for the clipboard: one line per row
+// holding the texts of `columns` in that order, separated by tabs; the lines
+// are joined by LF. A tab or a line break inside a cell would shift or split
+// its record, so each is copied as one blank.
+QString recordsAsTabbedText(qsizetype rowCount, const QList<int>& columns,
+    const std::function<QString(qsizetype row, int column)>& cell);
+
 // mailto:<address>?subject=DATA&body=<message>, with every character of the
 // subject and the body other than A-Z, a-z, 0-9, "-", ".", "_" and "~"
 // percent-encoded as UTF-8, so nothing in a record (an "&", "?", "#", "+",

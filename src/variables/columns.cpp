@@ -73,6 +73,10 @@ void windowMain::mNameColumns()
         popColumn->setCurrentIndex(0);
     }
     lstImport->viewport()->update();
+    // Every change of the assignment or of the time column ends here: a
+    // protocol the set-up no longer offers is dropped at once.
+    if (m_nameColumnsDepth == 1)
+        dropUnavailableProtocol();
     --m_nameColumnsDepth;
 }
 
