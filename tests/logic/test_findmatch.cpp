@@ -1,7 +1,7 @@
 // The six cell tests of the search and the replacement rules, without a window.
 #include "app/numbers.h"
 #include "editing/findmatch.h"
-#include "testsupport.h"
+#include "testdata.h"
 
 #include <cstring>
 
@@ -199,5 +199,5 @@ void TestFindMatch::replacement()
         QCOMPARE(*text, result);
 }
 
-MESOLYN_TEST_MAIN(TestFindMatch)
+MESOLYN_CORE_TEST_MAIN(TestFindMatch)
 #include "test_findmatch.moc"

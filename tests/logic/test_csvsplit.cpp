@@ -1,6 +1,6 @@
 #include <QtTest>
 #include "importing/csvsplit.h"
-#include "testsupport.h"
+#include "testdata.h"
 
 using Rows = QList<QStringList>;
 

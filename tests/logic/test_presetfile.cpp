@@ -1,5 +1,5 @@
 #include <QtTest>
-#include "testsupport.h"
+#include "testdata.h"
 #include "variables/attributemenus.h"
 #include "variables/presetfile.h"
 

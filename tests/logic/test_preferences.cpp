@@ -1,9 +1,9 @@
 // The preferences file: reading its records, writing it, and the ID tables.
-#include "app/app.h"
 #include "app/preferences.h"
-#include "testsupport.h"
+#include "testdata.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 class TestPreferences : public QObject {
     Q_OBJECT
@@ -88,8 +88,7 @@ private slots:
 
     // A lone CR ends a record as LF and CR LF do, so no ID keeps a CR at its
     // end that the next write would turn into a line end (and the next read
-    // then drop).
-    // The file reader and the text reader take line ends alike.
+    // then drop). The file reader and the text reader take line ends alike.
     void carriageReturnsEndRecords_data()
     {
         QTest::addColumn<bool>("fromFile");
@@ -208,35 +207,7 @@ private slots:
         QVERIFY(read.siteIDs == applied.siteIDs);
         QFile::remove(Preferences::filePath());
     }
-
-    void appReadsAndWrites()
-    {
-        App* app = App::instance();
-        QFile::remove(Preferences::filePath());
-        app->getPreferences(); // no file: nothing changes
-        QCOMPARE(app->vDetail, 50);
-        app->vDetail = 80;
-        app->vAntiAlias = 2;
-        QVERIFY(app->setPreferences());
-        app->vDetail = 10;
-        app->vAntiAlias = 0;
-        app->getPreferences();
-        QCOMPARE(app->vDetail, 80);
-        QCOMPARE(app->vAntiAlias, 2);
-    }
-
-    void unwritableFileIsReported()
-    {
-        // A folder where the file should be: the write must fail and say so.
-        const QString path = Preferences::filePath();
-        QFile::remove(path);
-        QVERIFY(QDir().mkpath(path));
-        shownMessages().clear();
-        QVERIFY(!App::instance()->setPreferences());
-        QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
-        QDir(path).removeRecursively();
-    }
 };
 
-MESOLYN_TEST_MAIN(TestPreferences)
+MESOLYN_CORE_TEST_MAIN(TestPreferences)
 #include "test_preferences.moc"

@@ -4,16 +4,13 @@
 #include "app/seams.h"
 #include "controls/listbox.h"
 #include "mainwindow/windowmain.h"
+#include "testdata.h"
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
 
-inline QString testDataPath(const QString& name)
-{
-    return QStringLiteral(MESOLYN_TEST_DATA) + QLatin1Char('/') + name;
-}
 
 // Messages that would have been shown in a message box, in order.
 inline QStringList& shownMessages()

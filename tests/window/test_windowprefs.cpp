@@ -48,7 +48,7 @@ int checkedAntiAlias(windowPrefs* dialog)
 
 } // namespace
 
-class TestPrefs : public QObject {
+class TestWindowPrefs : public QObject {
     Q_OBJECT
     // The detail and anti-aliasing the graph read at each paint.
     QList<QPair<qint64, qint64>> m_paints;
@@ -409,5 +409,5 @@ private slots:
     }
 };
 
-MESOLYN_TEST_MAIN(TestPrefs)
-#include "test_prefs.moc"
+MESOLYN_TEST_MAIN(TestWindowPrefs)
+#include "test_windowprefs.moc"
