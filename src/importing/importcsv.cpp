@@ -39,6 +39,7 @@ struct ImportLines {
     std::vector<quint32> start; // where each row's line begins in `text`
     std::vector<quint32> end; // where it ends, its line end excluded
     qsizetype columns = 0;
+    qint64 fields = 0; // the fields of all rows
 };
 
 ImportLines takeLines(CsvTable&& table)
@@ -51,6 +52,7 @@ ImportLines takeLines(CsvTable&& table)
     for (size_t row = 0; row < rows; ++row)
         start[row] = table.fieldStart[start[row]];
     start.resize(rows);
+    lines.fields = qint64(table.fieldStart.size());
     std::vector<quint32>().swap(table.fieldStart);
     lines.start = std::move(start);
     lines.end = std::move(table.rowEnd);
@@ -110,7 +112,9 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
         // The list's store takes the file's text over and its cells point
         // into it, so the text is not copied.
         ListBoxModel* store = lstImport->store();
-        store->reserveRows(rows, 0);
+        // Each row keeps its own fields and its check cell, so a file with one
+        // long line costs that line's cells, not that many for every row.
+        store->reserveRows(rows, 0, lines.fields + rows);
         const QByteArray text = lines.text;
         lines.text = QByteArray();
         if (!store->adoptText(text))
@@ -133,9 +137,7 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
                     break;
                 at = fieldEnd + 1;
             }
-            for (; k <= columns; ++k)
-                cells[k] = ListBoxModel::TextSpan { 0, 0 };
-            store->appendRowSpans(cells.data(), columns + 1);
+            store->appendRowSpans(cells.data(), k);
         }
         store->endBulk();
         lines = ImportLines();
