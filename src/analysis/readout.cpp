@@ -150,15 +150,20 @@ void windowMain::getStats(qint64 first, qint64 last)
         const std::vector<parallel::Chunk> chunks = parallel::chunks(count, kChunkRows);
         std::vector<std::vector<double>> chunkValues(chunks.size());
         std::vector<ListBoxModel::RowBlock> blocks(chunks.size());
+        // With one chunk the rows go straight into the list.
+        const bool direct = chunks.size() == 1;
+        list.beginBulk();
         parallel::forEachChunk(chunks.size(), [&](size_t c) {
             DateLabeller labeller(aMonth);
             std::vector<double>& own = chunkValues[c];
             ListBoxModel::RowBlock& block = blocks[c];
             const qint64 rows = chunks[c].end - chunks[c].begin;
             own.reserve(size_t(rows));
-            block.text.reserve(rows * 40);
-            block.cells.reserve(size_t(rows) * 2);
-            block.rowEnds.reserve(size_t(rows));
+            if (!direct) {
+                block.text.reserve(rows * 40);
+                block.cells.reserve(size_t(rows) * 2);
+                block.rowEnds.reserve(size_t(rows));
+            }
             std::string text;
             for (int r = int(first + chunks[c].begin); r < int(first + chunks[c].end); ++r) {
                 const QByteArrayView cell = viewed ? records.cellUtf8(r, viewed->column) : QByteArrayView();
@@ -175,18 +180,22 @@ void windowMain::getStats(qint64 first, qint64 last)
                 text.assign(cell.data(), size_t(cell.size()));
                 if (number)
                     text.append(unit.constData(), size_t(unit.size()));
-                block.addText(labeller.label(records.cellUtf8(r, 3)));
-                block.addText(QByteArrayView(text.data(), qsizetype(text.size())));
+                const QByteArrayView cells[2] = { labeller.label(records.cellUtf8(r, 3)),
+                    QByteArrayView(text.data(), qsizetype(text.size())) };
+                if (direct) {
+                    list.appendRowUtf8(cells, 2);
+                    continue;
+                }
+                block.addText(cells[0]);
+                block.addText(cells[1]);
                 block.endRow();
             }
         });
-        list.beginBulk();
         for (size_t c = 0; c < chunks.size(); ++c) {
             std::copy(chunkValues[c].begin(), chunkValues[c].end(), std::back_inserter(values));
             std::vector<double>().swap(chunkValues[c]);
-            list.appendRowBlock(blocks[c]);
-            blocks[c] = ListBoxModel::RowBlock();
         }
+        list.appendRowBlocks(blocks);
         list.endBulk();
         if (whole)
             keepGraphValues(std::move(graphValues), viewed ? viewed->column : -1, viewed && viewed->compass);

@@ -1,5 +1,7 @@
 #include "controls/listbox.h"
 
+#include "app/parallel.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -642,6 +644,86 @@ void ListBoxModel::appendRowBlock(const RowBlock& block)
             m_tags.emplace_back();
         ++m_rows;
     }
+    if (!m_bulk)
+        endInsertRows();
+}
+
+void ListBoxModel::appendRowBlocks(std::vector<RowBlock>& blocks)
+{
+    // The quick way: blocks with text of their own whose rows all have the
+    // same number of cells, as the rows already there have.
+    bool alike = !m_ragged && m_cellRows == m_rows && m_numberCount == 0;
+    int width = m_cellRows > 0 ? m_stride : -1;
+    size_t rows = 0;
+    size_t cells = 0;
+    size_t bytes = 0;
+    std::vector<size_t> textAt(blocks.size());
+    std::vector<size_t> cellAt(blocks.size());
+    for (size_t b = 0; b < blocks.size() && alike; ++b) {
+        const RowBlock& block = blocks[b];
+        alike = block.ownText;
+        uint32_t from = 0;
+        for (size_t row = 0; row < block.rowEnds.size() && alike; ++row) {
+            const int count = int(block.rowEnds[row]) - int(from);
+            from = block.rowEnds[row];
+            if (width < 0)
+                width = count;
+            alike = count == width;
+        }
+        alike = alike && from == block.cells.size();
+        textAt[b] = bytes;
+        cellAt[b] = cells;
+        rows += block.rowEnds.size();
+        cells += block.cells.size();
+        bytes += size_t(block.text.size());
+    }
+    alike = alike && width > 0 && width <= textColumns()
+        && size_t(m_rows) + rows <= size_t(std::numeric_limits<int>::max());
+    if (!alike) {
+        for (RowBlock& block : blocks) {
+            appendRowBlock(block);
+            block = RowBlock();
+        }
+        return;
+    }
+    if (rows == 0)
+        return;
+    if (size_t(m_arena.size()) + bytes > kArenaLimit && m_garbage > 0)
+        compactArena(bytes);
+    checkArenaRoom(size_t(m_arena.size()), bytes);
+    checkCellRoom(m_cells.size(), cells);
+
+    const int first = m_rows;
+    if (!m_bulk)
+        beginInsertRows(QModelIndex(), first, first + int(rows) - 1);
+    const size_t textBase = size_t(m_arena.size());
+    const size_t cellBase = m_cells.size();
+    m_arena.resize(qsizetype(textBase + bytes));
+    m_cells.resize(cellBase + cells);
+    char* const text = m_arena.data();
+    CellRef* const refs = m_cells.data();
+    parallel::forEachChunk(blocks.size(), [&](size_t b) {
+        const RowBlock& block = blocks[b];
+        const size_t size = size_t(block.text.size());
+        if (size > 0)
+            std::memcpy(text + textBase + textAt[b], block.text.constData(), size);
+        const size_t shift = textBase + textAt[b];
+        CellRef* out = refs + cellBase + cellAt[b];
+        for (const TextSpan& span : block.cells) {
+            // A span that does not lie within its text reads as an empty cell.
+            const bool inText = span.length > 0 && span.offset <= size && span.length <= size - span.offset;
+            *out++ = inText ? CellRef(uint32_t(span.offset + shift), span.length) : CellRef(0, 0);
+        }
+    });
+    for (RowBlock& block : blocks)
+        block = RowBlock();
+    m_stride = width;
+    m_rows += int(rows);
+    m_cellRows = m_rows;
+    if (!m_checks.empty())
+        m_checks.resize(size_t(m_rows), 0);
+    if (!m_tags.empty())
+        m_tags.resize(size_t(m_rows));
     if (!m_bulk)
         endInsertRows();
 }

@@ -101,6 +101,9 @@ public:
         }
     };
     void appendRowBlock(const RowBlock& block);
+    // Several blocks in order, each let go once it is in. Rows that are all
+    // alike are copied in by one thread per block at once.
+    void appendRowBlocks(std::vector<RowBlock>& blocks);
     // Where the text of a cell lies in the store's text (see text()); an
     // empty span for an empty cell.
     TextSpan cellSpan(int row, int column) const;
@@ -162,6 +165,14 @@ signals:
 private:
     friend class ListBox;
     struct CellRef {
+        // Left unset by default, so that room for many cells that are about
+        // to be written is not written twice.
+        CellRef() { }
+        CellRef(uint32_t at, uint32_t bytes)
+            : offset(at)
+            , length(bytes)
+        {
+        }
         uint32_t offset;
         uint32_t length;
     };

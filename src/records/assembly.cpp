@@ -155,13 +155,18 @@ void windowMain::mAssembleData()
     const int dateFormat = chosenDateFormat();
     const double utcOffset = chosenUtcOffset();
     const std::vector<parallel::Chunk> chunks = parallel::chunks(n, kChunkRows);
+    // With one chunk the records go straight into the list.
+    const bool direct = chunks.size() == 1;
     std::vector<ListBoxModel::RowBlock> blocks(chunks.size());
+    records.beginBulk();
     parallel::forEachChunk(chunks.size(), [&](size_t c) {
         ListBoxModel::RowBlock& block = blocks[c];
         const qint64 rows = chunks[c].end - chunks[c].begin;
-        block.text.reserve(rows * (perRecord - 16 * 8 + 16 * 6));
-        block.cells.reserve(size_t(rows) * records::RecordCells::kColumns);
-        block.rowEnds.reserve(size_t(rows));
+        if (!direct) {
+            block.text.reserve(rows * (perRecord - 16 * 8 + 16 * 6));
+            block.cells.reserve(size_t(rows) * records::RecordCells::kColumns);
+            block.rowEnds.reserve(size_t(rows));
+        }
         records::RecordCells record;
         QByteArray stamp;
         for (int i = int(chunks[c].begin); i < int(chunks[c].end); ++i) {
@@ -174,16 +179,16 @@ void windowMain::mAssembleData()
             toUtf8(recordTimeStamp(i, dateFormat, utcOffset), stamp);
             record.set(3, stamp);
             builder.fill(editor, i, record);
+            if (direct) {
+                records.appendRowUtf8(record.cells(), records::RecordCells::kColumns);
+                continue;
+            }
             for (int column = 0; column < records::RecordCells::kColumns; ++column)
                 block.addText(record.cell(column));
             block.endRow();
         }
     });
-    records.beginBulk();
-    for (ListBoxModel::RowBlock& block : blocks) {
-        records.appendRowBlock(block);
-        block = ListBoxModel::RowBlock();
-    }
+    records.appendRowBlocks(blocks);
     records.endBulk();
 
     bShowMarker = false;
