@@ -650,9 +650,9 @@ void ListBoxModel::appendRowBlock(const RowBlock& block)
 
 void ListBoxModel::appendRowBlocks(std::vector<RowBlock>& blocks)
 {
-    // The quick way: blocks with text of their own whose rows all have the
-    // same number of cells, as the rows already there have.
-    bool alike = !m_ragged && m_cellRows == m_rows && m_numberCount == 0;
+    // The quick way: blocks whose rows all have the same number of cells, as
+    // the rows already there have, and all their whole numbers.
+    bool alike = !m_ragged && m_cellRows == m_rows;
     int width = m_cellRows > 0 ? m_stride : -1;
     size_t rows = 0;
     size_t cells = 0;
@@ -661,7 +661,8 @@ void ListBoxModel::appendRowBlocks(std::vector<RowBlock>& blocks)
     std::vector<size_t> cellAt(blocks.size());
     for (size_t b = 0; b < blocks.size() && alike; ++b) {
         const RowBlock& block = blocks[b];
-        alike = block.ownText;
+        alike = block.ownText == blocks.front().ownText
+            && block.numbers.size() == block.rowEnds.size() * size_t(m_numberCount);
         uint32_t from = 0;
         for (size_t row = 0; row < block.rowEnds.size() && alike; ++row) {
             const int count = int(block.rowEnds[row]) - int(from);
@@ -696,18 +697,28 @@ void ListBoxModel::appendRowBlocks(std::vector<RowBlock>& blocks)
     const int first = m_rows;
     if (!m_bulk)
         beginInsertRows(QModelIndex(), first, first + int(rows) - 1);
-    const size_t textBase = size_t(m_arena.size());
+    // Blocks without text of their own point into the adopted text.
+    const bool ownText = blocks.front().ownText;
+    const size_t textBase = ownText ? size_t(m_arena.size()) : 0;
     const size_t cellBase = m_cells.size();
-    m_arena.resize(qsizetype(textBase + bytes));
+    const size_t numberBase = m_numbers.size();
+    if (ownText)
+        m_arena.resize(qsizetype(textBase + bytes));
     m_cells.resize(cellBase + cells);
-    char* const text = m_arena.data();
+    m_numbers.resize(numberBase + rows * size_t(m_numberCount));
+    char* const text = ownText ? m_arena.data() : nullptr;
+    const size_t adopted = size_t(m_arena.size());
     CellRef* const refs = m_cells.data();
     parallel::forEachChunk(blocks.size(), [&](size_t b) {
         const RowBlock& block = blocks[b];
-        const size_t size = size_t(block.text.size());
-        if (size > 0)
+        const size_t size = ownText ? size_t(block.text.size()) : adopted;
+        if (ownText && size > 0)
             std::memcpy(text + textBase + textAt[b], block.text.constData(), size);
-        const size_t shift = textBase + textAt[b];
+        if (!block.numbers.empty())
+            std::copy(block.numbers.begin(), block.numbers.end(),
+                m_numbers.begin()
+                    + ptrdiff_t(numberBase + cellAt[b] / size_t(width) * size_t(m_numberCount)));
+        const size_t shift = textBase + (ownText ? textAt[b] : 0);
         CellRef* out = refs + cellBase + cellAt[b];
         for (const TextSpan& span : block.cells) {
             // A span that does not lie within its text reads as an empty cell.

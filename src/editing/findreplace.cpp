@@ -40,6 +40,9 @@ constexpr int kMatchRow = 1;
 constexpr int kMatchColumn = 2;
 constexpr int kMatchColumns = 3;
 
+// The most matches the search sets room aside for before it starts.
+constexpr size_t kReservedHits = size_t(1) << 24;
+
 // The fewest editor rows worth a thread of their own.
 constexpr qint64 kChunkRows = 8192;
 
@@ -115,6 +118,14 @@ void windowMain::findString(const QString& text)
         parallel::forEachChunk(chunks.size(), [&](size_t c) {
             ListBoxModel::RowBlock& block = blocks[c];
             block.ownText = false;
+            // Room for a match in every searched cell (up to 16 million in
+            // all) is set aside first, so that gathering never moves what it
+            // has; only the part that matches use is ever touched.
+            const size_t room = std::min(size_t(chunks[c].end - chunks[c].begin) * size_t(last - first + 1),
+                kReservedHits / chunks.size());
+            block.cells.reserve(room);
+            block.rowEnds.reserve(room);
+            block.numbers.reserve(2 * room);
             for (int row = int(chunks[c].begin); row < int(chunks[c].end); ++row) {
                 for (int column = first; column <= last; ++column) {
                     if (!test.matches(editor->cellUtf8(row, column)))
@@ -136,12 +147,14 @@ void windowMain::findString(const QString& text)
             matches->reserveRows(
                 int(std::min<size_t>(hits, std::numeric_limits<int>::max())), 0, qint64(hits));
             matches->adoptText(editor->text());
-            for (ListBoxModel::RowBlock& block : blocks) {
-                if (size_t(matches->rows()) + block.rowEnds.size() > size_t(std::numeric_limits<int>::max()))
-                    break;
-                matches->appendRowBlock(block);
-                block = ListBoxModel::RowBlock();
-            }
+            // A list holds at most as many rows as an int counts.
+            size_t kept = 0;
+            auto fits = blocks.begin();
+            while (fits != blocks.end()
+                && kept + fits->rowEnds.size() <= size_t(std::numeric_limits<int>::max()))
+                kept += (fits++)->rowEnds.size();
+            blocks.erase(fits, blocks.end());
+            matches->appendRowBlocks(blocks);
         } catch (const std::length_error&) {
             // The list cannot index more cells; the rows listed so far stand.
         }
