@@ -5,6 +5,7 @@
 #include "analysis/statistics.h"
 #include "analysis/valuetext.h"
 #include "app/app.h"
+#include "app/parallel.h"
 #include "controls/canvas.h"
 #include "controls/listbox.h"
 #include "mainwindow/windowmain.h"
@@ -115,34 +116,47 @@ const std::vector<double>& windowMain::graphSeriesValues()
     if (column < 0 || column >= lstExport->columnCount())
         return m_graphValues;
 
+    // Consecutive chunks of rows side by side; each row's value has its own
+    // place, so the chunks need nothing from each other.
     const ListBoxModel* store = lstExport->store();
-    char16_t wide[64];
-    for (int row = 0; row < rows; ++row) {
-        const QByteArrayView utf8 = store->cellUtf8(row, column);
-        if (!compass) {
-            if (const std::optional<double> number = records::numericCellValue(utf8))
-                m_graphValues[size_t(row)] = *number;
-            continue;
+    const std::vector<parallel::Chunk> chunks = parallel::chunks(rows, 65536);
+    parallel::forEachChunk(chunks.size(), [&](size_t c) {
+        char16_t wide[64];
+        for (int row = int(chunks[c].begin); row < int(chunks[c].end); ++row) {
+            const QByteArrayView utf8 = store->cellUtf8(row, column);
+            if (!compass) {
+                if (const std::optional<double> number = records::numericCellValue(utf8))
+                    m_graphValues[size_t(row)] = *number;
+                continue;
+            }
+            // Record cells are short ASCII texts: widen them in place rather
+            // than decoding each into a new string.
+            bool ascii = utf8.size() <= qsizetype(std::size(wide));
+            for (qsizetype i = 0; ascii && i < utf8.size(); ++i) {
+                const auto c = static_cast<unsigned char>(utf8[i]);
+                ascii = c < 0x80;
+                wide[i] = char16_t(c);
+            }
+            std::optional<double> value;
+            if (ascii) {
+                value = analysis::cellValue(QStringView(wide, utf8.size()), compass, aWind);
+            } else {
+                const QString text = QString::fromUtf8(utf8);
+                value = analysis::cellValue(text, compass, aWind);
+            }
+            if (value)
+                m_graphValues[size_t(row)] = *value;
         }
-        // Record cells are short ASCII texts: widen them in place rather than
-        // decoding each into a new string.
-        bool ascii = utf8.size() <= qsizetype(std::size(wide));
-        for (qsizetype i = 0; ascii && i < utf8.size(); ++i) {
-            const auto c = static_cast<unsigned char>(utf8[i]);
-            ascii = c < 0x80;
-            wide[i] = char16_t(c);
-        }
-        std::optional<double> value;
-        if (ascii) {
-            value = analysis::cellValue(QStringView(wide, utf8.size()), compass, aWind);
-        } else {
-            const QString text = QString::fromUtf8(utf8);
-            value = analysis::cellValue(text, compass, aWind);
-        }
-        if (value)
-            m_graphValues[size_t(row)] = *value;
-    }
+    });
     return m_graphValues;
+}
+
+void windowMain::keepGraphValues(std::vector<double> values, int column, bool compass)
+{
+    m_graphValues = std::move(values);
+    m_graphValuesStale = false;
+    m_graphValuesColumn = column;
+    m_graphValuesCompass = compass;
 }
 
 void windowMain::connectGraphHandlers()

@@ -4,6 +4,7 @@
 #include "analysis/statistics.h"
 #include "analysis/valuetext.h"
 #include "app/numbers.h"
+#include "app/parallel.h"
 #include "controls/canvas.h"
 #include "controls/listbox.h"
 #include "controls/segmentedcontrol.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -23,6 +25,9 @@ namespace {
 constexpr int kStatisticsRows = 15;
 constexpr int kFirstCheckedStatistic = 4;  // Minimum
 constexpr int kLastCheckedStatistic = 10;  // Arithmetic mean
+
+// The fewest records worth a thread of their own.
+constexpr qint64 kChunkRows = 16384;
 
 // Characters `from` to from + length - 1 of an ASCII text, as far as it reaches.
 QByteArrayView cut(QByteArrayView text, qsizetype from, qsizetype length)
@@ -134,26 +139,66 @@ void windowMain::getStats(qint64 first, qint64 last)
         values.reserve(count);
         list.reserveRows(count, int(std::min<qint64>(qint64(count) * 40, std::numeric_limits<int>::max())));
         const QByteArray unit = sUnit.toUtf8();
-        DateLabeller labeller(aMonth);
-        std::string text;
+        // Over all records, the values read here are the graph's too: it
+        // keeps them instead of reading the column again at its next paint.
+        const bool whole = first == 0 && last == qint64(records.rows()) - 1;
+        std::vector<double> graphValues;
+        if (whole)
+            graphValues.assign(size_t(count), std::numeric_limits<double>::quiet_NaN());
+        // Consecutive chunks of records side by side, each into its own
+        // values and value-list rows, taken in record order.
+        const std::vector<parallel::Chunk> chunks = parallel::chunks(count, kChunkRows);
+        std::vector<std::vector<double>> chunkValues(chunks.size());
+        std::vector<ListBoxModel::RowBlock> blocks(chunks.size());
+        // With one chunk the rows go straight into the list.
+        const bool direct = chunks.size() == 1;
         list.beginBulk();
-        for (int r = int(first); r <= int(last); ++r) {
-            const QByteArrayView cell = viewed ? records.cellUtf8(r, viewed->column) : QByteArrayView();
-            const std::optional<double> number = records::numericCellValue(cell);
-            const std::optional<double> value = viewed && viewed->compass
-                ? analysis::cellValue(QString::fromUtf8(cell), true, aWind)
-                : number;
-            if (value)
-                values.append(*value);
-            // The value list shows the cell, with the unit when it is a number.
-            text.assign(cell.data(), size_t(cell.size()));
-            if (number)
-                text.append(unit.constData(), size_t(unit.size()));
-            const QByteArrayView cells[2] = { labeller.label(records.cellUtf8(r, 3)),
-                QByteArrayView(text.data(), qsizetype(text.size())) };
-            list.appendRowUtf8(cells, 2);
+        parallel::forEachChunk(chunks.size(), [&](size_t c) {
+            DateLabeller labeller(aMonth);
+            std::vector<double>& own = chunkValues[c];
+            ListBoxModel::RowBlock& block = blocks[c];
+            const qint64 rows = chunks[c].end - chunks[c].begin;
+            own.reserve(size_t(rows));
+            if (!direct) {
+                block.text.reserve(rows * 40);
+                block.cells.reserve(size_t(rows) * 2);
+                block.rowEnds.reserve(size_t(rows));
+            }
+            std::string text;
+            for (int r = int(first + chunks[c].begin); r < int(first + chunks[c].end); ++r) {
+                const QByteArrayView cell = viewed ? records.cellUtf8(r, viewed->column) : QByteArrayView();
+                const std::optional<double> number = records::numericCellValue(cell);
+                const std::optional<double> value = viewed && viewed->compass
+                    ? analysis::cellValue(QString::fromUtf8(cell), true, aWind)
+                    : number;
+                if (value) {
+                    own.push_back(*value);
+                    if (whole)
+                        graphValues[size_t(r)] = *value;
+                }
+                // The value list shows the cell, with the unit when it is a number.
+                text.assign(cell.data(), size_t(cell.size()));
+                if (number)
+                    text.append(unit.constData(), size_t(unit.size()));
+                const QByteArrayView cells[2] = { labeller.label(records.cellUtf8(r, 3)),
+                    QByteArrayView(text.data(), qsizetype(text.size())) };
+                if (direct) {
+                    list.appendRowUtf8(cells, 2);
+                    continue;
+                }
+                block.addText(cells[0]);
+                block.addText(cells[1]);
+                block.endRow();
+            }
+        });
+        for (size_t c = 0; c < chunks.size(); ++c) {
+            std::copy(chunkValues[c].begin(), chunkValues[c].end(), std::back_inserter(values));
+            std::vector<double>().swap(chunkValues[c]);
         }
+        list.appendRowBlocks(blocks);
         list.endBulk();
+        if (whole)
+            keepGraphValues(std::move(graphValues), viewed ? viewed->column : -1, viewed && viewed->compass);
         // The date parts of the last row read stay behind, as getInfo leaves them.
         getInfo(double(last));
     }

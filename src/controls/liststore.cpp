@@ -1,6 +1,8 @@
 #include "controls/liststore.h"
+#include "app/parallel.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -13,6 +15,27 @@ constexpr size_t kArenaLimit = std::numeric_limits<uint32_t>::max();
 // Dead text is squeezed out of the arena once it is both this large and more
 // than half of the arena, so repeated edits cost amortised O(1) each.
 constexpr size_t kCompactThreshold = size_t(1) << 20;
+// Cell entries are addressed with 32 bits too.
+constexpr size_t kCellLimit = std::numeric_limits<uint32_t>::max();
+// Entries of moved or removed rows are squeezed out of the cell index once
+// there are this many and they are more than half of it.
+constexpr size_t kCompactCells = size_t(1) << 16;
+
+// The whole number a number cell's text gives: an optional "-" and digits,
+// as far as they go; 0 for any other text or a number beyond 32 bits.
+int32_t wholeNumberOf(QByteArrayView text)
+{
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end != text.data() ? value : 0;
+}
+
+// Throws when `extra` more cell entries cannot be addressed.
+void checkCellRoom(size_t used, size_t extra)
+{
+    if (extra > kCellLimit || used > kCellLimit - extra)
+        throw std::length_error("ListBox: too many cells");
+}
 
 } // namespace
 
@@ -154,19 +177,33 @@ void ListBoxModel::setColumns(int n)
 void ListBoxModel::relayout(int newColumns)
 {
     const int oldColumns = m_columns;
-    std::vector<CellRef> cells;
-    cells.reserve(size_t(std::max(m_cellRows, m_reservedRows)) * size_t(newColumns));
-    if (m_cellRows > 0) {
-        cells.resize(size_t(m_cellRows) * size_t(newColumns), CellRef{0, 0});
-        const int keep = std::min(oldColumns, newColumns);
+    if (m_ragged) {
+        // Cells past the new last column go.
+        for (RowCells& row : m_rowCells) {
+            if (row.count <= uint32_t(newColumns))
+                continue;
+            for (uint32_t i = uint32_t(newColumns); i < row.count; ++i) {
+                CellRef& ref = m_cells[size_t(row.first) + i];
+                dropCellText(ref);
+                ref = CellRef { 0, 0 };
+            }
+            m_deadCells += row.count - uint32_t(newColumns);
+            row.count = uint32_t(newColumns);
+        }
+    } else if (newColumns < m_stride) {
+        std::vector<CellRef> cells;
+        cells.reserve(size_t(std::max(m_cellRows, m_reservedRows)) * size_t(newColumns));
+        cells.resize(size_t(m_cellRows) * size_t(newColumns), CellRef { 0, 0 });
         for (size_t row = 0; row < size_t(m_cellRows); ++row) {
-            const CellRef* from = m_cells.data() + row * size_t(oldColumns);
-            std::copy(from, from + keep, cells.data() + row * size_t(newColumns));
-            for (int column = keep; column < oldColumns; ++column)
+            const CellRef* from = m_cells.data() + row * size_t(m_stride);
+            std::copy(from, from + newColumns, cells.data() + row * size_t(newColumns));
+            for (int column = newColumns; column < m_stride; ++column)
                 dropCellText(from[column]);
         }
+        m_cells.swap(cells);
+        m_stride = newColumns;
     }
-    m_cells.swap(cells);
+    // A wider list changes no row: its new cells read as empty.
     m_columns = newColumns;
     m_headings.resize(size_t(newColumns));
     m_columnTypes.resize(size_t(newColumns), TypeDefault);
@@ -174,6 +211,8 @@ void ListBoxModel::relayout(int newColumns)
         dropColumnKeys(m_cellChecks, newColumns);
         dropColumnKeys(m_cellTypes, newColumns);
     }
+    if (m_ragged)
+        compactCells();
 }
 
 void ListBoxModel::clear()
@@ -189,6 +228,11 @@ void ListBoxModel::clear()
     // Hand the memory back: a list that held a large file is often refilled
     // with a smaller one, and the old buffers would only count against it.
     std::vector<CellRef>().swap(m_cells);
+    std::vector<RowCells>().swap(m_rowCells);
+    std::vector<int32_t>().swap(m_numbers);
+    m_ragged = false;
+    m_stride = 0;
+    m_deadCells = 0;
     m_arena = QByteArray();
     std::vector<uint8_t>().swap(m_checks);
     std::vector<QVariant>().swap(m_tags);
@@ -224,8 +268,16 @@ bool ListBoxModel::takeRows(ListBoxModel& from)
     from.beginResetModel();
     std::swap(m_rows, from.m_rows);
     std::swap(m_cellRows, from.m_cellRows);
+    std::swap(m_stride, from.m_stride);
     m_arena.swap(from.m_arena);
     m_cells.swap(from.m_cells);
+    m_rowCells.swap(from.m_rowCells);
+    std::swap(m_ragged, from.m_ragged);
+    std::swap(m_deadCells, from.m_deadCells);
+    std::swap(m_numberFirst, from.m_numberFirst);
+    std::swap(m_numberCount, from.m_numberCount);
+    m_numbers.swap(from.m_numbers);
+    m_numberTexts.swap(from.m_numberTexts);
     m_checks.swap(from.m_checks);
     m_tags.swap(from.m_tags);
     m_cellChecks.swap(from.m_cellChecks);
@@ -242,12 +294,17 @@ bool ListBoxModel::takeRows(ListBoxModel& from)
     return true;
 }
 
-void ListBoxModel::reserveRows(int rows, int cellBytes)
+void ListBoxModel::reserveRows(int rows, int cellBytes, qint64 cells)
 {
     if (rows > 0) {
         m_reservedRows = rows;
-        m_cells.reserve(size_t(rows) * size_t(m_columns));
-        m_checks.reserve(size_t(rows));
+        const size_t entries = cells >= 0 ? size_t(cells) : size_t(rows) * size_t(m_columns);
+        m_cells.reserve(std::min(entries, kCellLimit));
+        if (m_ragged)
+            m_rowCells.reserve(size_t(rows));
+        m_numbers.reserve(size_t(rows) * size_t(m_numberCount));
+        if (!m_checks.empty())
+            m_checks.reserve(size_t(rows));
         if (!m_tags.empty())
             m_tags.reserve(size_t(rows));
     }
@@ -319,33 +376,173 @@ void ListBoxModel::storeCell(size_t index, QByteArrayView utf8)
 
 void ListBoxModel::appendCells(const QByteArrayView* cells, int count)
 {
-    const int used = std::clamp(count, 0, m_columns);
+    const int used = std::clamp(count, 0, textColumns());
+    QVarLengthArray<int32_t, 4> numbers(m_numberCount);
+    for (int k = 0; k < m_numberCount; ++k)
+        numbers[k] = m_numberFirst + k < count ? wholeNumberOf(cells[m_numberFirst + k]) : 0;
     size_t bytes = 0;
     for (int column = 0; column < used; ++column)
         bytes += size_t(cells[column].size());
-    if (bytes == 0) {
-        // A wholly empty row at the end needs no cell entries (yet).
-        m_checks.push_back(0);
+    if (bytes == 0 && !m_ragged) {
+        appendBlankCells();
+        appendNumbers(numbers.data());
+        if (!m_checks.empty())
+            m_checks.push_back(0);
         if (!m_tags.empty())
             m_tags.emplace_back();
         ++m_rows;
         return;
     }
-    materializeBlankRows();
     if (size_t(m_arena.size()) + bytes > kArenaLimit && m_garbage > 0)
         compactArena(bytes);
     checkArenaRoom(size_t(m_arena.size()), bytes);
 
-    const size_t base = m_cells.size();
-    m_cells.resize(base + size_t(m_columns), CellRef{0, 0});
-    CellRef* row = m_cells.data() + base;
-    for (int column = 0; column < used; ++column)
-        arenaAppend(row[column], cells[column]);
-    m_checks.push_back(0);
+    if (!joinsDenseRows(used)) {
+        QVarLengthArray<CellRef, 32> refs(used);
+        for (int column = 0; column < used; ++column)
+            arenaAppend(refs[column], cells[column]);
+        appendRaggedRow(refs.data(), used);
+    } else {
+        checkCellRoom(m_cells.size(), size_t(m_stride));
+        const size_t base = m_cells.size();
+        m_cells.resize(base + size_t(m_stride), CellRef { 0, 0 });
+        CellRef* row = m_cells.data() + base;
+        for (int column = 0; column < used; ++column)
+            arenaAppend(row[column], cells[column]);
+        ++m_cellRows;
+    }
+    appendNumbers(numbers.data());
+    if (!m_checks.empty())
+        m_checks.push_back(0);
     if (!m_tags.empty())
         m_tags.emplace_back();
     ++m_rows;
+}
+
+void ListBoxModel::appendNumbers(const int32_t* numbers)
+{
+    if (m_numberCount > 0)
+        m_numbers.insert(m_numbers.end(), numbers, numbers + m_numberCount);
+}
+
+void ListBoxModel::setNumberColumns(int first, int count)
+{
+    if (m_rows != 0)
+        return;
+    m_numberFirst = std::max(0, first);
+    m_numberCount = std::max(0, count);
+    m_numberTexts.assign(size_t(m_numberCount), {});
+}
+
+qint64 ListBoxModel::cellNumber(int row, int column) const
+{
+    if (row < 0 || row >= m_rows || column >= m_columns || !isNumberColumn(column))
+        return 0;
+    return m_numbers[size_t(row) * size_t(m_numberCount) + size_t(column - m_numberFirst)];
+}
+
+ListBoxModel::RowCells ListBoxModel::rowCells(int row) const
+{
+    if (m_ragged)
+        return m_rowCells[size_t(row)];
+    if (row < m_cellRows)
+        return RowCells { uint32_t(size_t(row) * size_t(m_stride)), uint32_t(m_stride) };
+    return RowCells { 0, 0 };
+}
+
+// Whether a row with `count` cells that are not all empty goes on as one of
+// the rows of equal length; a row of another length, or one after blank
+// rows, makes the rows differ in length.
+bool ListBoxModel::joinsDenseRows(int count)
+{
+    if (m_ragged)
+        return false;
+    if (m_cellRows == 0 && m_rows > 0 && count == 1) {
+        // Blank rows before the first with text: one empty entry each costs
+        // no more than an index entry would.
+        checkCellRoom(0, size_t(m_rows));
+        m_cells.assign(size_t(m_rows), CellRef { 0, 0 });
+        m_cellRows = m_rows;
+    }
+    if (m_cellRows == m_rows && (m_cellRows == 0 || count == m_stride)) {
+        m_stride = count;
+        return true;
+    }
+    makeRagged();
+    return false;
+}
+
+void ListBoxModel::makeRagged()
+{
+    if (m_ragged)
+        return;
+    m_rowCells.reserve(size_t(std::max(m_rows, m_reservedRows)));
+    m_rowCells.resize(size_t(m_rows), RowCells { 0, 0 });
+    for (int row = 0; row < m_cellRows; ++row)
+        m_rowCells[size_t(row)] = RowCells { uint32_t(size_t(row) * size_t(m_stride)), uint32_t(m_stride) };
+    m_cellRows = 0;
+    m_ragged = true;
+}
+
+// The cell entries of a new blank last row of a store without per-row
+// entries: as wide as the rows before it, or none at all while the rows at
+// the end are blank (they get entries only when a row with text follows).
+void ListBoxModel::appendBlankCells()
+{
+    if (m_ragged || m_cellRows != m_rows || m_cellRows == 0)
+        return;
+    checkCellRoom(m_cells.size(), size_t(m_stride));
+    m_cells.resize(m_cells.size() + size_t(m_stride), CellRef { 0, 0 });
     ++m_cellRows;
+}
+
+// Appends the index entries of a new last row, its trailing empty cells left
+// out; the row's check and tag are the caller's.
+void ListBoxModel::appendRaggedRow(const CellRef* refs, int count)
+{
+    while (count > 0 && refs[count - 1].length == 0)
+        --count;
+    checkCellRoom(m_cells.size(), size_t(count));
+    const size_t first = m_cells.size();
+    m_cells.insert(m_cells.end(), refs, refs + count);
+    m_rowCells.push_back(RowCells { uint32_t(count > 0 ? first : 0), uint32_t(count) });
+}
+
+// Gives a row of a ragged store room for a cell in `column`: its entries
+// move to the end of the index, at least doubled in number (up to the
+// column count), so that filling a short row cell by cell costs amortised
+// O(1) per cell.
+void ListBoxModel::widenRow(int row, int column)
+{
+    const RowCells old = m_rowCells[size_t(row)];
+    const uint32_t count
+        = uint32_t(std::min<qint64>(m_columns, std::max<qint64>(column + 1, qint64(old.count) * 2)));
+    checkCellRoom(m_cells.size(), count);
+    const size_t first = m_cells.size();
+    m_cells.resize(first + count, CellRef { 0, 0 });
+    CellRef* from = m_cells.data() + old.first;
+    std::copy(from, from + old.count, m_cells.data() + first);
+    std::fill(from, from + old.count, CellRef { 0, 0 });
+    m_deadCells += old.count;
+    m_rowCells[size_t(row)] = RowCells { uint32_t(first), count };
+    compactCells();
+}
+
+// Squeezes the entries of moved and removed rows out of a ragged store's
+// cell index, once they are many and more than half of it.
+void ListBoxModel::compactCells()
+{
+    if (m_deadCells < kCompactCells || m_deadCells <= m_cells.size() / 2)
+        return;
+    std::vector<CellRef> cells;
+    cells.reserve(m_cells.size() - m_deadCells);
+    for (RowCells& row : m_rowCells) {
+        const CellRef* from = m_cells.data() + row.first;
+        row.first = uint32_t(row.count > 0 ? cells.size() : 0);
+        cells.insert(cells.end(), from, from + row.count);
+    }
+    m_cells.swap(cells);
+    m_deadCells = 0;
 }
 
 bool ListBoxModel::adoptText(QByteArray text)
@@ -362,20 +559,36 @@ bool ListBoxModel::adoptText(QByteArray text)
 int ListBoxModel::appendRowSpans(const TextSpan* cells, int count)
 {
     const int row = m_rows;
-    const int used = std::clamp(count, 0, m_columns);
+    const int used = std::clamp(count, 0, textColumns());
     const size_t arenaSize = size_t(m_arena.size());
     auto inText = [arenaSize](const TextSpan& span) {
         return span.length > 0 && span.offset <= arenaSize && span.length <= arenaSize - span.offset;
     };
+    QVarLengthArray<int32_t, 4> numbers(m_numberCount);
+    for (int k = 0; k < m_numberCount; ++k) {
+        const int column = m_numberFirst + k;
+        numbers[k] = column < count && inText(cells[column])
+            ? wholeNumberOf(QByteArrayView(m_arena.constData() + cells[column].offset, cells[column].length))
+            : 0;
+    }
     bool blank = true;
     for (int column = 0; column < used && blank; ++column)
         blank = !inText(cells[column]);
+    const bool dense = !blank && joinsDenseRows(used);
     if (!m_bulk)
         beginInsertRows(QModelIndex(), row, row);
-    if (!blank) {
-        materializeBlankRows();
+    if (m_ragged) {
+        QVarLengthArray<CellRef, 32> refs(used);
+        for (int column = 0; column < used; ++column)
+            refs[column] = inText(cells[column]) ? CellRef { cells[column].offset, cells[column].length }
+                                                 : CellRef { 0, 0 };
+        appendRaggedRow(refs.data(), used);
+    } else if (blank) {
+        appendBlankCells();
+    } else if (dense) {
+        checkCellRoom(m_cells.size(), size_t(m_stride));
         const size_t base = m_cells.size();
-        m_cells.resize(base + size_t(m_columns), CellRef{0, 0});
+        m_cells.resize(base + size_t(m_stride), CellRef { 0, 0 });
         CellRef* refs = m_cells.data() + base;
         for (int column = 0; column < used; ++column) {
             if (inText(cells[column]))
@@ -383,7 +596,9 @@ int ListBoxModel::appendRowSpans(const TextSpan* cells, int count)
         }
         ++m_cellRows;
     }
-    m_checks.push_back(0);
+    appendNumbers(numbers.data());
+    if (!m_checks.empty())
+        m_checks.push_back(0);
     if (!m_tags.empty())
         m_tags.emplace_back();
     ++m_rows;
@@ -392,12 +607,188 @@ int ListBoxModel::appendRowSpans(const TextSpan* cells, int count)
     return row;
 }
 
+void ListBoxModel::appendRowBlock(const RowBlock& block)
+{
+    const size_t rows = block.rowEnds.size();
+    if (rows == 0)
+        return;
+    size_t shift = 0;
+    size_t textSize = size_t(m_arena.size());
+    if (block.ownText) {
+        const size_t bytes = size_t(block.text.size());
+        if (textSize + bytes > kArenaLimit && m_garbage > 0)
+            compactArena(bytes);
+        checkArenaRoom(size_t(m_arena.size()), bytes);
+        shift = size_t(m_arena.size());
+        textSize = size_t(block.text.size());
+        m_arena.append(block.text);
+    }
+    // A span that does not lie within its text reads as an empty cell.
+    auto refOf = [shift, textSize](const TextSpan& span) {
+        if (span.length == 0 || span.offset > textSize || span.length > textSize - span.offset)
+            return CellRef { 0, 0 };
+        return CellRef { uint32_t(span.offset + shift), span.length };
+    };
+    const int first = m_rows;
+    if (!m_bulk)
+        beginInsertRows(QModelIndex(), first, first + int(rows) - 1);
+    // Room as a row-by-row fill would make it, at least doubling.
+    auto grow = [](auto& vector, size_t extra) {
+        if (vector.size() + extra > vector.capacity())
+            vector.reserve(std::max(vector.size() + extra, 2 * vector.capacity()));
+    };
+    if (!m_ragged)
+        grow(m_cells, block.cells.size());
+    grow(m_numbers, rows * size_t(m_numberCount));
+    if (!m_checks.empty())
+        grow(m_checks, rows);
+    size_t from = 0;
+    QVarLengthArray<CellRef, 32> refs;
+    for (size_t row = 0; row < rows; ++row) {
+        const size_t to = std::max<size_t>(from, block.rowEnds[row]);
+        const int count = int(std::min<size_t>(to - from, size_t(textColumns())));
+        const TextSpan* cells = block.cells.data() + from;
+        from = to;
+        if (!m_ragged) {
+            bool blank = true;
+            for (int column = 0; column < count && blank; ++column)
+                blank = refOf(cells[column]).length == 0;
+            if (blank) {
+                appendBlankCells();
+            } else if (joinsDenseRows(count)) {
+                checkCellRoom(m_cells.size(), size_t(m_stride));
+                for (int column = 0; column < count; ++column)
+                    m_cells.push_back(refOf(cells[column]));
+                ++m_cellRows;
+            }
+        }
+        if (m_ragged) {
+            refs.resize(count);
+            for (int column = 0; column < count; ++column)
+                refs[column] = refOf(cells[column]);
+            appendRaggedRow(refs.data(), count);
+        }
+        if (m_numberCount > 0) {
+            const size_t at = row * size_t(m_numberCount);
+            for (int k = 0; k < m_numberCount; ++k)
+                m_numbers.push_back(
+                    at + size_t(k) < block.numbers.size() ? block.numbers[at + size_t(k)] : 0);
+        }
+        if (!m_checks.empty())
+            m_checks.push_back(0);
+        if (!m_tags.empty())
+            m_tags.emplace_back();
+        ++m_rows;
+    }
+    if (!m_bulk)
+        endInsertRows();
+}
+
+void ListBoxModel::appendRowBlocks(std::vector<RowBlock>& blocks)
+{
+    // The quick way: blocks whose rows all have the same number of cells, as
+    // the rows already there have, and all their whole numbers.
+    bool alike = !m_ragged && m_cellRows == m_rows;
+    int width = m_cellRows > 0 ? m_stride : -1;
+    size_t rows = 0;
+    size_t cells = 0;
+    size_t bytes = 0;
+    std::vector<size_t> textAt(blocks.size());
+    std::vector<size_t> cellAt(blocks.size());
+    for (size_t b = 0; b < blocks.size() && alike; ++b) {
+        const RowBlock& block = blocks[b];
+        alike = block.ownText == blocks.front().ownText
+            && block.numbers.size() == block.rowEnds.size() * size_t(m_numberCount);
+        uint32_t from = 0;
+        for (size_t row = 0; row < block.rowEnds.size() && alike; ++row) {
+            const int count = int(block.rowEnds[row]) - int(from);
+            from = block.rowEnds[row];
+            if (width < 0)
+                width = count;
+            alike = count == width;
+        }
+        alike = alike && from == block.cells.size();
+        textAt[b] = bytes;
+        cellAt[b] = cells;
+        rows += block.rowEnds.size();
+        cells += block.cells.size();
+        bytes += size_t(block.text.size());
+    }
+    alike = alike && width > 0 && width <= textColumns()
+        && size_t(m_rows) + rows <= size_t(std::numeric_limits<int>::max());
+    if (!alike) {
+        for (RowBlock& block : blocks) {
+            appendRowBlock(block);
+            block = RowBlock();
+        }
+        return;
+    }
+    if (rows == 0)
+        return;
+    if (size_t(m_arena.size()) + bytes > kArenaLimit && m_garbage > 0)
+        compactArena(bytes);
+    checkArenaRoom(size_t(m_arena.size()), bytes);
+    checkCellRoom(m_cells.size(), cells);
+
+    const int first = m_rows;
+    if (!m_bulk)
+        beginInsertRows(QModelIndex(), first, first + int(rows) - 1);
+    // Blocks without text of their own point into the adopted text.
+    const bool ownText = blocks.front().ownText;
+    const size_t textBase = ownText ? size_t(m_arena.size()) : 0;
+    const size_t cellBase = m_cells.size();
+    const size_t numberBase = m_numbers.size();
+    if (ownText)
+        m_arena.resize(qsizetype(textBase + bytes));
+    m_cells.resize(cellBase + cells);
+    m_numbers.resize(numberBase + rows * size_t(m_numberCount));
+    char* const text = ownText ? m_arena.data() : nullptr;
+    const size_t adopted = size_t(m_arena.size());
+    CellRef* const refs = m_cells.data();
+    parallel::forEachChunk(blocks.size(), [&](size_t b) {
+        const RowBlock& block = blocks[b];
+        const size_t size = ownText ? size_t(block.text.size()) : adopted;
+        if (ownText && size > 0)
+            std::memcpy(text + textBase + textAt[b], block.text.constData(), size);
+        if (!block.numbers.empty())
+            std::copy(block.numbers.begin(), block.numbers.end(),
+                m_numbers.begin()
+                    + ptrdiff_t(numberBase + cellAt[b] / size_t(width) * size_t(m_numberCount)));
+        const size_t shift = textBase + (ownText ? textAt[b] : 0);
+        CellRef* out = refs + cellBase + cellAt[b];
+        for (const TextSpan& span : block.cells) {
+            // A span that does not lie within its text reads as an empty cell.
+            const bool inText = span.length > 0 && span.offset <= size && span.length <= size - span.offset;
+            *out++ = inText ? CellRef(uint32_t(span.offset + shift), span.length) : CellRef(0, 0);
+        }
+    });
+    for (RowBlock& block : blocks)
+        block = RowBlock();
+    m_stride = width;
+    m_rows += int(rows);
+    m_cellRows = m_rows;
+    if (!m_checks.empty())
+        m_checks.resize(size_t(m_rows), 0);
+    if (!m_tags.empty())
+        m_tags.resize(size_t(m_rows));
+    if (!m_bulk)
+        endInsertRows();
+}
+
+ListBoxModel::TextSpan ListBoxModel::cellSpan(int row, int column) const
+{
+    const QByteArrayView cell = cellUtf8(row, column);
+    if (cell.isEmpty())
+        return TextSpan { 0, 0 };
+    return TextSpan { uint32_t(cell.data() - m_arena.constData()), uint32_t(cell.size()) };
+}
+
+// Before a change inside the rows: blank rows at the end that are to get
+// cells, or rows before them, make the rows differ in length.
 void ListBoxModel::materializeBlankRows()
 {
-    if (m_cellRows == m_rows)
-        return;
-    m_cells.resize(size_t(m_rows) * size_t(m_columns), CellRef{0, 0});
-    m_cellRows = m_rows;
+    if (!m_ragged && m_cellRows < m_rows)
+        makeRagged();
 }
 
 int ListBoxModel::appendRowUtf8(const QByteArrayView* cells, int count)
@@ -432,29 +823,53 @@ void ListBoxModel::insertRowAt(int row, const QStringList& cells)
     row = std::max(0, row);
     flushBulk();
     materializeBlankRows();
-    const int count = std::min(int(cells.size()), m_columns);
-    QVarLengthArray<QByteArray, 16> utf8(count);
+    const int given = std::min(int(cells.size()), m_columns);
+    const int count = std::min(given, textColumns());
+    QVarLengthArray<QByteArray, 16> utf8(given);
     size_t bytes = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < given; ++i) {
         utf8[i] = cells[i].toUtf8();
-        bytes += size_t(utf8[i].size());
+        if (i < count)
+            bytes += size_t(utf8[i].size());
     }
     if (size_t(m_arena.size()) + bytes > kArenaLimit && m_garbage > 0)
         compactArena(bytes);
     checkArenaRoom(size_t(m_arena.size()), bytes);
 
+    if (!m_ragged && (m_cellRows < m_rows || count != m_stride))
+        makeRagged();
+    if (m_ragged) {
+        checkCellRoom(m_cells.size(), size_t(count));
+    } else {
+        checkCellRoom(m_cells.size(), size_t(m_stride));
+    }
+
     beginInsertRows(QModelIndex(), row, row);
-    const size_t base = size_t(row) * size_t(m_columns);
-    m_cells.insert(m_cells.begin() + ptrdiff_t(base), size_t(m_columns), CellRef{0, 0});
-    for (int column = 0; column < count; ++column)
-        arenaAppend(m_cells[base + size_t(column)], utf8[column]);
-    m_checks.insert(m_checks.begin() + row, 0);
+    if (m_ragged) {
+        QVarLengthArray<CellRef, 32> refs(count);
+        for (int column = 0; column < count; ++column)
+            arenaAppend(refs[column], utf8[column]);
+        appendRaggedRow(refs.data(), count);
+        std::rotate(m_rowCells.begin() + row, m_rowCells.end() - 1, m_rowCells.end());
+    } else {
+        const size_t base = size_t(row) * size_t(m_stride);
+        m_cells.insert(m_cells.begin() + ptrdiff_t(base), size_t(m_stride), CellRef { 0, 0 });
+        for (int column = 0; column < count; ++column)
+            arenaAppend(m_cells[base + size_t(column)], utf8[column]);
+        ++m_cellRows;
+    }
+    for (int k = 0; k < m_numberCount; ++k) {
+        const int column = m_numberFirst + k;
+        m_numbers.insert(m_numbers.begin() + ptrdiff_t(size_t(row) * size_t(m_numberCount) + size_t(k)),
+            column < given ? wholeNumberOf(utf8[column]) : 0);
+    }
+    if (!m_checks.empty())
+        m_checks.insert(m_checks.begin() + row, 0);
     if (!m_tags.empty())
         m_tags.insert(m_tags.begin() + row, QVariant());
     shiftRowKeys(m_cellChecks, row, 1);
     shiftRowKeys(m_cellTypes, row, 1);
     ++m_rows;
-    ++m_cellRows;
     if (m_bulk)
         m_bulkFirst = m_rows;
     endInsertRows();
@@ -470,16 +885,33 @@ void ListBoxModel::removeRowAt(int row)
     }
     flushBulk();
     beginRemoveRows(QModelIndex(), row, row);
-    if (row < m_cellRows) {
-        const size_t base = size_t(row) * size_t(m_columns);
-        for (size_t i = base; i < base + size_t(m_columns); ++i)
+    if (m_ragged) {
+        const RowCells cells = m_rowCells[size_t(row)];
+        for (uint32_t i = 0; i < cells.count; ++i) {
+            CellRef& ref = m_cells[size_t(cells.first) + i];
+            dropCellText(ref);
+            ref = CellRef { 0, 0 };
+        }
+        m_deadCells += cells.count;
+        m_rowCells.erase(m_rowCells.begin() + row);
+        compactCells();
+    } else if (row < m_cellRows) {
+        const size_t base = size_t(row) * size_t(m_stride);
+        for (size_t i = base; i < base + size_t(m_stride); ++i)
             dropCellText(m_cells[i]);
-        m_cells.erase(m_cells.begin() + ptrdiff_t(base), m_cells.begin() + ptrdiff_t(base + size_t(m_columns)));
+        m_cells.erase(
+            m_cells.begin() + ptrdiff_t(base), m_cells.begin() + ptrdiff_t(base + size_t(m_stride)));
         --m_cellRows;
     }
-    if (m_checks[size_t(row)])
-        --m_checkedCount;
-    m_checks.erase(m_checks.begin() + row);
+    if (m_numberCount > 0) {
+        const auto at = m_numbers.begin() + ptrdiff_t(size_t(row) * size_t(m_numberCount));
+        m_numbers.erase(at, at + m_numberCount);
+    }
+    if (!m_checks.empty()) {
+        if (m_checks[size_t(row)])
+            --m_checkedCount;
+        m_checks.erase(m_checks.begin() + row);
+    }
     if (!m_tags.empty())
         m_tags.erase(m_tags.begin() + row);
     shiftRowKeys(m_cellChecks, row, -1);
@@ -521,9 +953,29 @@ QString ListBoxModel::cell(int row, int column) const
 
 QByteArrayView ListBoxModel::cellUtf8(int row, int column) const
 {
-    if (row < 0 || row >= m_cellRows || column < 0 || column >= m_columns)
+    if (row < 0 || column < 0 || column >= m_columns)
         return {};
-    const CellRef& ref = m_cells[size_t(row) * size_t(m_columns) + size_t(column)];
+    if (isNumberColumn(column)) {
+        if (row >= m_rows)
+            return {};
+        std::array<char, 12>& text = m_numberTexts[size_t(column - m_numberFirst)];
+        const auto end = std::to_chars(text.data(), text.data() + text.size(), cellNumber(row, column)).ptr;
+        return QByteArrayView(text.data(), end - text.data());
+    }
+    size_t index;
+    if (m_ragged) {
+        if (row >= m_rows)
+            return {};
+        const RowCells cells = m_rowCells[size_t(row)];
+        if (uint32_t(column) >= cells.count)
+            return {};
+        index = size_t(cells.first) + size_t(column);
+    } else {
+        if (row >= m_cellRows || column >= m_stride)
+            return {};
+        index = size_t(row) * size_t(m_stride) + size_t(column);
+    }
+    const CellRef& ref = m_cells[index];
     if (ref.length == 0)
         return {};
     return QByteArrayView(m_arena.constData() + ref.offset, qsizetype(ref.length));
@@ -536,8 +988,21 @@ void ListBoxModel::setCell(int row, int column, const QString& text)
     const QByteArray utf8 = text.toUtf8();
     if (cellUtf8(row, column) == QByteArrayView(utf8))
         return;
+    if (isNumberColumn(column)) {
+        m_numbers[size_t(row) * size_t(m_numberCount) + size_t(column - m_numberFirst)] = wholeNumberOf(utf8);
+        notifyCells(row, row, column, column, { Qt::DisplayRole, Qt::EditRole });
+        return;
+    }
     materializeBlankRows();
-    storeCell(size_t(row) * size_t(m_columns) + size_t(column), utf8);
+    if (!m_ragged && column >= m_stride)
+        makeRagged();
+    if (!m_ragged) {
+        storeCell(size_t(row) * size_t(m_stride) + size_t(column), utf8);
+    } else {
+        if (uint32_t(column) >= m_rowCells[size_t(row)].count)
+            widenRow(row, column);
+        storeCell(size_t(m_rowCells[size_t(row)].first) + size_t(column), utf8);
+    }
     notifyCells(row, row, column, column, {Qt::DisplayRole, Qt::EditRole});
 }
 
@@ -546,7 +1011,7 @@ bool ListBoxModel::cellCheck(int row, int column) const
     if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
         return false;
     if (column == 0)
-        return m_checks[size_t(row)] != 0;
+        return !m_checks.empty() && m_checks[size_t(row)] != 0;
     return m_cellChecks.value(cellKey(row, column), 0) != 0;
 }
 
@@ -557,6 +1022,8 @@ void ListBoxModel::setCellCheck(int row, int column, bool checked)
     if (cellCheck(row, column) == checked)
         return;
     if (column == 0) {
+        if (m_checks.empty())
+            m_checks.resize(size_t(m_rows), 0);
         m_checks[size_t(row)] = checked ? 1 : 0;
         m_checkedCount += checked ? 1 : -1;
     } else if (checked) {
@@ -569,7 +1036,10 @@ void ListBoxModel::setCellCheck(int row, int column, bool checked)
 
 void ListBoxModel::setAllChecks(bool checked)
 {
-    std::fill(m_checks.begin(), m_checks.end(), uint8_t(checked ? 1 : 0));
+    if (checked)
+        m_checks.assign(size_t(m_rows), 1);
+    else
+        std::fill(m_checks.begin(), m_checks.end(), uint8_t(0));
     m_checkedCount = checked ? m_rows : 0;
     notifyCells(0, m_rows - 1, 0, 0, {Qt::CheckStateRole});
 }
@@ -667,8 +1137,10 @@ size_t ListBoxModel::memoryBytes() const
 {
     // A hash node holds the key and value plus about as much bookkeeping.
     constexpr size_t hashEntry = 2 * (sizeof(quint64) + sizeof(uint8_t) + 7);
-    size_t bytes = size_t(m_arena.capacity()) + m_cells.capacity() * sizeof(CellRef) + m_checks.capacity()
-        + m_tags.capacity() * sizeof(QVariant) + size_t(m_cellChecks.size() + m_cellTypes.size()) * hashEntry
+    size_t bytes = size_t(m_arena.capacity()) + m_cells.capacity() * sizeof(CellRef)
+        + m_rowCells.capacity() * sizeof(RowCells) + m_numbers.capacity() * sizeof(int32_t)
+        + m_checks.capacity() + m_tags.capacity() * sizeof(QVariant)
+        + size_t(m_cellChecks.size() + m_cellTypes.size()) * hashEntry
         + m_columnTypes.capacity() * sizeof(int) + m_headings.capacity() * sizeof(QString);
     for (const QString& text : m_headings)
         bytes += size_t(text.capacity()) * sizeof(QChar);

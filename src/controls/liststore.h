@@ -1,8 +1,14 @@
 #pragma once
 // ListBoxModel: the store behind the program's lists (see controls/listbox.h
 // for the view). Cell texts live in one UTF-8 arena with a small fixed-size
-// index per cell, so a million rows of nine cells stay compact. Column 0 of a
-// list whose column 0 is a check column keeps its check state in one byte per
+// index per cell, so a million rows of nine cells stay compact. Each row
+// keeps index entries for its own cells only: while every row has as many
+// cells as the list has columns the rows lie one after the other without any
+// further index; once a row has fewer (a short line of a file, a list widened
+// after its rows came), each row gets a small entry saying where its cells
+// are and how many it has, and its missing cells read as empty. So memory
+// follows the cells there are, never rows x widest row. Column 0 of a list
+// whose column 0 is a check column keeps its check state in one byte per
 // row. Rows appended wholly empty at the end of the list (the export list's
 // placeholder rows after an import) take no cell index until one of their
 // cells, or a later row, gets text.
@@ -16,6 +22,8 @@
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -40,8 +48,10 @@ public:
     void setColumns(int n);
     void clear(); // removes every row; columns stay
     // Makes room for `rows` rows in all and `cellBytes` bytes of UTF-8 cell
-    // text in all, so that a fill of known size grows nothing on the way.
-    void reserveRows(int rows, int cellBytes);
+    // text in all, so that a fill of known size grows nothing on the way;
+    // `cells` is the number of cells the rows bring, when they are not all
+    // as wide as the list.
+    void reserveRows(int rows, int cellBytes, qint64 cells = -1);
 
     // Appends one row; cells beyond the column count are ignored, missing
     // cells are empty. Returns the new row's index.
@@ -68,9 +78,53 @@ public:
     // without any risk of failing half way. False when the stores do not
     // match, and nothing moves.
     bool takeRows(ListBoxModel& from);
+    // Rows built apart (on another thread, say) and appended at once. Row r
+    // of the block has the cells rowEnds[r - 1] (0 for r = 0) to
+    // rowEnds[r] - 1 of `cells`. With `ownText`, the cells are byte ranges of
+    // the block's `text`, which is added to the store's text; without, they
+    // are byte ranges of the adopted text, as for appendRowSpans(). The rows
+    // read exactly as if each had been appended on its own.
+    struct RowBlock {
+        QByteArray text;
+        bool ownText = true;
+        std::vector<TextSpan> cells;
+        std::vector<uint32_t> rowEnds;
+        // The rows' whole numbers for the number columns, row after row (see
+        // setNumberColumns); zeros where missing.
+        std::vector<int32_t> numbers;
+        // Ends the row whose cells were added since the last one ended.
+        void endRow() { rowEnds.push_back(uint32_t(cells.size())); }
+        // A cell of the next row: its text appended to the block's text.
+        void addText(QByteArrayView utf8)
+        {
+            cells.push_back(TextSpan { uint32_t(text.size()), uint32_t(utf8.size()) });
+            text.append(utf8.data(), utf8.size());
+        }
+    };
+    void appendRowBlock(const RowBlock& block);
+    // Several blocks in order, each let go once it is in. Rows that are all
+    // alike are copied in by one thread per block at once.
+    void appendRowBlocks(std::vector<RowBlock>& blocks);
+    // Where the text of a cell lies in the store's text (see text()); an
+    // empty span for an empty cell.
+    TextSpan cellSpan(int row, int column) const;
+    // The store's text, shared, not copied: a list that shows another's
+    // cells (the match list) adopts it and points into it. The store's next
+    // edit then works on its own copy, so the other list keeps the texts
+    // it was given.
+    QByteArray text() const { return m_arena; }
     // Bulk filling without a model signal per row: call endBulk() when done.
     void beginBulk();
     void endBulk();
+
+    // Number columns: `count` columns from `first` on hold a whole number
+    // per cell (four bytes) instead of a text, and read as its decimal
+    // digits. A list that points at other cells (the match list's editor row
+    // and column) keeps them so. Set on a store without rows; a count of 0
+    // makes every column a text column again.
+    void setNumberColumns(int first, int count);
+    // The whole number of a number cell; 0 for any other cell.
+    qint64 cellNumber(int row, int column) const;
 
     QString cell(int row, int column) const;
     // The text the lists show of a cell: its first kDisplayedCharacters
@@ -79,7 +133,8 @@ public:
     // itself stays whole for everything else, the in-place editor included.
     static constexpr int kDisplayedCharacters = 4000;
     QString displayText(int row, int column) const;
-    // The view stays valid until the store is next changed.
+    // The view stays valid until the store is next changed; for a number
+    // cell, only until the next number cell of that column is read.
     QByteArrayView cellUtf8(int row, int column) const;
     void setCell(int row, int column, const QString& text);
 
@@ -124,12 +179,39 @@ signals:
 private:
     friend class ListBox;
     struct CellRef {
+        // Left unset by default, so that room for many cells that are about
+        // to be written is not written twice.
+        CellRef() { }
+        CellRef(uint32_t at, uint32_t bytes)
+            : offset(at)
+            , length(bytes)
+        {
+        }
         uint32_t offset;
         uint32_t length;
     };
+    // Where a row's cells lie in m_cells, once rows differ in length.
+    struct RowCells {
+        uint32_t first;
+        uint32_t count;
+    };
     int effectiveType(int row, int column) const;
+    // The cell entries row `row` has (none for a row past them).
+    RowCells rowCells(int row) const;
+    void makeRagged();
+    bool joinsDenseRows(int count);
+    void appendBlankCells();
+    void appendRaggedRow(const CellRef* refs, int count);
+    void widenRow(int row, int column);
+    void compactCells();
     void storeCell(size_t index, QByteArrayView utf8);
     void relayout(int newColumns);
+    int textColumns() const { return m_numberCount > 0 ? std::min(m_columns, m_numberFirst) : m_columns; }
+    bool isNumberColumn(int column) const
+    {
+        return m_numberCount > 0 && column >= m_numberFirst && column < m_numberFirst + m_numberCount;
+    }
+    void appendNumbers(const int32_t* numbers);
     int visibleRows() const { return m_bulk ? m_bulkFirst : m_rows; }
     void flushBulk();
     void appendCells(const QByteArrayView* cells, int count);
@@ -145,13 +227,24 @@ private:
 
     int m_rows = 0;
     int m_cellRows = 0; // rows with cell entries in m_cells; rows after them are wholly empty
+    int m_stride = 0; // the cells of each of those rows, while they are all alike
     int m_columns = 1;
     bool m_bulk = false;
     int m_bulkFirst = 0;
     QByteArray m_arena;
-    std::vector<CellRef> m_cells; // row-major, m_cellRows * m_columns
-    std::vector<uint8_t> m_checks; // column-0 check state per row
+    // Row-major: m_cellRows * m_stride entries while every row has the same
+    // number of cells; after that, each row's entries where m_rowCells
+    // says, and entries of rows since moved or removed, cleared, between them.
+    std::vector<CellRef> m_cells;
+    std::vector<RowCells> m_rowCells; // one per row while m_ragged
+    bool m_ragged = false; // rows differ in length: m_rowCells says where each row's cells are
+    size_t m_deadCells = 0; // entries of m_cells no row refers to any more
+    std::vector<uint8_t> m_checks; // column-0 check state per row, allocated on the first check
     std::vector<QVariant> m_tags; // allocated on first use
+    int m_numberFirst = 0;
+    int m_numberCount = 0;
+    std::vector<int32_t> m_numbers; // m_rows * m_numberCount
+    mutable std::vector<std::array<char, 12>> m_numberTexts; // the last number read of each number column
     QHash<quint64, uint8_t> m_cellChecks; // check state of cells outside column 0
     QHash<quint64, uint8_t> m_cellTypes;
     std::vector<QString> m_headings;

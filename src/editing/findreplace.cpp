@@ -2,13 +2,16 @@
 // list, the match list, Replace and Replace all, the find and replacement
 // fields, the reset, and the column and operator choices.
 //
-// The search works on the editor list's store, cell by cell as UTF-8, and
-// fills the match list through the store's bulk path, so a search that hits
-// every cell of a large file stays quick. Each match row holds the cell's
-// text in its visible column 0 and the editor row and column as decimal
-// digits in its hidden columns 1 and 2.
+// The search works on the editor list's store, cell by cell as UTF-8, on
+// consecutive chunks of rows side by side, and fills the match list through
+// the store's bulk path in row order, so a search that hits every cell of a
+// large file stays quick. Each match row holds the cell's text in its
+// visible column 0, as a range of the editor's text, which the match list
+// shares rather than copies, and the editor row and column as whole numbers
+// in its hidden number columns 1 and 2: sixteen bytes a match.
 #include "app/lingua.h"
 #include "app/numbers.h"
+#include "app/parallel.h"
 #include "app/seams.h"
 #include "controls/keydown.h"
 #include "controls/listbox.h"
@@ -39,8 +42,11 @@ constexpr int kMatchRow = 1;
 constexpr int kMatchColumn = 2;
 constexpr int kMatchColumns = 3;
 
-// The most hits the search sets room aside for before it starts.
+// The most matches the search sets room aside for before it starts.
 constexpr size_t kReservedHits = size_t(1) << 24;
+
+// The fewest editor rows worth a thread of their own.
+constexpr qint64 kChunkRows = 8192;
 
 // How far left of the found column's right part the editor list scrolls.
 constexpr qint64 kScrollLead = 200;
@@ -54,49 +60,6 @@ bool isCommitKey(const QString& key)
     return code == 3 || code == 13 || code == 9;
 }
 
-
-// A whole number written in a match row's hidden column, read as the number
-// at its start and cut toward zero (0 when there is none). The search writes
-// plain digits there, which are read directly; anything else goes through
-// the general number reader.
-qint64 wholeNumberOfCell(QByteArrayView utf8)
-{
-    if (!utf8.isEmpty() && utf8.size() <= 18) {
-        qint64 value = 0;
-        bool digits = true;
-        for (char c : utf8) {
-            if (c < '0' || c > '9') {
-                digits = false;
-                break;
-            }
-            value = value * 10 + (c - '0');
-        }
-        if (digits)
-            return value;
-    }
-    char16_t wide[32];
-    const qsizetype n = std::min<qsizetype>(utf8.size(), std::size(wide));
-    for (qsizetype i = 0; i < n; ++i)
-        wide[i] = char16_t(static_cast<unsigned char>(utf8[i]));
-    return truncToInt64(leadingNumber(QStringView(wide, n))).value_or(0);
-}
-
-// One hit of the search: an editor cell.
-struct Hit {
-    int row;
-    int column;
-};
-
-int decimalDigits(int value)
-{
-    int digits = 1;
-    while (value >= 10) {
-        value /= 10;
-        ++digits;
-    }
-    return digits;
-}
-
 int clampToInt(qint64 value)
 {
     return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -106,6 +69,7 @@ int clampToInt(qint64 value)
 
 void windowMain::connectFindHandlers()
 {
+    lstMatches->store()->setNumberColumns(kMatchRow, 2);
     connect(lstMatches, &ListBox::change, this, &windowMain::lstMatches_Change);
     connect(btnReplace, &QPushButton::clicked, this, &windowMain::btnReplace_Action);
     connect(btnReplaceAll, &QPushButton::clicked, this, &windowMain::btnReplaceAll_Action);
@@ -149,48 +113,52 @@ void windowMain::findString(const QString& text)
 
     if (op != FindOperator::None && rows > 0 && first <= last) {
         const editing::FindTest test(op, find);
-        // The hits are gathered first, eight bytes each, so the match list
-        // can then take them all with exactly the room they need. Room for a
-        // hit in every searched cell (up to 16 million) is set aside here, so
-        // the gathering never moves what it has; only the part that hits use
-        // is touched, and it goes when the search ends.
-        std::vector<Hit> hits;
-        hits.reserve(std::min(size_t(rows) * size_t(last - first + 1), kReservedHits));
-        size_t bytes = 0;
-        for (int row = 0; row < rows; ++row) {
-            int rowDigits = 0;
-            for (int column = first; column <= last; ++column) {
-                const QByteArrayView cell = editor->cellUtf8(row, column);
-                if (!test.matches(cell))
-                    continue;
-                if (rowDigits == 0)
-                    rowDigits = decimalDigits(row);
-                hits.push_back(Hit { row, column });
-                bytes += size_t(cell.size()) + size_t(rowDigits) + size_t(decimalDigits(column));
+        // Each chunk of rows gathers its matches as match rows of its own;
+        // the chunks then go into the match list in row order.
+        const std::vector<parallel::Chunk> chunks = parallel::chunks(rows, kChunkRows);
+        std::vector<ListBoxModel::RowBlock> blocks(chunks.size());
+        parallel::forEachChunk(chunks.size(), [&](size_t c) {
+            ListBoxModel::RowBlock& block = blocks[c];
+            block.ownText = false;
+            // Room for a match in every searched cell (up to 16 million in
+            // all) is set aside first, so that gathering never moves what it
+            // has; only the part that matches use is ever touched.
+            const size_t room = std::min(size_t(chunks[c].end - chunks[c].begin) * size_t(last - first + 1),
+                kReservedHits / chunks.size());
+            block.cells.reserve(room);
+            block.rowEnds.reserve(room);
+            block.numbers.reserve(2 * room);
+            for (int row = int(chunks[c].begin); row < int(chunks[c].end); ++row) {
+                for (int column = first; column <= last; ++column) {
+                    if (!test.matches(editor->cellUtf8(row, column)))
+                        continue;
+                    block.cells.push_back(editor->cellSpan(row, column));
+                    block.endRow();
+                    block.numbers.push_back(row);
+                    block.numbers.push_back(column);
+                }
             }
-        }
+        });
+        size_t hits = 0;
+        for (const ListBoxModel::RowBlock& block : blocks)
+            hits += block.rowEnds.size();
 
         ListBoxModel* matches = lstMatches->store();
-        char rowText[16];
-        char columnText[16];
-        QByteArrayView cells[kMatchColumns];
-        int lastRow = -1;
         matches->beginBulk();
-        matches->reserveRows(int(std::min<size_t>(hits.size(), std::numeric_limits<int>::max())),
-            int(std::min<size_t>(bytes, std::numeric_limits<int>::max())));
         try {
-            for (const Hit& hit : hits) {
-                if (hit.row != lastRow) {
-                    cells[kMatchRow] = QByteArrayView(rowText, std::to_chars(rowText, rowText + sizeof rowText, hit.row).ptr - rowText);
-                    lastRow = hit.row;
-                }
-                cells[kMatchText] = editor->cellUtf8(hit.row, hit.column);
-                cells[kMatchColumn] = QByteArrayView(columnText, std::to_chars(columnText, columnText + sizeof columnText, hit.column).ptr - columnText);
-                matches->appendRowUtf8(cells, kMatchColumns);
-            }
+            matches->reserveRows(
+                int(std::min<size_t>(hits, std::numeric_limits<int>::max())), 0, qint64(hits));
+            matches->adoptText(editor->text());
+            // A list holds at most as many rows as an int counts.
+            size_t kept = 0;
+            auto fits = blocks.begin();
+            while (fits != blocks.end()
+                && kept + fits->rowEnds.size() <= size_t(std::numeric_limits<int>::max()))
+                kept += (fits++)->rowEnds.size();
+            blocks.erase(fits, blocks.end());
+            matches->appendRowBlocks(blocks);
         } catch (const std::length_error&) {
-            // The list's text store is full (4 GiB); it refuses a row before
-            // changing anything, so the rows listed so far stand.
+            // The list cannot index more cells; the rows listed so far stand.
         }
         matches->endBulk();
     }
@@ -205,8 +173,8 @@ void windowMain::lstMatches_Change()
     qint64 row = 0;
     qint64 column = 0;
     if (selected >= 0) {
-        row = wholeNumberOfCell(lstMatches->store()->cellUtf8(selected, kMatchRow));
-        column = wholeNumberOfCell(lstMatches->store()->cellUtf8(selected, kMatchColumn));
+        row = lstMatches->store()->cellNumber(selected, kMatchRow);
+        column = lstMatches->store()->cellNumber(selected, kMatchColumn);
     }
     highlightRemove();
     if (selected >= 0) {
@@ -224,8 +192,8 @@ std::optional<windowMain::CellReplacement> windowMain::matchReplacement(
     int matchRow, int operatorIndex, const QString& find, const QString& replacement) const
 {
     const ListBoxModel* matches = lstMatches->store();
-    const qint64 row = wholeNumberOfCell(matches->cellUtf8(matchRow, kMatchRow));
-    const qint64 column = wholeNumberOfCell(matches->cellUtf8(matchRow, kMatchColumn));
+    const qint64 row = matches->cellNumber(matchRow, kMatchRow);
+    const qint64 column = matches->cellNumber(matchRow, kMatchColumn);
     // A match row names a cell of the list it was found in; never write
     // outside the list or into the check column.
     if (row < 0 || row >= lstImport->rowCount() || column < 1 || column >= lstImport->columnCount())

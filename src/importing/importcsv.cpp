@@ -40,6 +40,7 @@ struct ImportLines {
     std::vector<quint32> start; // where each row's line begins in `text`
     std::vector<quint32> end; // where it ends, its line end excluded
     qsizetype columns = 0;
+    qint64 fields = 0; // the fields of all rows
 };
 
 ImportLines takeLines(CsvTable&& table)
@@ -52,6 +53,7 @@ ImportLines takeLines(CsvTable&& table)
     for (size_t row = 0; row < rows; ++row)
         start[row] = table.fieldStart[start[row]];
     start.resize(rows);
+    lines.fields = qint64(table.fieldStart.size());
     std::vector<quint32>().swap(table.fieldStart);
     lines.start = std::move(start);
     lines.end = std::move(table.rowEnd);
@@ -114,8 +116,10 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
             Seams::tableAllocationHook();
         editorRows.setColumns(columns + 1);
         // The store takes the file's text over and its cells point into it,
-        // so the text is not copied.
-        editorRows.reserveRows(rows, 0);
+        // so the text is not copied. Each row keeps its own fields and its
+        // check cell, so a file with one long line costs that line's cells,
+        // not that many for every row.
+        editorRows.reserveRows(rows, 0, lines.fields + rows);
         const QByteArray text = lines.text;
         lines.text = QByteArray();
         if (!editorRows.adoptText(text))
@@ -137,9 +141,7 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
                     break;
                 at = fieldEnd + 1;
             }
-            for (; k <= columns; ++k)
-                cells[k] = ListBoxModel::TextSpan { 0, 0 };
-            editorRows.appendRowSpans(cells.data(), columns + 1);
+            editorRows.appendRowSpans(cells.data(), k);
         }
         lines = ImportLines();
 

@@ -463,6 +463,9 @@ private:
     // holds no value. Parsed once and kept until the export list or the
     // viewed column changes.
     const std::vector<double>& graphSeriesValues();
+    // Keeps values already read (by the statistics over all records) as the
+    // graph's values of `column`.
+    void keepGraphValues(std::vector<double> values, int column, bool compass);
     std::vector<double> m_graphValues;
     bool m_graphValuesStale = true;
     int m_graphValuesColumn = -1;

@@ -2,13 +2,14 @@
 // checked editor row, the record builders' shared scheme, the unit
 // converters the main window offers, and the export list's own events.
 #include "app/lingua.h"
+#include "app/parallel.h"
 #include "app/seams.h"
 #include "controls/canvas.h"
 #include "controls/listbox.h"
 #include "controls/segmentedcontrol.h"
+#include "importing/datetime.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/windowmain.h"
-#include "importing/datetime.h"
 #include "records/builder.h"
 #include "records/converters.h"
 #include "records/message.h"
@@ -47,6 +48,9 @@ const BuilderEntry kBuilders[] = {
 };
 
 constexpr int kPreviewPage = 2;
+
+// The fewest editor rows worth a thread of their own.
+constexpr qint64 kChunkRows = 16384;
 
 // The text as UTF-8 in `out`, whose memory is reused from row to row.
 void toUtf8(const QString& text, QByteArray& out)
@@ -183,28 +187,52 @@ void windowMain::mAssembleData()
     const QByteArray user = records::idFromComboText(cmbUser->currentText()).toUtf8();
     const QByteArray site = (QStringLiteral("SITE_ID:") + records::idFromComboText(cmbSite->currentText())).toUtf8();
 
-    // Each record goes into the list once, with all sixteen cells, through
-    // the bulk path: no model signal per row, one at the end.
+    // The records of consecutive chunks of editor rows are built side by
+    // side, each chunk's into a block of its own, and the blocks go into the
+    // list in row order: the same records as one pass would give. Each
+    // record goes into the list once, with all sixteen cells, through the
+    // bulk path: no model signal per row, one at the end.
     const int count = editor.checkedCount();
     const qint64 perRecord = protocol.size() + user.size() + site.size() + 12 + 16 * 8;
-    records.reserveRows(count, int(std::min<qint64>(qint64(count) * perRecord, std::numeric_limits<int>::max())));
-    records::RecordCells record;
-    QByteArray stamp;
+    records.reserveRows(
+        count, int(std::min<qint64>(qint64(count) * perRecord, std::numeric_limits<int>::max())));
     const int dateFormat = chosenDateFormat();
     const double utcOffset = chosenUtcOffset();
+    const std::vector<parallel::Chunk> chunks = parallel::chunks(n, kChunkRows);
+    // With one chunk the records go straight into the list.
+    const bool direct = chunks.size() == 1;
+    std::vector<ListBoxModel::RowBlock> blocks(chunks.size());
     records.beginBulk();
-    for (int i = 0; i < n; ++i) {
-        if (!editor.cellCheck(i, 0))
-            continue;
-        record.clear();
-        record.set(0, protocol);
-        record.set(1, user);
-        record.set(2, site);
-        toUtf8(recordTimeStamp(i, dateFormat, utcOffset), stamp);
-        record.set(3, stamp);
-        builder.fill(editor, i, record);
-        records.appendRowUtf8(record.cells(), records::RecordCells::kColumns);
-    }
+    parallel::forEachChunk(chunks.size(), [&](size_t c) {
+        ListBoxModel::RowBlock& block = blocks[c];
+        const qint64 rows = chunks[c].end - chunks[c].begin;
+        if (!direct) {
+            block.text.reserve(rows * (perRecord - 16 * 8 + 16 * 6));
+            block.cells.reserve(size_t(rows) * records::RecordCells::kColumns);
+            block.rowEnds.reserve(size_t(rows));
+        }
+        records::RecordCells record;
+        QByteArray stamp;
+        for (int i = int(chunks[c].begin); i < int(chunks[c].end); ++i) {
+            if (!editor.cellCheck(i, 0))
+                continue;
+            record.clear();
+            record.set(0, protocol);
+            record.set(1, user);
+            record.set(2, site);
+            toUtf8(recordTimeStamp(i, dateFormat, utcOffset), stamp);
+            record.set(3, stamp);
+            builder.fill(editor, i, record);
+            if (direct) {
+                records.appendRowUtf8(record.cells(), records::RecordCells::kColumns);
+                continue;
+            }
+            for (int column = 0; column < records::RecordCells::kColumns; ++column)
+                block.addText(record.cell(column));
+            block.endRow();
+        }
+    });
+    records.appendRowBlocks(blocks);
     records.endBulk();
 
     bShowMarker = false;

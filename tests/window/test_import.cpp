@@ -11,6 +11,7 @@
 #include "testsupport.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -326,6 +327,35 @@ private slots:
         QCOMPARE(w->lstExport->cell(0, 3), QStringLiteral("202403051430"));
         QCOMPARE(w->lstExport->cell(0, 4), QStringLiteral("21.500"));
         QCOMPARE(w->lstExport->cell(1, 4), QStringLiteral("-3.250"));
+    }
+
+    // A file of short lines and one long line: the short rows read their
+    // missing cells as empty, and the list's memory follows the cells of the
+    // file (well under a megabyte with the headings), not its rows times its
+    // widest line (72 MB for this file).
+    void longLineCostsOnlyItsOwnCells()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("long.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray text;
+        for (int i = 0; i < 3000; ++i)
+            text += "v" + QByteArray::number(i) + "\n";
+        text += QByteArray(3000, ';') + "\n";
+        QVERIFY(file.write(text) == text.size());
+        file.close();
+
+        QVERIFY(w->importCSVFile(path, QStringLiteral(";")));
+        QCOMPARE(w->lstImport->rowCount(), 3001);
+        QCOMPARE(w->lstImport->columnCount(), 3002);
+        QCOMPARE(w->lstImport->cell(0, 1), QStringLiteral("v0"));
+        QCOMPARE(w->lstImport->cell(2999, 1), QStringLiteral("v2999"));
+        QCOMPARE(w->lstImport->cell(2999, 2), QString());
+        QCOMPARE(w->lstImport->cell(0, 3001), QString());
+        QCOMPARE(w->lstImport->cell(3000, 3001), QString());
+        QVERIFY2(w->lstImport->store()->memoryBytes() < 1024 * 1024,
+            QByteArray::number(qulonglong(w->lstImport->store()->memoryBytes())));
     }
 
     // A file that does not fit changes nothing: rows, set-up, title.

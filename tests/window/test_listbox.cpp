@@ -88,6 +88,10 @@ private slots:
     void editsReadBackAndStayCompact();
     void randomEditsMatchReference();
     void blankRowsTakeNoCellIndex();
+    void rowsOfAnyLengthMatchReference();
+    void memoryFollowsTheCells();
+    void rowBlocksReadAsRows();
+    void numberColumns();
     void adoptedTextIsNotCopied();
     void checksAndCheckedCount();
     void cellTypesOverrideColumnTypes();
@@ -493,6 +497,179 @@ void TestListBox::blankRowsTakeNoCellIndex()
     QCOMPARE(small.rows(), int(expected.size()));
     for (int r = 0; r < small.rows(); ++r)
         QCOMPARE(rowTexts(small, r), expected[size_t(r)]);
+}
+
+// Rows of every length, filled through each append path and then edited,
+// inserted, removed and cut or widened by column changes, read exactly as a
+// plain copy with missing cells empty.
+void TestListBox::rowsOfAnyLengthMatchReference()
+{
+    QRandomGenerator random(20261217);
+    for (int round = 0; round < 6; ++round) {
+        ListBoxModel store;
+        int columns = 1 + random.bounded(6);
+        store.setColumns(columns);
+        std::vector<QStringList> texts;
+        auto randomText = [&random] {
+            const int kind = random.bounded(4);
+            return kind == 0 ? QString()
+                             : QString(random.bounded(1, 30), QChar(kind == 1 ? u'é' : u'x'))
+                    + QString::number(random.bounded(100));
+        };
+        auto randomRow = [&](int most) {
+            QStringList cells;
+            const int count = random.bounded(most + 1);
+            for (int c = 0; c < count; ++c)
+                cells << randomText();
+            return cells;
+        };
+        auto expected = [&](QStringList cells) {
+            cells = cells.mid(0, columns);
+            while (cells.size() < columns)
+                cells << QString();
+            return cells;
+        };
+        // A first stretch of rows as a file or a block would bring them:
+        // some rounds with every row alike, some ragged from the start.
+        const bool alike = round % 2 == 0;
+        ListBoxModel::RowBlock block;
+        for (int row = 0; row < 300; ++row) {
+            QStringList cells
+                = alike ? QStringList(columns, QStringLiteral("a%1").arg(row)) : randomRow(columns + 2);
+            if (round >= 4) {
+                for (const QString& cell : cells)
+                    block.addText(cell.toUtf8());
+                block.endRow();
+            } else {
+                store.appendRow(cells);
+            }
+            texts.push_back(expected(cells));
+        }
+        store.appendRowBlock(block);
+        for (int step = 0; step < 3000; ++step) {
+            const int action = random.bounded(100);
+            const int row = random.bounded(int(texts.size()));
+            if (action < 50) {
+                const int column = random.bounded(columns);
+                const QString text = randomText();
+                store.setCell(row, column, text);
+                texts[size_t(row)][column] = text;
+            } else if (action < 65) {
+                const QStringList cells = randomRow(columns + 1);
+                store.appendRow(cells);
+                texts.push_back(expected(cells));
+            } else if (action < 80) {
+                const QStringList cells = randomRow(columns + 1);
+                store.insertRowAt(row, cells);
+                texts.insert(texts.begin() + row, expected(cells));
+            } else if (action < 95) {
+                if (texts.size() > 1) {
+                    store.removeRowAt(row);
+                    texts.erase(texts.begin() + row);
+                }
+            } else {
+                columns = 1 + random.bounded(7);
+                store.setColumns(columns);
+                for (QStringList& cells : texts)
+                    cells = expected(cells);
+            }
+        }
+        QCOMPARE(store.rows(), int(texts.size()));
+        for (int row = 0; row < store.rows(); ++row)
+            QCOMPARE(rowTexts(store, row), texts[size_t(row)]);
+    }
+}
+
+// One long row among many short ones costs its own cells, not as many for
+// every row: a list of 3,000 one-cell rows and one row of 3,001 cells
+// needs a few tens of kilobytes, where a cell index of rows x widest row
+// would need 72 MB.
+void TestListBox::memoryFollowsTheCells()
+{
+    constexpr int kRows = 3000;
+    ListBoxModel store;
+    store.setColumns(kRows + 1);
+    store.beginBulk();
+    for (int row = 0; row < kRows; ++row) {
+        const QByteArray text = QByteArray::number(row);
+        const QByteArrayView cell(text);
+        store.appendRowUtf8(&cell, 1);
+    }
+    std::vector<QByteArrayView> wide(kRows + 1, QByteArrayView("w"));
+    store.appendRowUtf8(wide.data(), int(wide.size()));
+    store.endBulk();
+    QVERIFY2(store.memoryBytes() < 256 * 1024, QByteArray::number(qulonglong(store.memoryBytes())));
+    QCOMPARE(store.cell(5, 0), QStringLiteral("5"));
+    QCOMPARE(store.cell(5, kRows), QString());
+    QCOMPARE(store.cell(kRows, kRows), QStringLiteral("w"));
+
+    // Filling the short rows' missing cells one by one stays linear.
+    for (int column = 1; column <= kRows; ++column)
+        store.setCell(7, column, QStringLiteral("f"));
+    QCOMPARE(store.cell(7, kRows), QStringLiteral("f"));
+    QCOMPARE(store.cell(8, 1), QString());
+    QVERIFY2(store.memoryBytes() < 512 * 1024, QByteArray::number(qulonglong(store.memoryBytes())));
+}
+
+// Rows built apart as a block read as the same rows appended one by one,
+// after rows already there, with text of their own or of the adopted text.
+void TestListBox::rowBlocksReadAsRows()
+{
+    ListBoxModel one;
+    ListBoxModel blocked;
+    for (ListBoxModel* store : { &one, &blocked })
+        store->setColumns(3);
+    const QList<QStringList> rows { { "a", "b", "c" }, {}, { "", "", "" }, { "d" }, { "e", "", "f" }, {} };
+    one.appendRow(rows[0]);
+    blocked.appendRow(rows[0]);
+    ListBoxModel::RowBlock block;
+    for (int r = 1; r < rows.size(); ++r) {
+        one.appendRow(rows[r]);
+        for (const QString& cell : rows[r])
+            block.addText(cell.toUtf8());
+        block.endRow();
+    }
+    blocked.appendRowBlock(block);
+    QCOMPARE(blocked.rows(), one.rows());
+    for (int r = 0; r < one.rows(); ++r)
+        QCOMPARE(rowTexts(blocked, r), rowTexts(one, r));
+
+    // Spans of the adopted text; one that lies outside it reads as empty.
+    ListBoxModel adopted;
+    adopted.setColumns(2);
+    QVERIFY(adopted.adoptText(QByteArray("x;yz")));
+    ListBoxModel::RowBlock spans;
+    spans.ownText = false;
+    spans.cells = { { 0, 1 }, { 2, 2 }, { 3, 9 } };
+    spans.rowEnds = { 2, 3 };
+    adopted.appendRowBlock(spans);
+    QCOMPARE(rowTexts(adopted, 0), (QStringList { "x", "yz" }));
+    QCOMPARE(rowTexts(adopted, 1), (QStringList { "", "" }));
+}
+
+// Number columns hold whole numbers and read as their digits, however the
+// rows come and go.
+void TestListBox::numberColumns()
+{
+    ListBoxModel store;
+    store.setColumns(3);
+    store.setNumberColumns(1, 2);
+    store.appendRow({ QStringLiteral("first"), QStringLiteral("12"), QStringLiteral("7") });
+    ListBoxModel::RowBlock block;
+    block.addText("second");
+    block.endRow();
+    block.numbers = { 1000000, 9 };
+    store.appendRowBlock(block);
+    store.insertRowAt(0, { QStringLiteral("top"), QStringLiteral("-3") });
+    QCOMPARE(rowTexts(store, 0), (QStringList { "top", "-3", "0" }));
+    QCOMPARE(rowTexts(store, 1), (QStringList { "first", "12", "7" }));
+    QCOMPARE(rowTexts(store, 2), (QStringList { "second", "1000000", "9" }));
+    QCOMPARE(store.cellNumber(2, 1), qint64(1000000));
+    QCOMPARE(store.cellNumber(2, 0), qint64(0));
+    store.removeRowAt(1);
+    store.setCell(1, 2, QStringLiteral("44"));
+    QCOMPARE(rowTexts(store, 1), (QStringList { "second", "1000000", "44" }));
+    QCOMPARE(store.cellNumber(0, 1), qint64(-3));
 }
 
 // Rows appended as ranges of an adopted text read those ranges; edits of

@@ -1,0 +1,37 @@
+#pragma once
+// Work over many independent rows, spread over the processor's cores.
+//
+// The rows are cut into consecutive chunks, one per thread at most, and each
+// chunk is worked on by its own thread into its own results; the caller then
+// takes the chunks' results in chunk order, so that what comes out is the
+// same, byte for byte, as one pass over all rows would give.
+//
+// The number of threads is the number of cores, or fewer when the
+// environment variable MESOLYN_THREADS asks for fewer (1 works on the
+// caller's thread alone, exactly as a plain loop).
+#include <QtGlobal>
+#include <functional>
+#include <vector>
+
+namespace parallel {
+
+// A run of rows [begin, end).
+struct Chunk {
+    qint64 begin = 0;
+    qint64 end = 0;
+};
+
+// The threads work may use: the cores, capped by MESOLYN_THREADS; at least 1.
+int threadCount();
+
+// [0, count) cut into at most threadCount() consecutive chunks of nearly
+// equal size and of at least `minimum` rows each (one chunk when count is
+// below twice that); no chunk for a count of 0.
+std::vector<Chunk> chunks(qint64 count, qint64 minimum);
+
+// Calls work(i) for every chunk index i, each on a thread of its own (the
+// last on the caller's), and returns when all have finished. An exception
+// thrown by any call is thrown again here, after all have finished.
+void forEachChunk(size_t chunkCount, const std::function<void(size_t)>& work);
+
+} // namespace parallel
