@@ -71,7 +71,11 @@ void checkMailto(const QString& address, const QString& message)
     FUZZ_CHECK_EQUAL(parsedQuery.queryItems(QUrl::FullyDecoded).size(), 2);
     FUZZ_CHECK_EQUAL(
         parsedQuery.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), QStringLiteral("DATA"));
-    FUZZ_CHECK_EQUAL(parsedQuery.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), message);
+    // Qt's own decoder turns each byte of a noncharacter such as U+FFFF into
+    // U+FFFD, although the link carries it as valid UTF-8; so take the item
+    // the parser found and decode its bytes as a mail program does.
+    const QString parsedBody = parsedQuery.queryItemValue(QStringLiteral("body"), QUrl::FullyEncoded);
+    FUZZ_CHECK_EQUAL(QByteArray::fromPercentEncoding(parsedBody.toLatin1()), message.toUtf8());
     FUZZ_CHECK(records::isMailtoLengthSendable(url) == (encoded.size() <= records::kMaxMailtoLength));
 }
 

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -96,6 +97,8 @@ private slots:
     void checksAndCheckedCount();
     void cellTypesOverrideColumnTypes();
     void userToggleAndEdit();
+    void editKeepsLongCellWhole_data();
+    void editKeepsLongCellWhole();
     void headings();
     void columnWidths_data();
     void columnWidths();
@@ -825,6 +828,38 @@ void TestListBox::userToggleAndEdit()
     QVERIFY(editor && editor->isVisible());
     QCOMPARE(editor->text(), QStringLiteral("r3c2"));
     QCOMPARE(doubleClicks.count(), 1);
+}
+
+// The in-place editor holds the whole cell, however long, so committing it
+// stores the whole cell back.
+void TestListBox::editKeepsLongCellWhole_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("unchanged") << QString();
+    QTest::newRow("a character added at the end") << QStringLiteral("z");
+}
+
+void TestListBox::editKeepsLongCellWhole()
+{
+    QFETCH(QString, typed);
+    const QString text = QStringLiteral("0123456789").repeated(4000); // 40,000 characters
+    ShownList shown(2, 3);
+    ListBox& list = shown.list;
+    list.setColumnType(1, ListBoxModel::TypeTextField);
+    list.setCell(1, 1, text);
+    QVERIFY(shown.exposed());
+
+    list.editCell(1, 1);
+    // The commit is queued and the editor then deleted, so watch it safely.
+    QPointer<QLineEdit> editor = list.viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QCOMPARE(editor->text().size(), text.size());
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!editor || !editor->isVisible());
+    QCOMPARE(list.cell(1, 1).size(), text.size() + typed.size());
+    QCOMPARE(list.cell(1, 1), text + typed);
 }
 
 void TestListBox::headings()
