@@ -8,6 +8,8 @@
 // records/, analysis/, editing/, ...). Each group below is kept together so
 // that the groups can grow independently.
 
+#include "analysis/graph.h"
+#include "mainwindow/modes.h"
 #include "variables/catalogue.h"
 
 #include <QColor>
@@ -110,6 +112,9 @@ public:
     double vVariance = 0;
     double vAverageDeviation = 0;
     QString sUnit;
+    // vSelectionMode and vCursorMode read as the modes they hold.
+    graph::SelectionMode selectionMode() const { return graph::SelectionMode(vSelectionMode); }
+    graph::Target cursorTarget() const { return graph::Target(vCursorMode); }
 
     // ---- Controls --------------------------------------------------------
     toolbarWindowMain* tlbMain = nullptr;
@@ -373,11 +378,12 @@ public:
     // Toolbar: a click on a tool item, a choice from a drop-down menu.
     void tlbMain_Action(QToolButton* item);
     void tlbMain_DropDownMenuAction(QToolButton* item, QAction* chosen);
-    // Brings the toolbar's buttons in line with view `mode` (0 Editor,
-    // 1 Graph, 2 Preview).
-    void mSetButtons(qint64 mode);
+    // Brings the toolbar's buttons in line with view `mode`.
+    void mSetButtons(ViewMode mode);
     // Shows view `mode` on both mode panels, then sets the toolbar for it.
-    void setViewMode(int mode);
+    void setViewMode(ViewMode mode);
+    // The view pnlMode shows.
+    ViewMode viewMode() const;
     // Sets the twelve File, Measurement and View items that depend on the
     // view, the editor rows and the records.
     void Event_EnableMenuItems();

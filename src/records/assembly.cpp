@@ -46,8 +46,6 @@ const BuilderEntry kBuilders[] = {
     { u"SWT", &windowMain::mBuildSWT },
 };
 
-constexpr int kPreviewPage = 2;
-
 // The text as UTF-8 in `out`, whose memory is reused from row to row.
 void toUtf8(const QString& text, QByteArray& out)
 {
@@ -164,7 +162,7 @@ void windowMain::mAssembleData()
     lstExport->setHeading(1, Lingua::kUserID());
     lstExport->setHeading(2, Lingua::kSiteID());
     lstExport->setHeading(3, Lingua::kTimeStamp());
-    if (pnlMode->currentIndex() == kPreviewPage)
+    if (viewMode() == ViewMode::Preview)
         tlbMain->buttonSend->setEnabled(true);
 
     // The active protocol's builder sets its headings, template and
