@@ -342,27 +342,27 @@ std::pair<qint64, qint64> sectionRows(qint64 x1, qint64 x2, qint64 rows, qint64 
     return { first, last };
 }
 
-int hoverTarget(qint64 x, qint64 x1, qint64 x2)
+Target hoverTarget(qint64 x, qint64 x1, qint64 x2)
 {
     if (x1 != x2 && x1 - 5 < x && x < x1 + 5)
-        return 1;
+        return Target::Marker1;
     if (x1 != x2 && x2 - 5 < x && x < x2 + 5)
-        return 2;
+        return Target::Marker2;
     if (x1 < x && x < x2)
-        return 3;
-    return 0;
+        return Target::Section;
+    return Target::None;
 }
 
-MarkerDrag dragMarkers(qint64 mode, qint64 target, qint64 x, qint64 x1, qint64 x2, qint64 distance,
+MarkerDrag dragMarkers(SelectionMode mode, Target target, qint64 x, qint64 x1, qint64 x2, qint64 distance,
     qint64 sectionWidth, qint64 width)
 {
     const qint64 cx = std::clamp<qint64>(x, 0, std::max<qint64>(width, 0));
-    if (mode == 0)
+    if (mode == SelectionMode::Cursor)
         return { cx, x2 };
     switch (target) {
-    case 1:
+    case Target::Marker1:
         return { cx, x2 };
-    case 3: {
+    case Target::Section: {
         qint64 m1 = x - distance;
         qint64 m2 = m1 + sectionWidth;
         if (m1 < 0) {
@@ -374,14 +374,14 @@ MarkerDrag dragMarkers(qint64 mode, qint64 target, qint64 x, qint64 x1, qint64 x
         }
         return { m1, m2 };
     }
-    default: // 0 draws a new section from the press point, 2 moves marker 2
+    default: // None draws a new section from the press point, Marker2 moves marker 2
         return { x1, cx };
     }
 }
 
-bool markersMarkSomething(qint64 mode, qint64 x1, qint64 x2)
+bool markersMarkSomething(SelectionMode mode, qint64 x1, qint64 x2)
 {
-    return mode == 0 || x1 != x2;
+    return mode == SelectionMode::Cursor || x1 != x2;
 }
 
 double cursorDateBoxLeft(qint64 x, qint64 width)
@@ -416,10 +416,10 @@ QRectF valueBubble(qint64 x, double y, double textWidth, qint64 width, qint64 he
     return QRectF(left, top, bubbleWidth, 19);
 }
 
-std::optional<std::pair<qint64, qint64>> statisticsSpan(qint64 mode, bool statisticsCurrent, qint64 x1, qint64 x2,
-    qint64 width)
+std::optional<std::pair<qint64, qint64>> statisticsSpan(
+    SelectionMode mode, bool statisticsCurrent, qint64 x1, qint64 x2, qint64 width)
 {
-    if (mode == 0)
+    if (mode == SelectionMode::Cursor)
         return std::make_pair(qint64(0), width);
     if (!statisticsCurrent)
         return std::nullopt;

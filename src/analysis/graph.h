@@ -105,6 +105,13 @@ Series buildSeries(std::span<const double> values, double step, int width, int z
 
 // ---- Markers ----------------------------------------------------------------
 
+// How the markers mark rows: one cursor marker, or a section between two.
+enum class SelectionMode : qint64 { Cursor = 0, Section = 1 };
+
+// What a press on the canvas moves: nothing (a press starts a new section),
+// marker 1, marker 2, or the whole section between them.
+enum class Target : qint64 { None = 0, Marker1 = 1, Marker2 = 2, Section = 3 };
+
 // The row position under canvas x on `rows` export rows and a canvas `width`
 // pixels wide: x * (rows - 1) / width, held to the rows that exist (0 to
 // rows - 1); 0 when there are no rows or the canvas has no width. The
@@ -116,26 +123,26 @@ double rowPosition(qint64 x, qint64 rows, qint64 width);
 // rows, an empty range (0, -1).
 std::pair<qint64, qint64> sectionRows(qint64 x1, qint64 x2, qint64 rows, qint64 width);
 
-// What a press at pointer x would move, from the stored markers:
-// 1 marker 1, 2 marker 2 (within 4 pixels, marker 1 first, only while the
-// markers differ), 3 the whole section (strictly between them), 0 nothing.
-int hoverTarget(qint64 x, qint64 x1, qint64 x2);
+// What a press at pointer x would move, from the stored markers: marker 1
+// or marker 2 within 4 pixels (marker 1 first, only while the markers
+// differ), the whole section strictly between them, else nothing.
+Target hoverTarget(qint64 x, qint64 x1, qint64 x2);
 
-// The markers after one drag step. `mode` is 0 for cursor mode, 1 for
-// section mode; `target` the hover target of the gesture; `distance` and
+// The markers after one drag step. `target` is the hover target of the
+// gesture; `distance` and
 // `sectionWidth` what the press kept for a section move.
 struct MarkerDrag {
     qint64 x1;
     qint64 x2;
 };
-MarkerDrag dragMarkers(qint64 mode, qint64 target, qint64 x, qint64 x1, qint64 x2, qint64 distance,
+MarkerDrag dragMarkers(SelectionMode mode, Target target, qint64 x, qint64 x1, qint64 x2, qint64 distance,
     qint64 sectionWidth, qint64 width);
 
 // Whether the markers mark anything: the cursor marker always, wherever it
 // stands (cursor mode keeps no second marker, so the first record's x, where
 // marker 2 rests, is a place like any other); a section while its two edges
 // differ.
-bool markersMarkSomething(qint64 mode, qint64 x1, qint64 x2);
+bool markersMarkSomething(SelectionMode mode, qint64 x1, qint64 x2);
 
 // Left edge of the cursor marker's date box (140 pixels, centred on the
 // marker, kept inside the canvas; the right edge wins on a narrow canvas).
@@ -153,7 +160,7 @@ QRectF valueBubble(qint64 x, double y, double textWidth, qint64 width, qint64 he
 // The span (left, right) of the statistics lines: the whole canvas in cursor
 // mode, the section in section mode while its statistics are current (the
 // whole canvas when its edges meet), none in section mode otherwise.
-std::optional<std::pair<qint64, qint64>> statisticsSpan(qint64 mode, bool statisticsCurrent, qint64 x1, qint64 x2,
-    qint64 width);
+std::optional<std::pair<qint64, qint64>> statisticsSpan(
+    SelectionMode mode, bool statisticsCurrent, qint64 x1, qint64 x2, qint64 width);
 
 } // namespace graph

@@ -9,13 +9,13 @@
 
 namespace {
 
-Qt::CursorShape hoverPointer(int target)
+Qt::CursorShape hoverPointer(graph::Target target)
 {
     switch (target) {
-    case 1:
-    case 2:
+    case graph::Target::Marker1:
+    case graph::Target::Marker2:
         return Qt::SplitHCursor;
-    case 3:
+    case graph::Target::Section:
         return Qt::OpenHandCursor;
     default:
         return Qt::ArrowCursor;
@@ -28,26 +28,26 @@ void windowMain::cnvPlot_MouseMove(int x, int)
 {
     if (sActiveProtocol.isEmpty())
         return;
-    vCursorMode = graph::hoverTarget(x, vMarkX1, vMarkX2);
-    cnvPlot->setCursor(hoverPointer(int(vCursorMode)));
+    vCursorMode = qint64(graph::hoverTarget(x, vMarkX1, vMarkX2));
+    cnvPlot->setCursor(hoverPointer(cursorTarget()));
 }
 
 bool windowMain::cnvPlot_MouseDown(int x, int)
 {
     if (sActiveProtocol.isEmpty())
         return true;
-    switch (vCursorMode) {
-    case 0:
+    switch (cursorTarget()) {
+    case graph::Target::None:
         vMarkX1 = x;
         vMarkX2 = 0;
         break;
-    case 1:
+    case graph::Target::Marker1:
         vMarkX1 = x;
         break;
-    case 2:
+    case graph::Target::Marker2:
         vMarkX2 = x;
         break;
-    case 3:
+    case graph::Target::Section:
         cnvPlot->setCursor(Qt::ClosedHandCursor);
         vDistanceX = x - vMarkX1;
         vWidthX = vMarkX2 - vMarkX1;
@@ -76,8 +76,8 @@ void windowMain::cnvPlot_MouseDrag(int x, int)
     const qint64 n = lstExport->rowCount();
     const qint64 W = cnvPlot->width();
     const graph::MarkerDrag moved
-        = graph::dragMarkers(vSelectionMode, vCursorMode, x, vMarkX1, vMarkX2, vDistanceX, vWidthX, W);
-    if (vSelectionMode != 0 && vCursorMode == 3)
+        = graph::dragMarkers(selectionMode(), cursorTarget(), x, vMarkX1, vMarkX2, vDistanceX, vWidthX, W);
+    if (selectionMode() != graph::SelectionMode::Cursor && cursorTarget() == graph::Target::Section)
         cnvPlot->setCursor(Qt::ClosedHandCursor);
     vMarkX1 = moved.x1;
     vMarkX2 = moved.x2;
@@ -89,10 +89,10 @@ void windowMain::cnvPlot_MouseDrag(int x, int)
     sMarkX1Value = getValue(vListElement);
     sMarkX2Value = getValue(vLastElement);
 
-    if (graph::markersMarkSomething(vSelectionMode, vMarkX1, vMarkX2) && !sActiveProtocol.isEmpty()) {
-        if (vCursorMode != 3)
+    if (graph::markersMarkSomething(selectionMode(), vMarkX1, vMarkX2) && !sActiveProtocol.isEmpty()) {
+        if (cursorTarget() != graph::Target::Section)
             cnvPlot->setCursor(Qt::SplitHCursor);
-        if (vSelectionMode == 0) {
+        if (selectionMode() == graph::SelectionMode::Cursor) {
             // Keep the value list on the row under the cursor marker.
             const int row = int(vListElement);
             if (row < lstValues->rowCount() && row != lstValues->listIndex())
@@ -108,12 +108,12 @@ void windowMain::cnvPlot_MouseUp(int, int)
 {
     if (sActiveProtocol.isEmpty())
         return;
-    if (vCursorMode == 3)
+    if (cursorTarget() == graph::Target::Section)
         cnvPlot->setCursor(Qt::OpenHandCursor);
-    const bool marking = graph::markersMarkSomething(vSelectionMode, vMarkX1, vMarkX2);
+    const bool marking = graph::markersMarkSomething(selectionMode(), vMarkX1, vMarkX2);
     if (!marking)
         bShowMarker = false;
-    if (vSelectionMode != 0 && vMarkX2 < vMarkX1) {
+    if (selectionMode() != graph::SelectionMode::Cursor && vMarkX2 < vMarkX1) {
         // Marker 1 becomes the left edge; each edge keeps the texts of its row.
         std::swap(vMarkX1, vMarkX2);
         std::swap(sMarkX1Info, sMarkX2Info);
@@ -123,7 +123,7 @@ void windowMain::cnvPlot_MouseUp(int, int)
     const qint64 n = lstExport->rowCount();
     if (!marking) {
         getStats(0, n - 1);
-    } else if (vSelectionMode != 0) {
+    } else if (selectionMode() != graph::SelectionMode::Cursor) {
         const auto [first, last] = graph::sectionRows(vMarkX1, vMarkX2, n, cnvPlot->width());
         getStats(first, last);
     }

@@ -118,8 +118,9 @@ void windowMain::cnvPlot_Paint(QPainter& g)
     // and a line at 0 would read as a result: then nothing is drawn in
     // either mode. The count stays through a cursor drag, so the lines do.
     const bool haveStatistics = vValues >= analysis::kMinimumStatisticsValues;
-    const auto span = haveStatistics ? graph::statisticsSpan(vSelectionMode, bShowStatistics, vMarkX1, vMarkX2, W)
-                                     : std::nullopt;
+    const auto span = haveStatistics
+        ? graph::statisticsSpan(selectionMode(), bShowStatistics, vMarkX1, vMarkX2, W)
+        : std::nullopt;
     if (span) {
         const double left = double(span->first);
         const double right = double(span->second);
@@ -154,7 +155,7 @@ void windowMain::cnvPlot_Paint(QPainter& g)
     const qint64 x2 = vMarkX2;
     const bool markers = !sActiveProtocol.isEmpty() && bShowMarker;
 
-    if (markers && vSelectionMode == 0) {
+    if (markers && selectionMode() == graph::SelectionMode::Cursor) {
         // The cursor marker: spot at the value, line, date box, value bubble.
         double v = 0.0;
         const bool hasValue = scanLeadingNumber(sMarkX1Value, &v) > 0;
@@ -193,7 +194,7 @@ void windowMain::cnvPlot_Paint(QPainter& g)
         text(bubble.left() + 5, bubble.top() + 14, sMarkX1Value, colorText);
     }
 
-    if (markers && vSelectionMode == 1) {
+    if (markers && selectionMode() == graph::SelectionMode::Section) {
         // The section: the outside veiled, both edges drawn, each edge with
         // its date box (the left edge's at the top, the right edge's at the
         // bottom).

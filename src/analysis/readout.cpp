@@ -280,7 +280,7 @@ void windowMain::lstStats_Open()
 bool windowMain::lstValues_CellClick(int, int, int, int)
 {
     // In section mode a click picks no value.
-    return vSelectionMode != 0;
+    return selectionMode() != graph::SelectionMode::Cursor;
 }
 
 bool windowMain::lstStats_CellClick(int, int, int, int)
@@ -293,7 +293,7 @@ bool windowMain::lstStats_CellClick(int, int, int, int)
 
 void windowMain::lstValues_Change()
 {
-    if (vSelectionMode != 0) {
+    if (selectionMode() != graph::SelectionMode::Cursor) {
         if (lstValues->listIndex() >= 0)
             lstValues->setListIndex(-1);
         return;
@@ -314,9 +314,11 @@ void windowMain::lstValues_Change()
 
 void windowMain::segSelect_Action(int index)
 {
-    if (index == vSelectionMode)
+    // The segments stand in the order of the modes: cursor, then section.
+    const auto mode = graph::SelectionMode(index);
+    if (mode == selectionMode())
         return;
-    vSelectionMode = index;
+    vSelectionMode = qint64(mode);
     getStats(0, qint64(lstExport->rowCount()) - 1);
     bShowMarker = false;
     vMarkX1 = 0;

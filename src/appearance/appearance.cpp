@@ -34,15 +34,15 @@ const ButtonIcons kButtons[] = {
 };
 
 struct SegmentIcons {
-    int segment;
+    graph::SelectionMode segment;
     Picture light;
     Picture dark;
 };
 
-// The graph-mode selector: segment 0 cursor mode, segment 1 section mode.
+// The graph-mode selector: a segment for each selection mode.
 const SegmentIcons kSegments[] = {
-    { 0, icoCursor, icoCursorDarkMode },
-    { 1, icoSection, icoSectionDarkMode },
+    { graph::SelectionMode::Cursor, icoCursor, icoCursorDarkMode },
+    { graph::SelectionMode::Section, icoSection, icoSectionDarkMode },
 };
 
 } // namespace
@@ -69,8 +69,9 @@ void windowMain::applyAppearanceIcons(bool dark)
         button->setIcon(dark ? target.dark() : target.light());
     }
     for (const SegmentIcons& target : kSegments) {
-        if (!segSelect || target.segment >= segSelect->segmentCount())
+        const int segment = int(target.segment);
+        if (!segSelect || segment >= segSelect->segmentCount())
             return;
-        segSelect->setSegmentIcon(target.segment, dark ? target.dark() : target.light());
+        segSelect->setSegmentIcon(segment, dark ? target.dark() : target.light());
     }
 }

@@ -175,9 +175,9 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
     vChecked = rows;
     lblStatus->setText(checkedStatusLine(sActiveProtocolText, rows, vChecked));
     segSideBar->setEnabled(true);
-    segSideBar->setSelected(0, true);
-    segSideBar->setSelected(1, false);
-    pnlSidebar->setCurrentIndex(1);
+    segSideBar->setSelected(int(SidebarSegment::Setup), true);
+    segSideBar->setSelected(int(SidebarSegment::Tools), false);
+    pnlSidebar->setCurrentIndex(int(SidebarPage::Setup));
     lstImport->setHasHeading(true);
     {
         const QSignalBlocker columnBlocker(popColumn);
@@ -202,6 +202,6 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
     }
     lstImport->setColumnType(0, ListBoxModel::TypeCheckBox);
     lstImport->setAllChecks(true);
-    mSetButtons(pnlMode->currentIndex());
+    mSetButtons(viewMode());
     return true;
 }

@@ -101,8 +101,10 @@ void windowMain::popFormat_Change()
 
 void windowMain::segSideBar_Action(int segment)
 {
-    if (segment == 0 || segment == 1)
-        pnlSidebar->setCurrentIndex(segment + 1);
+    if (segment == int(SidebarSegment::Setup))
+        pnlSidebar->setCurrentIndex(int(SidebarPage::Setup));
+    else if (segment == int(SidebarSegment::Tools))
+        pnlSidebar->setCurrentIndex(int(SidebarPage::Tools));
 }
 
 void windowMain::connectImportHandlers()

@@ -395,9 +395,9 @@ void windowMain::_CreateControls1()
     // Cursor mode (segment 0, chosen) and section mode (segment 1).
     segSelect = make.add<SegmentedControl>("segSelect", { pnlContext, 1, { 5, 675, 73, 24 }, L | B, 3 });
     segSelect->setSegments({ QString(), QString() });
-    segSelect->setSegmentIcon(0, icoCursor());
-    segSelect->setSegmentIcon(1, icoSection());
-    segSelect->setSelected(0, true);
+    segSelect->setSegmentIcon(int(graph::SelectionMode::Cursor), icoCursor());
+    segSelect->setSegmentIcon(int(graph::SelectionMode::Section), icoSection());
+    segSelect->setSelected(int(graph::SelectionMode::Cursor), true);
     segSelect->setEnabled(false);
 
     chkMarkUnmark = make.add<QCheckBox>("chkMarkUnmark", { pnlContext, 0, { 9, 676, 312, 20 }, L | T, 0 });

@@ -165,17 +165,17 @@ void windowMain::Event_EnableMenuItems()
         if (item)
             item->setEnabled(enabled);
     };
-    const int mode = pnlMode->currentIndex();
+    const ViewMode mode = viewMode();
     const bool rows = lstImport->rowCount() > 0;
     // A list without rows has no first cell: it counts as empty.
     const bool records = lstExport->rowCount() > 0 && !lstExport->cell(0, 0).isEmpty();
-    const bool measurement = mode == 0 && rows;
+    const bool measurement = mode == ViewMode::Editor && rows;
     // The view commands follow their toolbar buttons: with no checked row
     // there is no record to graph or preview, and no view to switch to.
     const bool views = rows && lstImport->checkedCount() > 0;
 
-    set(MenuFileImport(), mode == 0);
-    set(MenuFileSend(), mode == 2 && records);
+    set(MenuFileImport(), mode == ViewMode::Editor);
+    set(MenuFileSend(), mode == ViewMode::Preview && records);
     set(MenuMeasurementManageIDs(), measurement);
     set(MenuMeasurementVariables(), measurement);
     set(MenuMeasurementVariablesReset(), measurement);

@@ -14,10 +14,10 @@
 
 void windowMain::resetUI()
 {
-    segSideBar->setSelected(0, false);
-    segSideBar->setSelected(1, false);
+    segSideBar->setSelected(int(SidebarSegment::Setup), false);
+    segSideBar->setSelected(int(SidebarSegment::Tools), false);
     segSideBar->setEnabled(false);
-    pnlSidebar->setCurrentIndex(0);
+    pnlSidebar->setCurrentIndex(int(SidebarPage::Empty));
 
     vTime = -1;
     sActiveProtocol.clear();
@@ -49,9 +49,9 @@ void windowMain::resetUI()
     chkMarkUnmark->setEnabled(false);
 
     segSelect->setEnabled(false);
-    segSelect->setSelected(0, true);
-    segSelect->setSelected(1, false);
-    vSelectionMode = 0;
+    segSelect->setSelected(int(graph::SelectionMode::Cursor), true);
+    segSelect->setSelected(int(graph::SelectionMode::Section), false);
+    vSelectionMode = qint64(graph::SelectionMode::Cursor);
     vMarkX1 = 0;
     vMarkX2 = 0;
 

@@ -28,13 +28,13 @@ void windowMain::tlbMain_Action(QToolButton* item)
     if (sameText(caption, Lingua::kImport())) {
         importCSV();
     } else if (sameText(caption, Lingua::kEditor())) {
-        setViewMode(0);
+        setViewMode(ViewMode::Editor);
     } else if (sameText(caption, Lingua::kGraph())) {
-        setViewMode(1);
+        setViewMode(ViewMode::Graph);
         if (bDoRefresh)
             refreshOutputList();
     } else if (sameText(caption, Lingua::kPreview())) {
-        setViewMode(2);
+        setViewMode(ViewMode::Preview);
         if (bDoRefresh)
             refreshOutputList();
     }
@@ -60,17 +60,22 @@ QMenu* windowMain::createPopupMenu()
     return nullptr;
 }
 
-void windowMain::setViewMode(int mode)
+void windowMain::setViewMode(ViewMode mode)
 {
-    pnlMode->setCurrentIndex(mode);
-    pnlContext->setCurrentIndex(mode);
-    mSetButtons(pnlMode->currentIndex());
+    pnlMode->setCurrentIndex(int(mode));
+    pnlContext->setCurrentIndex(int(mode));
+    mSetButtons(viewMode());
 }
 
-void windowMain::mSetButtons(qint64 mode)
+ViewMode windowMain::viewMode() const
+{
+    return ViewMode(pnlMode->currentIndex());
+}
+
+void windowMain::mSetButtons(ViewMode mode)
 {
     toolbarWindowMain* bar = tlbMain;
-    if (mode == 0) {
+    if (mode == ViewMode::Editor) {
         bar->buttonImport->setEnabled(true);
         bar->buttonSend->setEnabled(false);
         bar->buttonAtmosphere->setEnabled(false);
@@ -80,13 +85,13 @@ void windowMain::mSetButtons(qint64 mode)
         bar->buttonEdit->setChecked(true);
         bar->buttonGraph->setChecked(false);
         bar->buttonView->setChecked(false);
-    } else if (mode == 1) {
+    } else if (mode == ViewMode::Graph) {
         bar->buttonImport->setEnabled(false);
         bar->buttonSend->setEnabled(false);
         bar->buttonEdit->setChecked(false);
         bar->buttonGraph->setChecked(true);
         bar->buttonView->setChecked(false);
-    } else if (mode == 2) {
+    } else if (mode == ViewMode::Preview) {
         bar->buttonImport->setEnabled(false);
         // Records are there once the first cell holds text; an export list
         // without rows reads as an empty cell and leaves Send as it was.
@@ -104,14 +109,14 @@ void windowMain::mSetButtons(qint64 mode)
 bool windowMain::_MenuViewEditor_Action()
 {
     initProtocolMenu();
-    setViewMode(0);
+    setViewMode(ViewMode::Editor);
     return true;
 }
 
 bool windowMain::_MenuViewGraph_Action()
 {
     initProtocolMenu();
-    setViewMode(1);
+    setViewMode(ViewMode::Graph);
     if (bDoRefresh)
         refreshOutputList();
     return true;
@@ -120,7 +125,7 @@ bool windowMain::_MenuViewGraph_Action()
 bool windowMain::_MenuViewData_Action()
 {
     initProtocolMenu();
-    setViewMode(2);
+    setViewMode(ViewMode::Preview);
     if (bDoRefresh)
         refreshOutputList();
     return true;

@@ -85,11 +85,6 @@ void windowMain::resizeToDesignedContent()
     resize(size() + wanted - m_content->size());
 }
 
-void windowMain::paintEvent(QPaintEvent* event)
-{
-    QMainWindow::paintEvent(event);
-}
-
 void windowMain::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);

@@ -5,9 +5,12 @@
 //
 // The class is declared here once; its member functions are defined in the
 // folder of the part of the program they belong to (importing/, variables/,
-// records/, analysis/, editing/, ...). Each group below is kept together so
-// that the groups can grow independently.
+// records/, analysis/, editing/, ...). The public members come first in
+// groups by part of the program, then the overridden window events, then the
+// private members in the same groups.
 
+#include "analysis/graph.h"
+#include "mainwindow/modes.h"
 #include "variables/catalogue.h"
 
 #include <QColor>
@@ -110,6 +113,9 @@ public:
     double vVariance = 0;
     double vAverageDeviation = 0;
     QString sUnit;
+    // vSelectionMode and vCursorMode read as the modes they hold.
+    graph::SelectionMode selectionMode() const { return graph::SelectionMode(vSelectionMode); }
+    graph::Target cursorTarget() const { return graph::Target(vCursorMode); }
 
     // ---- Controls --------------------------------------------------------
     toolbarWindowMain* tlbMain = nullptr;
@@ -336,17 +342,6 @@ public:
     bool lstExport_CellTextPaint(QPainter& g, const QRect& cell, int row, int column);
     void connectRecordHandlers();
 
-private:
-    // The time stamp of the record of editor row `row`, from its cell in the
-    // time column.
-    QString recordTimeStamp(qint64 row, int dateFormat, double utcOffset);
-    // While above 0, an assembly asked for only marks the records stale:
-    // choosing a protocol relists the graph variables, whose choice would
-    // assemble by itself, and then assembles once.
-    int m_assemblyHold = 0;
-
-public:
-
     // ---- Statistics and value readout ----------------------------------------
     // Fills the value list with export rows first to last (both included)
     // and the statistics list with the statistics of their viewed column.
@@ -373,11 +368,12 @@ public:
     // Toolbar: a click on a tool item, a choice from a drop-down menu.
     void tlbMain_Action(QToolButton* item);
     void tlbMain_DropDownMenuAction(QToolButton* item, QAction* chosen);
-    // Brings the toolbar's buttons in line with view `mode` (0 Editor,
-    // 1 Graph, 2 Preview).
-    void mSetButtons(qint64 mode);
+    // Brings the toolbar's buttons in line with view `mode`.
+    void mSetButtons(ViewMode mode);
     // Shows view `mode` on both mode panels, then sets the toolbar for it.
-    void setViewMode(int mode);
+    void setViewMode(ViewMode mode);
+    // The view pnlMode shows.
+    ViewMode viewMode() const;
     // Sets the twelve File, Measurement and View items that depend on the
     // view, the editor rows and the records.
     void Event_EnableMenuItems();
@@ -458,21 +454,6 @@ public:
     void cnvPlot_MouseExit();
     void connectGraphHandlers();
 
-private:
-    // The values of the viewed column, one per export row, NaN where a row
-    // holds no value. Parsed once and kept until the export list or the
-    // viewed column changes.
-    const std::vector<double>& graphSeriesValues();
-    // Keeps values already read (by the statistics over all records) as the
-    // graph's values of `column`.
-    void keepGraphValues(std::vector<double> values, int column, bool compass);
-    std::vector<double> m_graphValues;
-    bool m_graphValuesStale = true;
-    int m_graphValuesColumn = -1;
-    bool m_graphValuesCompass = false;
-
-public:
-
     // ---- Find and replace ------------------------------------------------------
     // Searches the editor list for the text of cmbFind (the argument is that
     // same text) under the chosen column and operator and lists every hit in
@@ -495,10 +476,6 @@ public:
     void highlightShow(qint64 row, qint64 column);
     void highlightRemove();
     void connectFindHandlers();
-    // Gives the Tools page's controls what find and replace relies on where
-    // the layout has not yet done so: the six operators, the match list's
-    // three columns, and find fields that neither complete nor insert on
-    // their own.
     // Applies the replace rule of the operator to the editor cell that match
     // row `matchRow` names; true when the cell's text changed, with the cell
     // given back through the two pointers when they are set.
@@ -540,16 +517,41 @@ protected:
     // The window's standard menu offers only to hide the toolbar, which
     // nothing brings back: there is none.
     QMenu* createPopupMenu() override;
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     windowMain();
     static windowMain* s_instance;
+
+    // ---- Record assembly -------------------------------------------------------
+    // The time stamp of the record of editor row `row`, from its cell in the
+    // time column.
+    QString recordTimeStamp(qint64 row, int dateFormat, double utcOffset);
+    // While above 0, an assembly asked for only marks the records stale:
+    // choosing a protocol relists the graph variables, whose choice would
+    // assemble by itself, and then assembles once.
+    int m_assemblyHold = 0;
+
+    // ---- Graph -----------------------------------------------------------------
+    // The values of the viewed column, one per export row, NaN where a row
+    // holds no value. Parsed once and kept until the export list or the
+    // viewed column changes.
+    const std::vector<double>& graphSeriesValues();
+    // Keeps values already read (by the statistics over all records) as the
+    // graph's values of `column`.
+    void keepGraphValues(std::vector<double> values, int column, bool compass);
+    std::vector<double> m_graphValues;
+    bool m_graphValuesStale = true;
+    int m_graphValuesColumn = -1;
+    bool m_graphValuesCompass = false;
+
+    // ---- Window state and layout ----------------------------------------------
+    // The members of the control arrays lblUI, sepSidebar and lblCategory.
     std::map<int, QLabel*> m_lblUI;
     std::map<int, QFrame*> m_sepSidebar;
     std::map<int, QLabel*> m_lblCategory;
+    // True while a press on the content area drags sepSlider.
     bool m_dragSplitter = false;
     int m_nameColumnsDepth = 0; // guards the headings step against running away
     QWidget* m_content = nullptr; // the window's content area

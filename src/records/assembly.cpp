@@ -47,8 +47,6 @@ const BuilderEntry kBuilders[] = {
     { u"SWT", &windowMain::mBuildSWT },
 };
 
-constexpr int kPreviewPage = 2;
-
 // The fewest editor rows worth a thread of their own.
 constexpr qint64 kChunkRows = 16384;
 
@@ -168,7 +166,7 @@ void windowMain::mAssembleData()
     lstExport->setHeading(1, Lingua::kUserID());
     lstExport->setHeading(2, Lingua::kSiteID());
     lstExport->setHeading(3, Lingua::kTimeStamp());
-    if (pnlMode->currentIndex() == kPreviewPage)
+    if (viewMode() == ViewMode::Preview)
         tlbMain->buttonSend->setEnabled(true);
 
     // The active protocol's builder sets its headings, template and

@@ -63,13 +63,13 @@ bool save(windowMain* w, const QString& path)
 }
 
 // Shows view `mode` (and sidebar page `sidebar` in the Editor view).
-void show(windowMain* w, int mode, int sidebar)
+void show(windowMain* w, ViewMode mode, SidebarPage sidebar)
 {
-    w->pnlMode->setCurrentIndex(mode);
-    w->pnlContext->setCurrentIndex(mode);
-    w->pnlSidebar->setCurrentIndex(sidebar);
-    w->segSideBar->setSelected(0, sidebar == 1);
-    w->segSideBar->setSelected(1, sidebar == 2);
+    w->pnlMode->setCurrentIndex(int(mode));
+    w->pnlContext->setCurrentIndex(int(mode));
+    w->pnlSidebar->setCurrentIndex(int(sidebar));
+    w->segSideBar->setSelected(int(SidebarSegment::Setup), sidebar == SidebarPage::Setup);
+    w->segSideBar->setSelected(int(SidebarSegment::Tools), sidebar == SidebarPage::Tools);
 }
 } // namespace
 
@@ -105,13 +105,13 @@ int main(int argc, char** argv)
                                            .arg(QLatin1String(records ? "-records" : ""))
                                            .arg(size.width())
                                            .arg(size.height());
-                show(w, 0, 1);
+                show(w, ViewMode::Editor, SidebarPage::Setup);
                 shot &= save(w, out.filePath(prefix + QStringLiteral("editor-setup") + suffix));
-                show(w, 0, 2);
+                show(w, ViewMode::Editor, SidebarPage::Tools);
                 shot &= save(w, out.filePath(prefix + QStringLiteral("editor-tools") + suffix));
-                show(w, 1, 1);
+                show(w, ViewMode::Graph, SidebarPage::Setup);
                 shot &= save(w, out.filePath(prefix + QStringLiteral("graph") + suffix));
-                show(w, 2, 1);
+                show(w, ViewMode::Preview, SidebarPage::Setup);
                 shot &= save(w, out.filePath(prefix + QStringLiteral("preview") + suffix));
             }
         }

@@ -239,7 +239,7 @@ private slots:
         windowMain* w = shownWindow();
         usePalette(darkPalette());
         QVERIFY(ReadableStyle::isDark(w->lstStats->palette()));
-        w->pnlMode->setCurrentIndex(1);
+        w->pnlMode->setCurrentIndex(int(ViewMode::Graph));
         w->pnlContext->setCurrentIndex(box == QLatin1String("chkMarkUnmark") ? 0 : 1);
         QRect indicator;
         QImage image;

@@ -64,7 +64,7 @@ class TestFindReplace : public QObject {
             w->lstImport->addRow(QStringList { QString() } + rows[r]);
             w->lstImport->setCellCheck(r, 0, r % 2 == 0);
         }
-        w->pnlSidebar->setCurrentIndex(2);
+        w->pnlSidebar->setCurrentIndex(int(SidebarPage::Tools));
         w->bDoRefresh = false;
     }
 

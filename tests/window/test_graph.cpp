@@ -80,15 +80,15 @@ class TestGraph : public QObject {
 
     // The window with an active ATM graph over `cells` on a 600 x 400 canvas,
     // in the given marker mode.
-    void prepare(const QStringList& cells, qint64 mode = 0)
+    void prepare(const QStringList& cells, graph::SelectionMode mode = graph::SelectionMode::Cursor)
     {
         // The records are filled after the graph variable is chosen, whose
         // assembly would otherwise rebuild them from the editor list.
         w->sActiveProtocol = QStringLiteral("ATM");
         w->initpopView();
         fillRecords(w, cells);
-        w->vSelectionMode = mode;
-        w->vCursorMode = 0;
+        w->vSelectionMode = qint64(mode);
+        w->vCursorMode = qint64(graph::Target::None);
         w->cnvPlot->resize(600, 400);
         for (int row = 0; row < w->lstStats->rowCount(); ++row)
             w->lstStats->setCellCheck(row, 0, false);
@@ -101,7 +101,7 @@ private slots:
         w = windowMain::instance();
         w->setWindowState(Qt::WindowNoState);
         w->show();
-        w->pnlMode->setCurrentIndex(1);
+        w->pnlMode->setCurrentIndex(int(ViewMode::Graph));
         QVERIFY(QTest::qWaitForWindowExposed(w));
     }
 
@@ -468,15 +468,21 @@ private slots:
         QTest::addColumn<qint64>("x");
         QTest::addColumn<qint64>("x1");
         QTest::addColumn<qint64>("x2");
-        QTest::addColumn<int>("target");
-        QTest::newRow("4 left of marker 1") << qint64(96) << qint64(100) << qint64(300) << 1;
-        QTest::newRow("5 left of marker 1") << qint64(95) << qint64(100) << qint64(300) << 0;
-        QTest::newRow("4 right of marker 2") << qint64(304) << qint64(100) << qint64(300) << 2;
-        QTest::newRow("inside") << qint64(200) << qint64(100) << qint64(300) << 3;
-        QTest::newRow("markers together") << qint64(100) << qint64(100) << qint64(100) << 0;
-        QTest::newRow("6 apart, near 1") << qint64(104) << qint64(100) << qint64(106) << 1;
-        QTest::newRow("6 apart, near 2") << qint64(105) << qint64(100) << qint64(106) << 2;
-        QTest::newRow("cursor mode, near the left edge") << qint64(3) << qint64(300) << qint64(0) << 2;
+        QTest::addColumn<graph::Target>("target");
+        QTest::newRow("4 left of marker 1")
+            << qint64(96) << qint64(100) << qint64(300) << graph::Target::Marker1;
+        QTest::newRow("5 left of marker 1")
+            << qint64(95) << qint64(100) << qint64(300) << graph::Target::None;
+        QTest::newRow("4 right of marker 2")
+            << qint64(304) << qint64(100) << qint64(300) << graph::Target::Marker2;
+        QTest::newRow("inside") << qint64(200) << qint64(100) << qint64(300) << graph::Target::Section;
+        QTest::newRow("markers together") << qint64(100) << qint64(100) << qint64(100) << graph::Target::None;
+        QTest::newRow("6 apart, near 1")
+            << qint64(104) << qint64(100) << qint64(106) << graph::Target::Marker1;
+        QTest::newRow("6 apart, near 2")
+            << qint64(105) << qint64(100) << qint64(106) << graph::Target::Marker2;
+        QTest::newRow("cursor mode, near the left edge")
+            << qint64(3) << qint64(300) << qint64(0) << graph::Target::Marker2;
     }
 
     void hoverTargets()
@@ -489,28 +495,34 @@ private slots:
 
     void markerMoves_data()
     {
-        QTest::addColumn<qint64>("mode");
-        QTest::addColumn<qint64>("target");
+        QTest::addColumn<graph::SelectionMode>("mode");
+        QTest::addColumn<graph::Target>("target");
         QTest::addColumn<qint64>("x");
         QTest::addColumn<qint64>("x1");
         QTest::addColumn<qint64>("x2");
-        QTest::newRow("cursor follows") << qint64(0) << qint64(2) << qint64(250) << qint64(250) << qint64(300);
-        QTest::newRow("cursor held at the right edge") << qint64(0) << qint64(0) << qint64(900) << qint64(600)
-                                                       << qint64(300);
-        QTest::newRow("new section") << qint64(1) << qint64(0) << qint64(-40) << qint64(100) << qint64(0);
-        QTest::newRow("edge 1") << qint64(1) << qint64(1) << qint64(150) << qint64(150) << qint64(300);
-        QTest::newRow("edge 2") << qint64(1) << qint64(2) << qint64(350) << qint64(100) << qint64(350);
+        QTest::newRow("cursor follows") << graph::SelectionMode::Cursor << graph::Target::Marker2
+                                        << qint64(250) << qint64(250) << qint64(300);
+        QTest::newRow("cursor held at the right edge") << graph::SelectionMode::Cursor << graph::Target::None
+                                                       << qint64(900) << qint64(600) << qint64(300);
+        QTest::newRow("new section") << graph::SelectionMode::Section << graph::Target::None << qint64(-40)
+                                     << qint64(100) << qint64(0);
+        QTest::newRow("edge 1") << graph::SelectionMode::Section << graph::Target::Marker1 << qint64(150)
+                                << qint64(150) << qint64(300);
+        QTest::newRow("edge 2") << graph::SelectionMode::Section << graph::Target::Marker2 << qint64(350)
+                                << qint64(100) << qint64(350);
         // The move started with the pointer 50 right of marker 1.
-        QTest::newRow("section moved") << qint64(1) << qint64(3) << qint64(250) << qint64(200) << qint64(400);
-        QTest::newRow("section stops left") << qint64(1) << qint64(3) << qint64(20) << qint64(0) << qint64(200);
-        QTest::newRow("section stops right") << qint64(1) << qint64(3) << qint64(580) << qint64(400)
-                                             << qint64(600);
+        QTest::newRow("section moved") << graph::SelectionMode::Section << graph::Target::Section
+                                       << qint64(250) << qint64(200) << qint64(400);
+        QTest::newRow("section stops left") << graph::SelectionMode::Section << graph::Target::Section
+                                            << qint64(20) << qint64(0) << qint64(200);
+        QTest::newRow("section stops right") << graph::SelectionMode::Section << graph::Target::Section
+                                             << qint64(580) << qint64(400) << qint64(600);
     }
 
     void markerMoves()
     {
-        QFETCH(qint64, mode);
-        QFETCH(qint64, target);
+        QFETCH(graph::SelectionMode, mode);
+        QFETCH(graph::Target, target);
         QFETCH(qint64, x);
         const graph::MarkerDrag moved = graph::dragMarkers(mode, target, x, 100, 300, 50, 200, 600);
         QTEST(moved.x1, "x1");
@@ -565,19 +577,22 @@ private slots:
     void statisticsSpans()
     {
         using Span = std::optional<std::pair<qint64, qint64>>;
-        QCOMPARE(graph::statisticsSpan(0, false, 100, 300, 600), Span(std::make_pair(qint64(0), qint64(600))));
-        QCOMPARE(graph::statisticsSpan(1, false, 100, 300, 600), Span());
-        QCOMPARE(graph::statisticsSpan(1, true, 100, 300, 600), Span(std::make_pair(qint64(100), qint64(300))));
-        QCOMPARE(graph::statisticsSpan(1, true, 0, 0, 600), Span(std::make_pair(qint64(0), qint64(600))));
+        QCOMPARE(graph::statisticsSpan(graph::SelectionMode::Cursor, false, 100, 300, 600),
+            Span(std::make_pair(qint64(0), qint64(600))));
+        QCOMPARE(graph::statisticsSpan(graph::SelectionMode::Section, false, 100, 300, 600), Span());
+        QCOMPARE(graph::statisticsSpan(graph::SelectionMode::Section, true, 100, 300, 600),
+            Span(std::make_pair(qint64(100), qint64(300))));
+        QCOMPARE(graph::statisticsSpan(graph::SelectionMode::Section, true, 0, 0, 600),
+            Span(std::make_pair(qint64(0), qint64(600))));
     }
 
     // ---- The canvas with the mouse ---------------------------------------------
 
     void sectionDragWithTheMouse()
     {
-        prepare(numbers(61), 1);
+        prepare(numbers(61), graph::SelectionMode::Section);
         QTest::mouseMove(w->cnvPlot, QPoint(100, 200));
-        QCOMPARE(w->vCursorMode, qint64(0));
+        QCOMPARE(w->cursorTarget(), graph::Target::None);
         QTest::mousePress(w->cnvPlot, Qt::LeftButton, {}, QPoint(100, 200));
         QVERIFY(w->bShowMarker);
         QVERIFY(!w->bShowStatistics);
@@ -603,10 +618,10 @@ private slots:
 
         // Hovering now finds the edges and the inside.
         QTest::mouseMove(w->cnvPlot, QPoint(302, 100));
-        QCOMPARE(w->vCursorMode, qint64(2));
+        QCOMPARE(w->cursorTarget(), graph::Target::Marker2);
         QCOMPARE(w->cnvPlot->cursor().shape(), Qt::SplitHCursor);
         QTest::mouseMove(w->cnvPlot, QPoint(150, 100));
-        QCOMPARE(w->vCursorMode, qint64(3));
+        QCOMPARE(w->cursorTarget(), graph::Target::Section);
         QCOMPARE(w->cnvPlot->cursor().shape(), Qt::OpenHandCursor);
 
         // Moving the whole section against the right edge keeps its width.
@@ -624,7 +639,7 @@ private slots:
 
     void sectionDrawnLeftwardsIsOrderedOnRelease()
     {
-        prepare(numbers(61), 1);
+        prepare(numbers(61), graph::SelectionMode::Section);
         QTest::mouseMove(w->cnvPlot, QPoint(400, 200));
         QTest::mousePress(w->cnvPlot, Qt::LeftButton, {}, QPoint(400, 200));
         QTest::mouseMove(w->cnvPlot, QPoint(250, 200));
@@ -645,7 +660,7 @@ private slots:
     // ticked lines then describe all rows, as they are drawn.
     void resizeDropsTheSectionsStatistics()
     {
-        prepare(numbers(61), 1);
+        prepare(numbers(61), graph::SelectionMode::Section);
         QTest::mouseMove(w->cnvPlot, QPoint(100, 200));
         QTest::mousePress(w->cnvPlot, Qt::LeftButton, {}, QPoint(100, 200));
         QTest::mouseMove(w->cnvPlot, QPoint(300, 200));
@@ -665,14 +680,14 @@ private slots:
         QCOMPARE(w->vMax, 29.0);
         // The statistics lines span the whole canvas again.
         QCOMPARE(graph::statisticsSpan(
-                     w->vSelectionMode, w->bShowStatistics, w->vMarkX1, w->vMarkX2, w->cnvPlot->width()),
+                     w->selectionMode(), w->bShowStatistics, w->vMarkX1, w->vMarkX2, w->cnvPlot->width()),
             std::optional(std::make_pair(qint64(0), qint64(w->cnvPlot->width()))));
         w->resize(w->width() - 40, w->height() - 10);
     }
 
     void aClickWithoutDragHidesAZeroWidthSection()
     {
-        prepare(numbers(61), 1);
+        prepare(numbers(61), graph::SelectionMode::Section);
         w->vMarkX1 = 0;
         w->vMarkX2 = 0;
         QTest::mouseMove(w->cnvPlot, QPoint(0, 200));
@@ -685,7 +700,7 @@ private slots:
     {
         QStringList cells = numbers(31);
         cells[15] = QStringLiteral("X");
-        prepare(cells, 0);
+        prepare(cells, graph::SelectionMode::Cursor);
         QTest::mouseMove(w->cnvPlot, QPoint(200, 100));
         // A click alone shows the marker with the row under it.
         QTest::mouseClick(w->cnvPlot, Qt::LeftButton, {}, QPoint(200, 100));
@@ -723,7 +738,7 @@ private slots:
         QFETCH(qint64, markerX);
         QFETCH(int, row);
         QFETCH(QString, date);
-        prepare(numbers(31), 0);
+        prepare(numbers(31), graph::SelectionMode::Cursor);
         w->vMarkX1 = 0;
         w->vMarkX2 = 0;
         w->getStats(0, 30);
@@ -741,7 +756,7 @@ private slots:
 
     void noProtocolTakesNoPress()
     {
-        prepare(numbers(10), 0);
+        prepare(numbers(10), graph::SelectionMode::Cursor);
         w->sActiveProtocol.clear();
         w->vMarkX1 = 0;
         w->bShowMarker = false;
@@ -814,7 +829,7 @@ private slots:
 
         // The mouse over an empty graph names no row and fails nothing.
         w->sActiveProtocol = QStringLiteral("ATM");
-        w->vSelectionMode = 1;
+        w->vSelectionMode = qint64(graph::SelectionMode::Section);
         QTest::mouseMove(w->cnvPlot, QPoint(100, 100));
         QTest::mousePress(w->cnvPlot, Qt::LeftButton, {}, QPoint(100, 100));
         QTest::mouseMove(w->cnvPlot, QPoint(300, 100));
@@ -823,7 +838,7 @@ private slots:
         QVERIFY(w->sMarkX2Value.isEmpty() || w->sMarkX2Value == QStringLiteral("X"));
 
         // A canvas without width: the same, with records.
-        prepare(numbers(20), 1);
+        prepare(numbers(20), graph::SelectionMode::Section);
         w->cnvPlot->resize(0, 400);
         w->cnvPlot_MouseMove(0, 10);
         QVERIFY(w->cnvPlot_MouseDown(0, 10));
@@ -836,7 +851,7 @@ private slots:
 
     void statisticsLinesFollowTheTicks()
     {
-        prepare(QStringList(10, QStringLiteral("-50.000")), 0);
+        prepare(QStringList(10, QStringLiteral("-50.000")), graph::SelectionMode::Cursor);
         w->getStats(0, w->lstExport->rowCount() - 1);
         App::instance()->vAntiAlias = 0;
         w->vMean = 21.5;
@@ -850,7 +865,7 @@ private slots:
         QVERIFY(mean.pixelColor(300, 100) != w->cPlot);
 
         // In section mode the lines stay inside a current section only.
-        w->vSelectionMode = 1;
+        w->vSelectionMode = qint64(graph::SelectionMode::Section);
         w->vMarkX1 = 100;
         w->vMarkX2 = 300;
         w->bShowStatistics = true;
@@ -868,7 +883,8 @@ private slots:
     void noStatisticsDrawNoLines()
     {
         App::instance()->vAntiAlias = 0;
-        for (const qint64 mode : { qint64(0), qint64(1) }) {
+        for (const graph::SelectionMode mode :
+            { graph::SelectionMode::Cursor, graph::SelectionMode::Section }) {
             prepare({ QStringLiteral("5.000"), QStringLiteral("X"), QStringLiteral("7.000") }, mode);
             w->getStats(0, w->lstExport->rowCount() - 1);
             QVERIFY(!w->bShowStatistics);
@@ -878,7 +894,8 @@ private slots:
             QCOMPARE(paintCanvas(w), unticked);
         }
 
-        prepare({ QStringLiteral("5.000"), QStringLiteral("6.000"), QStringLiteral("7.000") }, 0);
+        prepare({ QStringLiteral("5.000"), QStringLiteral("6.000"), QStringLiteral("7.000") },
+            graph::SelectionMode::Cursor);
         w->getStats(0, w->lstExport->rowCount() - 1);
         w->lstStats->setCellCheck(9, 0, true);
         // The median 6 °C lies at 200 - 6 * 400 / 120 = 180.

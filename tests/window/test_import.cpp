@@ -259,7 +259,7 @@ private slots:
         w->cmbUser->setEditText(QStringLiteral("U1"));
         w->cmbColumn->setEditText(QStringLiteral("1"));
         w->mNameColumns();
-        w->pnlSidebar->setCurrentIndex(2);
+        w->pnlSidebar->setCurrentIndex(int(SidebarPage::Tools));
 
         QVERIFY(w->importCSVFile(testDataPath(file), delimiter));
         QVERIFY(shownMessages().isEmpty());
@@ -285,8 +285,8 @@ private slots:
             QStringLiteral("No protocol selected / %1 Entries, %1selected").arg(rows.size()));
         QCOMPARE(w->windowTitle(), file);
         QVERIFY(w->segSideBar->isEnabled());
-        QVERIFY(w->segSideBar->isSelected(0));
-        QCOMPARE(w->pnlSidebar->currentIndex(), 1);
+        QVERIFY(w->segSideBar->isSelected(int(SidebarSegment::Setup)));
+        QCOMPARE(w->pnlSidebar->currentIndex(), int(SidebarPage::Setup));
         QCOMPARE(comboItems(w->popColumn), QStringList { Lingua::kAll() } + headings.mid(1));
         QCOMPARE(w->popColumn->currentIndex(), 0);
         QCOMPARE(comboItems(w->cmbColumn), numbers);

@@ -48,8 +48,8 @@ private slots:
         QCOMPARE(w->lstExport->rowCount(), 4);
         QVERIFY(w->lstValues->rowCount() > 1);
         QVERIFY(w->lstStats->rowCount() > 1);
-        w->setViewMode(0);
-        QCOMPARE(w->pnlSidebar->currentIndex(), 1);
+        w->setViewMode(ViewMode::Editor);
+        QCOMPARE(w->pnlSidebar->currentIndex(), int(SidebarPage::Setup));
     }
 
     void init()
@@ -65,8 +65,8 @@ private slots:
     void cleanup()
     {
         Seams::popupMenuHook = nullptr;
-        if (w->pnlMode->currentIndex() != 0)
-            w->setViewMode(0);
+        if (w->viewMode() != ViewMode::Editor)
+            w->setViewMode(ViewMode::Editor);
     }
 
     // ---- Tab order ---------------------------------------------------------
@@ -97,17 +97,17 @@ private slots:
 
     void everyListIsOneTabStop_data()
     {
-        QTest::addColumn<int>("view");
+        QTest::addColumn<ViewMode>("view");
         QTest::addColumn<QString>("name");
-        QTest::newRow("editor list") << 0 << "lstImport";
-        QTest::newRow("variable list") << 0 << "lstVariables";
-        QTest::newRow("value list") << 1 << "lstValues";
-        QTest::newRow("statistics list") << 1 << "lstStats";
-        QTest::newRow("export list") << 2 << "lstExport";
+        QTest::newRow("editor list") << ViewMode::Editor << "lstImport";
+        QTest::newRow("variable list") << ViewMode::Editor << "lstVariables";
+        QTest::newRow("value list") << ViewMode::Graph << "lstValues";
+        QTest::newRow("statistics list") << ViewMode::Graph << "lstStats";
+        QTest::newRow("export list") << ViewMode::Preview << "lstExport";
     }
     void everyListIsOneTabStop()
     {
-        QFETCH(int, view);
+        QFETCH(ViewMode, view);
         QFETCH(QString, name);
         w->setViewMode(view);
         ListBox* at = list(name);

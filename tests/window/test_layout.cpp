@@ -121,7 +121,7 @@ private slots:
         QVERIFY(w->segSelect->segmentTitle(0).isEmpty() && w->segSelect->segmentTitle(1).isEmpty());
         QVERIFY(!w->segSelect->segmentIcon(0).isNull() && !w->segSelect->segmentIcon(1).isNull());
         QVERIFY(w->segSelect->isSelected(0) && !w->segSelect->isSelected(1));
-        QCOMPARE(w->vSelectionMode, 0);
+        QCOMPARE(w->selectionMode(), graph::SelectionMode::Cursor);
         QVERIFY(w->chkMarkUnmark->isChecked());
         QVERIFY(!w->chkMaximumDetails->isChecked());
         QCOMPARE(w->lblStatus->alignment() & Qt::AlignHorizontal_Mask, Qt::Alignment(Qt::AlignRight));
@@ -560,7 +560,7 @@ private slots:
         const int dw = size.width() - 744;
         const int dh = size.height() - 704;
         // Controls on hidden pages stand in their places as well.
-        QCOMPARE(w->pnlMode->currentIndex(), 0);
+        QCOMPARE(w->viewMode(), ViewMode::Editor);
         for (const Anchored& a : kAnchored) {
             QWidget* c = control(QString::fromLatin1(a.name));
             QVERIFY2(c, a.name);

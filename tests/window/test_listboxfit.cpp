@@ -142,7 +142,7 @@ private slots:
                  { "29", "8", " " }, { "30", "9", " " } })
             assign(w, a.at(0).toInt(), a.at(1), a.at(2));
         w->chooseProtocol(Lingua::kProtocolDAVSD());
-        w->setViewMode(2);
+        w->setViewMode(ViewMode::Preview);
         ListBox* list = w->lstExport;
         QVERIFY(list->isVisible());
         QCOMPARE(list->heading(5), QStringLiteral("Soil temperature (5 cm) [°C]"));

@@ -169,14 +169,14 @@ private slots:
         w->vTime = 2;
         w->bShowMarker = true;
         w->bShowStatistics = true;
-        w->vSelectionMode = 1;
+        w->vSelectionMode = qint64(graph::SelectionMode::Section);
         w->vMarkX1 = 10;
         w->lstExport->addRow({ QStringLiteral("ATM") });
         w->lstMatches->addRow({ QStringLiteral("x") });
         w->lstValues->addRow({ QStringLiteral("x") });
         w->lstStats->setCell(0, 2, QStringLiteral("9"));
         w->segSideBar->setEnabled(true);
-        w->pnlSidebar->setCurrentIndex(1);
+        w->pnlSidebar->setCurrentIndex(int(SidebarPage::Setup));
         w->cmbFind->addItem(QStringLiteral("old"));
         w->popFormat->setCurrentIndex(w->popFormat->count() - 1);
         w->tlbMain->buttonGraph->setEnabled(true);
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(w->sActiveProtocolText, QStringLiteral("No protocol selected"));
         QVERIFY(!w->bShowMarker);
         QVERIFY(!w->bShowStatistics);
-        QCOMPARE(w->vSelectionMode, 0);
+        QCOMPARE(w->selectionMode(), graph::SelectionMode::Cursor);
         QCOMPARE(w->vMarkX1, 0);
         QVERIFY(w->bDoRefresh);
         QCOMPARE(w->lblStatus->text(), QStringLiteral("No protocol selected / No data available"));
@@ -204,9 +204,11 @@ private slots:
         QCOMPARE(w->lstStats->rowCount(), 15);
         QCOMPARE(w->lstStats->cell(0, 2), QString());
         QVERIFY(!w->segSideBar->isEnabled());
-        QVERIFY(!w->segSideBar->isSelected(0) && !w->segSideBar->isSelected(1));
-        QCOMPARE(w->pnlSidebar->currentIndex(), 0);
-        QVERIFY(w->segSelect->isSelected(0) && !w->segSelect->isSelected(1));
+        QVERIFY(!w->segSideBar->isSelected(int(SidebarSegment::Setup))
+            && !w->segSideBar->isSelected(int(SidebarSegment::Tools)));
+        QCOMPARE(w->pnlSidebar->currentIndex(), int(SidebarPage::Empty));
+        QVERIFY(w->segSelect->isSelected(int(graph::SelectionMode::Cursor))
+            && !w->segSelect->isSelected(int(graph::SelectionMode::Section)));
         QCOMPARE(w->popUTC->currentIndex(), 14);
         QCOMPARE(w->popFormat->currentIndex(), 0);
         QCOMPARE(w->popProtocol->currentIndex(), 0);
@@ -253,7 +255,7 @@ private slots:
         QFETCH(int, height);
         QFETCH(int, mouseY);
         QWidget* content = w->content();
-        w->pnlMode->setCurrentIndex(1); // the Graph page
+        w->pnlMode->setCurrentIndex(int(ViewMode::Graph)); // the Graph page
         setContentSize(1000, height);
         w->Event_MouseDrag(0, mouseY);
         auto top = [content](QWidget* c) { return c->mapTo(content, QPoint(0, 0)).y(); };
@@ -270,7 +272,7 @@ private slots:
         setContentSize(1000, height + 50);
         QCOMPARE(top(w->lstValues) + w->lstValues->height(), height + 50 - 55);
         QTEST(top(w->sepSlider), "sliderTop");
-        w->pnlMode->setCurrentIndex(0);
+        w->pnlMode->setCurrentIndex(int(ViewMode::Editor));
     }
 
     void splitterPressTest()

@@ -177,25 +177,31 @@ private slots:
     // a rule that ran only on a change of view would be caught stale.
     void enablingRule_data()
     {
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<ViewMode>("mode");
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("firstCell"); // null: the export list has no row
         QTest::addColumn<QString>("expected"); // see menuState()
-        QTest::newRow("editor, no rows") << 0 << 0 << QString() << "+-----------";
-        QTest::newRow("editor, rows") << 0 << 3 << "" << "+-++++++++++";
-        QTest::newRow("editor, records") << 0 << 3 << "ATM" << "+-++++++++++";
-        QTest::newRow("graph, records") << 1 << 3 << "ATM" << "---------+++";
-        QTest::newRow("graph, no rows") << 1 << 0 << QString() << "------------";
-        QTest::newRow("preview, empty first cell") << 2 << 3 << "" << "---------+++";
-        QTest::newRow("preview, records") << 2 << 3 << "ATM" << "-+-------+++";
-        QTest::newRow("preview, a blank") << 2 << 3 << " " << "-+-------+++";
-        QTest::newRow("preview, no export row") << 2 << 3 << QString() << "---------+++";
-        QTest::newRow("preview, no rows") << 2 << 0 << QString() << "------------";
+        QTest::newRow("editor, no rows") << ViewMode::Editor << 0 << QString() << "+-----------";
+        QTest::newRow("editor, rows") << ViewMode::Editor << 3 << ""
+                                      << "+-++++++++++";
+        QTest::newRow("editor, records") << ViewMode::Editor << 3 << "ATM"
+                                         << "+-++++++++++";
+        QTest::newRow("graph, records") << ViewMode::Graph << 3 << "ATM"
+                                        << "---------+++";
+        QTest::newRow("graph, no rows") << ViewMode::Graph << 0 << QString() << "------------";
+        QTest::newRow("preview, empty first cell") << ViewMode::Preview << 3 << ""
+                                                   << "---------+++";
+        QTest::newRow("preview, records") << ViewMode::Preview << 3 << "ATM"
+                                          << "-+-------+++";
+        QTest::newRow("preview, a blank") << ViewMode::Preview << 3 << " "
+                                          << "-+-------+++";
+        QTest::newRow("preview, no export row") << ViewMode::Preview << 3 << QString() << "---------+++";
+        QTest::newRow("preview, no rows") << ViewMode::Preview << 0 << QString() << "------------";
     }
 
     void enablingRule()
     {
-        QFETCH(int, mode);
+        QFETCH(ViewMode, mode);
         QFETCH(int, rows);
         QFETCH(QString, firstCell);
         QFETCH(QString, expected);
@@ -214,25 +220,34 @@ private slots:
     // buttons are disabled.
     void buttonStates_data()
     {
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<ViewMode>("mode");
         QTest::addColumn<bool>("sendBefore");
         QTest::addColumn<bool>("spheresBefore");
         QTest::addColumn<QString>("firstCell");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("editor after preview") << 0 << true << true << "ATM" << "+-----+*++";
-        QTest::newRow("graph, spheres on") << 1 << true << true << "ATM" << "--++++++*+";
-        QTest::newRow("graph, spheres off") << 1 << false << false << "" << "------++*+";
-        QTest::newRow("preview, empty cell") << 2 << false << false << "" << "------+++*";
-        QTest::newRow("preview, empty cell, send on") << 2 << true << true << "" << "-+++++++ +*";
-        QTest::newRow("preview, records") << 2 << false << false << "ATM" << "-+----+++*";
-        QTest::newRow("preview, a blank") << 2 << false << false << " " << "-+----+++*";
-        QTest::newRow("preview, no export row") << 2 << false << true << QString() << "--++++++ +*";
-        QTest::newRow("preview, no export row, send on") << 2 << true << false << QString() << "-+----+++*";
+        QTest::newRow("editor after preview") << ViewMode::Editor << true << true << "ATM"
+                                              << "+-----+*++";
+        QTest::newRow("graph, spheres on") << ViewMode::Graph << true << true << "ATM"
+                                           << "--++++++*+";
+        QTest::newRow("graph, spheres off") << ViewMode::Graph << false << false << ""
+                                            << "------++*+";
+        QTest::newRow("preview, empty cell") << ViewMode::Preview << false << false << ""
+                                             << "------+++*";
+        QTest::newRow("preview, empty cell, send on") << ViewMode::Preview << true << true << ""
+                                                      << "-+++++++ +*";
+        QTest::newRow("preview, records") << ViewMode::Preview << false << false << "ATM"
+                                          << "-+----+++*";
+        QTest::newRow("preview, a blank") << ViewMode::Preview << false << false << " "
+                                          << "-+----+++*";
+        QTest::newRow("preview, no export row")
+            << ViewMode::Preview << false << true << QString() << "--++++++ +*";
+        QTest::newRow("preview, no export row, send on")
+            << ViewMode::Preview << true << false << QString() << "-+----+++*";
     }
 
     void buttonStates()
     {
-        QFETCH(int, mode);
+        QFETCH(ViewMode, mode);
         QFETCH(bool, sendBefore);
         QFETCH(bool, spheresBefore);
         QFETCH(QString, firstCell);
@@ -242,7 +257,7 @@ private slots:
         toolbarWindowMain* bar = w->tlbMain;
         for (QToolButton* button : bar->buttons())
             button->setChecked(true);
-        bar->buttonImport->setEnabled(mode != 0);
+        bar->buttonImport->setEnabled(mode != ViewMode::Editor);
         bar->buttonSend->setEnabled(sendBefore);
         for (QToolButton* button : { bar->buttonAtmosphere, bar->buttonBiosphere, bar->buttonHydrosphere,
                  bar->buttonPedosphere })
@@ -259,7 +274,7 @@ private slots:
     // all every row; both mark the records stale.
     void variableResets()
     {
-        w->setViewMode(0);
+        w->setViewMode(ViewMode::Editor);
         setFacts(3, QString());
         const VariableTable defaults = w->aVariables;
         assign(w, 0, QStringLiteral("2"), QStringLiteral("°C"));
@@ -292,7 +307,7 @@ private slots:
     void presetsCancelled()
     {
         QFETCH(QString, item);
-        w->setViewMode(0);
+        w->setViewMode(ViewMode::Editor);
         setFacts(3, QString());
         assign(w, 0, QStringLiteral("2"), QStringLiteral("°C"));
         const VariableTable before = w->aVariables;
@@ -313,7 +328,7 @@ private slots:
     void sendWithoutUser()
     {
         setFacts(2, QString());
-        w->setViewMode(2);
+        w->setViewMode(ViewMode::Preview);
         w->cmbUser->setEditText(QString());
         w->cmbSite->setEditText(QStringLiteral("S1"));
         w->chooseProtocol(Lingua::kProtocolATM());
@@ -322,8 +337,8 @@ private slots:
         w->MenuFileSendData()->trigger();
         QCOMPARE(shownMessages(), QStringList { Lingua::kIncomplete() });
         QCOMPARE(w->lblStatus->text(), status);
-        QCOMPARE(w->pnlMode->currentIndex(), 2);
-        w->setViewMode(0);
+        QCOMPARE(w->viewMode(), ViewMode::Preview);
+        w->setViewMode(ViewMode::Editor);
     }
 
     // No right-click on the toolbar or beside it opens a menu: the window's
@@ -372,9 +387,9 @@ private slots:
     // text field of a combo box, and on a list's current cell.
     void editCommandsOnTheFocus()
     {
-        w->setViewMode(0);
+        w->setViewMode(ViewMode::Editor);
         setFacts(2, QString());
-        w->pnlSidebar->setCurrentIndex(1);
+        w->pnlSidebar->setCurrentIndex(int(SidebarPage::Setup));
         QLineEdit* field = w->cmbUser->lineEdit();
         QVERIFY(field);
         field->setText(QStringLiteral("abc"));
@@ -414,9 +429,9 @@ private slots:
         w->cmbSite->setEditText(QStringLiteral("S9"));
         w->lstExport->setColumnCount(16); // as the window has it; setFacts narrows it
         w->chooseProtocol(Lingua::kProtocolATM());
-        w->setViewMode(0);
+        w->setViewMode(ViewMode::Editor);
         w->MenuViewData()->trigger();
-        QCOMPARE(w->pnlMode->currentIndex(), 2);
+        QCOMPARE(w->viewMode(), ViewMode::Preview);
         ListBox* records = w->lstExport;
         records->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(records));
@@ -439,7 +454,7 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("before"));
         w->EditCopy()->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
-        w->setViewMode(0);
+        w->setViewMode(ViewMode::Editor);
         w->cmbUser->setEditText(QString());
         w->cmbSite->setEditText(QString());
     }

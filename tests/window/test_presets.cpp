@@ -334,7 +334,7 @@ private slots:
     void typedTimeColumnThatAVariableHoldsOpensAgain()
     {
         fakeImport(w, 6);
-        w->pnlSidebar->setCurrentIndex(1);
+        w->pnlSidebar->setCurrentIndex(int(SidebarPage::Setup));
         QTest::keyClicks(w->cmbColumn, QStringLiteral("2"));
         QCOMPARE(w->cmbColumn->currentText(), QStringLiteral("2"));
         Seams::popupMenuHook = [](const QStringList& items) -> std::optional<QString> {

@@ -129,7 +129,7 @@ private slots:
     void init()
     {
         w->resetUI();
-        w->pnlMode->setCurrentIndex(0);
+        w->pnlMode->setCurrentIndex(int(ViewMode::Editor));
         w->popView->clear();
         w->cmbUser->setEditText(QStringLiteral("U1 (Alice)"));
         w->cmbSite->setEditText(QStringLiteral("S9"));

@@ -48,7 +48,7 @@ private slots:
     void init()
     {
         w->resetUI();
-        w->pnlMode->setCurrentIndex(0);
+        w->pnlMode->setCurrentIndex(int(ViewMode::Editor));
         w->popView->clear();
         fillEditorFromFixture(w, QStringLiteral("records_mixed.csv"));
         w->cmbUser->setEditText(QStringLiteral("U1 (Alice)"));
@@ -271,7 +271,7 @@ private slots:
     void noCheckedRows()
     {
         w->lstImport->setAllChecks(false);
-        w->pnlMode->setCurrentIndex(2);
+        w->pnlMode->setCurrentIndex(int(ViewMode::Preview));
         w->tlbMain->buttonSend->setEnabled(false);
         w->chooseProtocol(Lingua::kProtocolBP());
         QCOMPARE(w->lstExport->rowCount(), 0);
@@ -331,10 +331,10 @@ private slots:
     void sendButton()
     {
         w->tlbMain->buttonSend->setEnabled(false);
-        w->pnlMode->setCurrentIndex(1);
+        w->pnlMode->setCurrentIndex(int(ViewMode::Graph));
         w->chooseProtocol(Lingua::kProtocolATM());
         QVERIFY(!w->tlbMain->buttonSend->isEnabled());
-        w->pnlMode->setCurrentIndex(2);
+        w->pnlMode->setCurrentIndex(int(ViewMode::Preview));
         w->mAssembleData();
         QVERIFY(w->tlbMain->buttonSend->isEnabled());
     }
@@ -507,7 +507,7 @@ private slots:
     void exportClickIsSwallowed()
     {
         w->chooseProtocol(Lingua::kProtocolATM());
-        w->pnlMode->setCurrentIndex(2);
+        w->pnlMode->setCurrentIndex(int(ViewMode::Preview));
         QCoreApplication::processEvents();
         const QRect cell = w->lstExport->cellRect(1, 4);
         QTest::mouseClick(w->lstExport->viewport(), Qt::LeftButton, {}, cell.center());

@@ -209,7 +209,7 @@ private slots:
     {
         twoRecords(QStringLiteral("U1"), QStringLiteral("S9"));
         w->lstImport->setAllChecks(false);
-        w->setViewMode(2);
+        w->setViewMode(ViewMode::Preview);
         w->mAssembleData();
         QCOMPARE(w->lstExport->rowCount(), 0);
         QToolButton* send = w->tlbMain->buttonSend;
@@ -231,7 +231,7 @@ private slots:
         chooseFromOpenedMenu(send, Lingua::kSendData());
         QVERIFY(shownMessages().isEmpty());
         QCOMPARE(catcher.urls.size(), 1);
-        w->setViewMode(0);
+        w->setViewMode(ViewMode::Editor);
     }
 
     // A link the mail program would cut short is not sent at all.
@@ -290,7 +290,7 @@ private slots:
         QApplication::setActiveWindow(w);
         QVERIFY(QTest::qWaitForWindowActive(w));
         twoRecords(QStringLiteral("U1"), QStringLiteral("S9"));
-        w->pnlSidebar->setCurrentIndex(1);
+        w->pnlSidebar->setCurrentIndex(int(SidebarPage::Setup));
         QComboBox* box = site ? w->cmbSite : w->cmbUser;
         const int field = site ? 2 : 1;
         const QString before = site ? QStringLiteral("S9") : QStringLiteral("U1");

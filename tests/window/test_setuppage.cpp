@@ -186,11 +186,11 @@ private slots:
 
     void sidebarSwitch()
     {
-        QCOMPARE(w->pnlSidebar->currentIndex(), 1);
-        QTest::mouseClick(w->segSideBar->segmentButton(1), Qt::LeftButton);
-        QCOMPARE(w->pnlSidebar->currentIndex(), 2);
-        QTest::mouseClick(w->segSideBar->segmentButton(0), Qt::LeftButton);
-        QCOMPARE(w->pnlSidebar->currentIndex(), 1);
+        QCOMPARE(w->pnlSidebar->currentIndex(), int(SidebarPage::Setup));
+        QTest::mouseClick(w->segSideBar->segmentButton(int(SidebarSegment::Tools)), Qt::LeftButton);
+        QCOMPARE(w->pnlSidebar->currentIndex(), int(SidebarPage::Tools));
+        QTest::mouseClick(w->segSideBar->segmentButton(int(SidebarSegment::Setup)), Qt::LeftButton);
+        QCOMPARE(w->pnlSidebar->currentIndex(), int(SidebarPage::Setup));
     }
 
     // The format and offset menus reach the parser: one row per format

@@ -211,7 +211,7 @@ private slots:
     void listShowsTheIndicatorOnMenuCells()
     {
         w->show();
-        w->pnlSidebar->setCurrentIndex(1);
+        w->pnlSidebar->setCurrentIndex(int(SidebarPage::Setup));
         w->lstVariables->setCell(1, 2, QStringLiteral("%"));
         QCoreApplication::processEvents();
         const QImage image = w->lstVariables->viewport()->grab().toImage();

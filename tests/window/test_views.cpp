@@ -41,8 +41,8 @@ private slots:
     {
         shownMessages().clear();
         // Each test starts in the Editor view, where an import can be chosen.
-        if (w->pnlMode->currentIndex() != 0)
-            w->setViewMode(0);
+        if (w->viewMode() != ViewMode::Editor)
+            w->setViewMode(ViewMode::Editor);
     }
 
     // The whole road, checked at every step.
@@ -53,7 +53,7 @@ private slots:
         QCOMPARE(toolbarState(w), QStringLiteral("+------*--"));
         QCOMPARE(menuState(w), QStringLiteral("+-----------"));
         key('3');
-        QCOMPARE(w->pnlMode->currentIndex(), 0);
+        QCOMPARE(w->viewMode(), ViewMode::Editor);
 
         importThroughMenu(w, QStringLiteral("views_air.csv"));
         QCOMPARE(w->lstImport->rowCount(), 4);
@@ -67,7 +67,7 @@ private slots:
         // Preview from the toolbar: the menus follow the set-up, and with
         // no protocol yet there is nothing to send.
         press(w->tlbMain->buttonView);
-        QCOMPARE(w->pnlMode->currentIndex(), 2);
+        QCOMPARE(w->viewMode(), ViewMode::Preview);
         QCOMPARE(w->pnlContext->currentIndex(), 2);
         QCOMPARE(menuTexts(w->tlbMain->buttonSend), (QStringList { Lingua::kSendData(), Lingua::kSendTraining() }));
         QVERIFY(menuTexts(w->tlbMain->buttonAtmosphere).contains(Lingua::kProtocolATM()));
@@ -85,7 +85,7 @@ private slots:
         for (int row = 0; row < 4; ++row)
             QCOMPARE(w->lstExport->cell(row, 0), QStringLiteral("ATM"));
         QCOMPARE(w->lstExport->cell(0, 3), QStringLiteral("202403051430"));
-        QCOMPARE(w->pnlMode->currentIndex(), 2);
+        QCOMPARE(w->viewMode(), ViewMode::Preview);
         QCOMPARE(toolbarState(w), QStringLiteral("-++---+++*"));
         QCOMPARE(menuState(w), QStringLiteral("-+-------+++"));
         QVERIFY(!w->bDoRefresh);
@@ -93,17 +93,17 @@ private slots:
         // The views by their shortcuts; the sphere menus are rebuilt by
         // every one of them, the Editor view disables the sphere buttons.
         key('1');
-        QCOMPARE(w->pnlMode->currentIndex(), 0);
+        QCOMPARE(w->viewMode(), ViewMode::Editor);
         QCOMPARE(w->pnlContext->currentIndex(), 0);
         QCOMPARE(toolbarState(w), QStringLiteral("+-----+*++"));
         QCOMPARE(menuState(w), QStringLiteral("+-++++++++++"));
         key('2');
-        QCOMPARE(w->pnlMode->currentIndex(), 1);
+        QCOMPARE(w->viewMode(), ViewMode::Graph);
         QCOMPARE(w->pnlContext->currentIndex(), 1);
         QCOMPARE(toolbarState(w), QStringLiteral("--+---++*+"));
         QCOMPARE(menuState(w), QStringLiteral("---------+++"));
         key('3');
-        QCOMPARE(w->pnlMode->currentIndex(), 2);
+        QCOMPARE(w->viewMode(), ViewMode::Preview);
         QCOMPARE(toolbarState(w), QStringLiteral("-++---+++*"));
         QCOMPARE(menuState(w), QStringLiteral("-+-------+++"));
 
@@ -122,7 +122,7 @@ private slots:
 
         // Back to the Editor view by its toolbar button.
         press(w->tlbMain->buttonEdit);
-        QCOMPARE(w->pnlMode->currentIndex(), 0);
+        QCOMPARE(w->viewMode(), ViewMode::Editor);
         QCOMPARE(toolbarState(w), QStringLiteral("+-----+*++"));
     }
 
@@ -140,7 +140,7 @@ private slots:
         QVERIFY(w->tlbMain->buttonAtmosphere->isEnabled());
         w->lstExport->removeAllRows();
         QVERIFY(chooseFromMenu(w->tlbMain->buttonAtmosphere, Lingua::kProtocolATM()));
-        QCOMPARE(w->pnlMode->currentIndex(), 0);
+        QCOMPARE(w->viewMode(), ViewMode::Editor);
         QCOMPARE(w->lstExport->rowCount(), 4);
         QVERIFY(!w->tlbMain->buttonSend->isEnabled());
         QCOMPARE(menuState(w), QStringLiteral("+-++++++++++"));
@@ -188,14 +188,14 @@ private slots:
         importThroughMenu(w, QStringLiteral("views_air.csv"));
         QVERIFY(w->sActiveProtocol.isEmpty());
         w->MenuViewData()->trigger();
-        QCOMPARE(w->pnlMode->currentIndex(), 2);
+        QCOMPARE(w->viewMode(), ViewMode::Preview);
         QVERIFY(w->bDoRefresh);
         QVERIFY(w->lstExport->cell(0, 0).isEmpty());
         QVERIFY(!w->tlbMain->buttonSend->isEnabled());
         QVERIFY(!w->MenuFileSend()->isEnabled());
         // The Send menu is built by toolbar clicks only.
         w->MenuViewEditor()->trigger();
-        QCOMPARE(w->pnlMode->currentIndex(), 0);
+        QCOMPARE(w->viewMode(), ViewMode::Editor);
     }
 
     // With every row unchecked there is no record: the view buttons are
@@ -216,10 +216,10 @@ private slots:
         QCOMPARE(menuState(w), QStringLiteral("+-+++++++---"));
         for (char digit : { '2', '3' }) {
             key(digit);
-            QCOMPARE(w->pnlMode->currentIndex(), 0);
+            QCOMPARE(w->viewMode(), ViewMode::Editor);
         }
         w->MenuViewData()->trigger();
-        QCOMPARE(w->pnlMode->currentIndex(), 0);
+        QCOMPARE(w->viewMode(), ViewMode::Editor);
 
         Seams::openFileHook = [](const QString&, const QString&) { return QString(); };
         press(w->tlbMain->buttonImport);
@@ -231,10 +231,10 @@ private slots:
         w->numOfChecked();
         QCOMPARE(menuState(w), QStringLiteral("+-++++++++++"));
         key('2');
-        QCOMPARE(w->pnlMode->currentIndex(), 1);
+        QCOMPARE(w->viewMode(), ViewMode::Graph);
         QCOMPARE(toolbarState(w), QStringLiteral("--+---++*+"));
         key('1');
-        QCOMPARE(w->pnlMode->currentIndex(), 0);
+        QCOMPARE(w->viewMode(), ViewMode::Editor);
     }
 
     // A change of the set-up that leaves the active protocol out of its
@@ -285,7 +285,7 @@ private slots:
             caption + QStringLiteral(" / 4") + Lingua::kEntries() + QStringLiteral("4")
                 + Lingua::kSelected());
         press(w->tlbMain->buttonView);
-        QCOMPARE(w->pnlMode->currentIndex(), 2);
+        QCOMPARE(w->viewMode(), ViewMode::Preview);
         QCOMPARE(menuTexts(w->tlbMain->buttonAtmosphere).contains(Lingua::kProtocolATM()), !dropped);
         QCOMPARE(w->sActiveProtocol.isEmpty(), dropped);
         QCOMPARE(w->lstExport->rowCount(), dropped ? 0 : 4);

@@ -63,7 +63,7 @@ private slots:
     {
         // The graph on show, painting through a hook that records what it read.
         main()->show();
-        main()->pnlMode->setCurrentIndex(1);
+        main()->pnlMode->setCurrentIndex(int(ViewMode::Graph));
         main()->cnvPlot->paint = [this](QPainter&) { m_paints.append({ app()->vDetail, app()->vAntiAlias }); };
         QVERIFY(QTest::qWaitForWindowExposed(main()));
     }
