@@ -144,15 +144,15 @@ int main(int argc, char** argv)
 
         // The statistics alone, from the viewed column's cells.
         const ListBoxModel& records = *w->lstExport->store();
-        const int column = analysis::viewedColumn(w->sActiveProtocol, 0, w->sSetMode)->column;
+        const int column = Analysis::viewedColumn(w->sActiveProtocol, 0, w->sSetMode)->column;
         timer.restart();
         QList<double> values;
         values.reserve(records.rows());
         for (int r = 0; r < records.rows(); ++r) {
-            if (const std::optional<double> v = records::numericCellValue(records.cellUtf8(r, column)))
+            if (const std::optional<double> v = Records::numericCellValue(records.cellUtf8(r, column)))
                 values.append(*v);
         }
-        const std::optional<analysis::Statistics> stats = analysis::computeStatistics(std::move(values));
+        const std::optional<Analysis::Statistics> stats = Analysis::computeStatistics(std::move(values));
         const double statistics = timer.wall();
         const double statisticsCpu = timer.cpu();
 

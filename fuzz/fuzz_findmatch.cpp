@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cmath>
 
-using editing::FindOperator;
+using Editing::FindOperator;
 
 namespace {
 
@@ -97,21 +97,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const FindOperator op
         = operatorIndex >= 0 && operatorIndex <= 5 ? FindOperator(operatorIndex) : FindOperator::None;
     if (op != FindOperator::None)
-        FUZZ_CHECK(editing::findOperatorFromText(editing::findOperatorTexts().at(operatorIndex)) == op);
+        FUZZ_CHECK(Editing::findOperatorFromText(Editing::findOperatorTexts().at(operatorIndex)) == op);
 
-    const bool hit = editing::cellMatches(op, cell, find);
+    const bool hit = Editing::cellMatches(op, cell, find);
     FUZZ_CHECK(hit == plainMatches(op, cell, find));
-    FUZZ_CHECK(editing::FindTest(op, find).matches(cell.toUtf8()) == hit);
+    FUZZ_CHECK(Editing::FindTest(op, find).matches(cell.toUtf8()) == hit);
 
-    const std::optional<double> number = editing::wholeNumber(cell);
+    const std::optional<double> number = Editing::wholeNumber(cell);
     const std::optional<double> plain = plainNumber(cell);
     FUZZ_CHECK(number.has_value() == plain.has_value());
     FUZZ_CHECK(!number || *number == *plain);
 
     FUZZ_CHECK_EQUAL(
-        editing::replaceIgnoringCase(cell, find, replacement), plainReplace(cell, find, replacement));
+        Editing::replaceIgnoringCase(cell, find, replacement), plainReplace(cell, find, replacement));
     const std::optional<QString> replaced
-        = editing::replacedCellText(operatorIndex, cell, find, find, replacement);
+        = Editing::replacedCellText(operatorIndex, cell, find, find, replacement);
     FUZZ_CHECK(replaced.has_value() == (op != FindOperator::None));
     if (replaced && cell.isEmpty() && op != FindOperator::Contains && op != FindOperator::Equals)
         FUZZ_CHECK_EQUAL(*replaced, replacement);

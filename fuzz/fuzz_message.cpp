@@ -40,7 +40,7 @@ bool isHex(char c)
 
 void checkMailto(const QString& address, const QString& message)
 {
-    const QUrl url = records::buildMailtoUrl(address, message);
+    const QUrl url = Records::buildMailtoUrl(address, message);
     const QByteArray encoded = url.toEncoded();
     const QByteArray head = "mailto:" + address.toUtf8() + "?";
     FUZZ_CHECK(encoded.startsWith(head));
@@ -76,7 +76,7 @@ void checkMailto(const QString& address, const QString& message)
     // the parser found and decode its bytes as a mail program does.
     const QString parsedBody = parsedQuery.queryItemValue(QStringLiteral("body"), QUrl::FullyEncoded);
     FUZZ_CHECK_EQUAL(QByteArray::fromPercentEncoding(parsedBody.toLatin1()), message.toUtf8());
-    FUZZ_CHECK(records::isMailtoLengthSendable(url) == (encoded.size() <= records::kMaxMailtoLength));
+    FUZZ_CHECK(Records::isMailtoLengthSendable(url) == (encoded.size() <= Records::kMaxMailtoLength));
 }
 
 } // namespace
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             records.append(cells);
         }
     }
-    const QString message = records::buildDataEntryMessage(records, lastColumn);
+    const QString message = Records::buildDataEntryMessage(records, lastColumn);
     FUZZ_CHECK_EQUAL(message, plainMessage(records, lastColumn));
     for (const QString& address :
         { QStringLiteral("data@nuvek.example"), QStringLiteral("training@nuvek.example") })

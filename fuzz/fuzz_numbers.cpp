@@ -17,9 +17,9 @@ namespace {
 
 void checkMeasure(double v)
 {
-    const QString text = records::formatMeasure(v);
-    char buffer[records::kMeasureBufferSize];
-    FUZZ_CHECK_EQUAL(QString::fromLatin1(buffer, records::formatMeasureTo(v, buffer)), text);
+    const QString text = Records::formatMeasure(v);
+    char buffer[Records::kMeasureBufferSize];
+    FUZZ_CHECK_EQUAL(QString::fromLatin1(buffer, Records::formatMeasureTo(v, buffer)), text);
     if (!std::isfinite(v)) {
         FUZZ_CHECK_EQUAL(text, QStringLiteral("X"));
         return;
@@ -35,7 +35,7 @@ void checkMeasure(double v)
 
 void checkPlain(double v)
 {
-    const QString text = records::formatPlain(v);
+    const QString text = Records::formatPlain(v);
     FUZZ_CHECK(text != QStringLiteral("-0"));
     if (!std::isfinite(v))
         return;
@@ -99,11 +99,11 @@ void checkLeadingNumber(const QString& text)
 
 void checkNumericCell(const QString& text)
 {
-    const std::optional<double> wide = records::numericCellValue(text);
-    const std::optional<double> narrow = records::numericCellValue(QByteArrayView(text.toUtf8()));
+    const std::optional<double> wide = Records::numericCellValue(text);
+    const std::optional<double> narrow = Records::numericCellValue(QByteArrayView(text.toUtf8()));
     FUZZ_CHECK(wide.has_value() == narrow.has_value());
     FUZZ_CHECK(!wide || std::bit_cast<quint64>(*wide) == std::bit_cast<quint64>(*narrow));
-    FUZZ_CHECK(records::isNumericCell(text) == wide.has_value());
+    FUZZ_CHECK(Records::isNumericCell(text) == wide.has_value());
 
     static const QRegularExpression cell(
         QStringLiteral("\\A[ \\t]*([+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+))[ \\t]*\\z"));

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-namespace graph {
+namespace Graph {
 
 namespace {
 
@@ -166,7 +166,7 @@ QList<GridLine> gridLines(QStringView kind, QStringView unit, int height)
     const qint64 count = qint64(std::floor(scale->range / scale->step + 1e-9)) + 1;
     for (qint64 k = 0; k < count; ++k) {
         const double v = double(k) * scale->step;
-        lines.append({ v * p, records::formatPlain(scale->top - v) + unit.toString() });
+        lines.append({ v * p, Records::formatPlain(scale->top - v) + unit.toString() });
     }
     return lines;
 }
@@ -428,4 +428,4 @@ std::optional<std::pair<qint64, qint64>> statisticsSpan(
     return std::make_pair(std::min(x1, x2), std::max(x1, x2));
 }
 
-} // namespace graph
+} // namespace Graph

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace graph {
+namespace Graph {
 
 // ---- Graph variables --------------------------------------------------------
 
@@ -163,4 +163,4 @@ QRectF valueBubble(qint64 x, double y, double textWidth, qint64 width, qint64 he
 std::optional<std::pair<qint64, qint64>> statisticsSpan(
     SelectionMode mode, bool statisticsCurrent, qint64 x1, qint64 x2, qint64 width);
 
-} // namespace graph
+} // namespace Graph

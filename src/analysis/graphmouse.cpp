@@ -9,13 +9,13 @@
 
 namespace {
 
-Qt::CursorShape hoverPointer(graph::Target target)
+Qt::CursorShape hoverPointer(Graph::Target target)
 {
     switch (target) {
-    case graph::Target::Marker1:
-    case graph::Target::Marker2:
+    case Graph::Target::Marker1:
+    case Graph::Target::Marker2:
         return Qt::SplitHCursor;
-    case graph::Target::Section:
+    case Graph::Target::Section:
         return Qt::OpenHandCursor;
     default:
         return Qt::ArrowCursor;
@@ -28,7 +28,7 @@ void windowMain::cnvPlot_MouseMove(int x, int)
 {
     if (sActiveProtocol.isEmpty())
         return;
-    vCursorMode = qint64(graph::hoverTarget(x, vMarkX1, vMarkX2));
+    vCursorMode = qint64(Graph::hoverTarget(x, vMarkX1, vMarkX2));
     cnvPlot->setCursor(hoverPointer(cursorTarget()));
 }
 
@@ -37,17 +37,17 @@ bool windowMain::cnvPlot_MouseDown(int x, int)
     if (sActiveProtocol.isEmpty())
         return true;
     switch (cursorTarget()) {
-    case graph::Target::None:
+    case Graph::Target::None:
         vMarkX1 = x;
         vMarkX2 = 0;
         break;
-    case graph::Target::Marker1:
+    case Graph::Target::Marker1:
         vMarkX1 = x;
         break;
-    case graph::Target::Marker2:
+    case Graph::Target::Marker2:
         vMarkX2 = x;
         break;
-    case graph::Target::Section:
+    case Graph::Target::Section:
         cnvPlot->setCursor(Qt::ClosedHandCursor);
         vDistanceX = x - vMarkX1;
         vWidthX = vMarkX2 - vMarkX1;
@@ -61,8 +61,8 @@ bool windowMain::cnvPlot_MouseDown(int x, int)
     // the date and value of the row there, not those of an earlier drag.
     const qint64 n = lstExport->rowCount();
     const qint64 W = cnvPlot->width();
-    vListElement = graph::rowPosition(vMarkX1, n, W);
-    vLastElement = graph::rowPosition(vMarkX2, n, W);
+    vListElement = Graph::rowPosition(vMarkX1, n, W);
+    vLastElement = Graph::rowPosition(vMarkX2, n, W);
     sMarkX1Info = getInfo(vListElement);
     sMarkX2Info = getInfo(vLastElement);
     sMarkX1Value = getValue(vListElement);
@@ -75,24 +75,24 @@ void windowMain::cnvPlot_MouseDrag(int x, int)
 {
     const qint64 n = lstExport->rowCount();
     const qint64 W = cnvPlot->width();
-    const graph::MarkerDrag moved
-        = graph::dragMarkers(selectionMode(), cursorTarget(), x, vMarkX1, vMarkX2, vDistanceX, vWidthX, W);
-    if (selectionMode() != graph::SelectionMode::Cursor && cursorTarget() == graph::Target::Section)
+    const Graph::MarkerDrag moved
+        = Graph::dragMarkers(selectionMode(), cursorTarget(), x, vMarkX1, vMarkX2, vDistanceX, vWidthX, W);
+    if (selectionMode() != Graph::SelectionMode::Cursor && cursorTarget() == Graph::Target::Section)
         cnvPlot->setCursor(Qt::ClosedHandCursor);
     vMarkX1 = moved.x1;
     vMarkX2 = moved.x2;
 
-    vListElement = graph::rowPosition(vMarkX1, n, W);
-    vLastElement = graph::rowPosition(vMarkX2, n, W);
+    vListElement = Graph::rowPosition(vMarkX1, n, W);
+    vLastElement = Graph::rowPosition(vMarkX2, n, W);
     sMarkX1Info = getInfo(vListElement);
     sMarkX2Info = getInfo(vLastElement);
     sMarkX1Value = getValue(vListElement);
     sMarkX2Value = getValue(vLastElement);
 
-    if (graph::markersMarkSomething(selectionMode(), vMarkX1, vMarkX2) && !sActiveProtocol.isEmpty()) {
-        if (cursorTarget() != graph::Target::Section)
+    if (Graph::markersMarkSomething(selectionMode(), vMarkX1, vMarkX2) && !sActiveProtocol.isEmpty()) {
+        if (cursorTarget() != Graph::Target::Section)
             cnvPlot->setCursor(Qt::SplitHCursor);
-        if (selectionMode() == graph::SelectionMode::Cursor) {
+        if (selectionMode() == Graph::SelectionMode::Cursor) {
             // Keep the value list on the row under the cursor marker.
             const int row = int(vListElement);
             if (row < lstValues->rowCount() && row != lstValues->listIndex())
@@ -108,12 +108,12 @@ void windowMain::cnvPlot_MouseUp(int, int)
 {
     if (sActiveProtocol.isEmpty())
         return;
-    if (cursorTarget() == graph::Target::Section)
+    if (cursorTarget() == Graph::Target::Section)
         cnvPlot->setCursor(Qt::OpenHandCursor);
-    const bool marking = graph::markersMarkSomething(selectionMode(), vMarkX1, vMarkX2);
+    const bool marking = Graph::markersMarkSomething(selectionMode(), vMarkX1, vMarkX2);
     if (!marking)
         bShowMarker = false;
-    if (selectionMode() != graph::SelectionMode::Cursor && vMarkX2 < vMarkX1) {
+    if (selectionMode() != Graph::SelectionMode::Cursor && vMarkX2 < vMarkX1) {
         // Marker 1 becomes the left edge; each edge keeps the texts of its row.
         std::swap(vMarkX1, vMarkX2);
         std::swap(sMarkX1Info, sMarkX2Info);
@@ -123,8 +123,8 @@ void windowMain::cnvPlot_MouseUp(int, int)
     const qint64 n = lstExport->rowCount();
     if (!marking) {
         getStats(0, n - 1);
-    } else if (selectionMode() != graph::SelectionMode::Cursor) {
-        const auto [first, last] = graph::sectionRows(vMarkX1, vMarkX2, n, cnvPlot->width());
+    } else if (selectionMode() != Graph::SelectionMode::Cursor) {
+        const auto [first, last] = Graph::sectionRows(vMarkX1, vMarkX2, n, cnvPlot->width());
         getStats(first, last);
     }
 }

@@ -85,10 +85,10 @@ void windowMain::cnvPlot_Paint(QPainter& g)
     hairline(0, 0, W, 0, QColor(0xAA, 0xAA, 0xAA));
 
     // The scale of the value kind with its grid lines and labels at both ends.
-    const int zero = graph::zeroLine(sSetMode, sActiveProtocol, H);
-    const double p = graph::pixelsPerUnit(sSetMode, H);
+    const int zero = Graph::zeroLine(sSetMode, sActiveProtocol, H);
+    const double p = Graph::pixelsPerUnit(sSetMode, H);
     const QFontMetricsF labelMetrics(g.font());
-    for (const graph::GridLine& line : graph::gridLines(sSetMode, sUnit, H)) {
+    for (const Graph::GridLine& line : Graph::gridLines(sSetMode, sUnit, H)) {
         hairline(0, line.y, W, line.y, cDraw);
         text(5, line.y - 5, line.label, colorText);
         text(W - labelMetrics.horizontalAdvance(line.label) - 5, line.y - 5, line.label, colorText);
@@ -101,8 +101,8 @@ void windowMain::cnvPlot_Paint(QPainter& g)
     // The series of the viewed column, sampled by the graph detail.
     if (!sActiveProtocol.isEmpty()) {
         const std::vector<double>& values = graphSeriesValues();
-        const double step = graph::pointStep(app ? app->vDetail : 50, n, screenWidth(W));
-        const graph::Series series = graph::buildSeries(values, step, W, zero, p);
+        const double step = Graph::pointStep(app ? app->vDetail : 50, n, screenWidth(W));
+        const Graph::Series series = Graph::buildSeries(values, step, W, zero, p);
         g.setPen(QPen(cPlot, 2));
         g.setBrush(Qt::NoBrush);
         // The strokes are drawn as separate segments: stroking a long
@@ -117,9 +117,9 @@ void windowMain::cnvPlot_Paint(QPainter& g)
     // fewer than three values has no statistics (their properties hold 0),
     // and a line at 0 would read as a result: then nothing is drawn in
     // either mode. The count stays through a cursor drag, so the lines do.
-    const bool haveStatistics = vValues >= analysis::kMinimumStatisticsValues;
+    const bool haveStatistics = vValues >= Analysis::kMinimumStatisticsValues;
     const auto span = haveStatistics
-        ? graph::statisticsSpan(selectionMode(), bShowStatistics, vMarkX1, vMarkX2, W)
+        ? Graph::statisticsSpan(selectionMode(), bShowStatistics, vMarkX1, vMarkX2, W)
         : std::nullopt;
     if (span) {
         const double left = double(span->first);
@@ -155,7 +155,7 @@ void windowMain::cnvPlot_Paint(QPainter& g)
     const qint64 x2 = vMarkX2;
     const bool markers = !sActiveProtocol.isEmpty() && bShowMarker;
 
-    if (markers && selectionMode() == graph::SelectionMode::Cursor) {
+    if (markers && selectionMode() == Graph::SelectionMode::Cursor) {
         // The cursor marker: spot at the value, line, date box, value bubble.
         double v = 0.0;
         const bool hasValue = scanLeadingNumber(sMarkX1Value, &v) > 0;
@@ -180,11 +180,11 @@ void windowMain::cnvPlot_Paint(QPainter& g)
             hairline(x1, 20, x1, H, cFill);
         }
 
-        const double boxLeft = graph::cursorDateBoxLeft(x1, W);
+        const double boxLeft = Graph::cursorDateBoxLeft(x1, W);
         g.fillRect(QRectF(boxLeft, 1, 140, 20), cFill);
         text(boxLeft + 70 - metrics.horizontalAdvance(sMarkX1Info) * 0.5, 15, sMarkX1Info, colorText);
 
-        const QRectF bubble = graph::valueBubble(x1, y, metrics.horizontalAdvance(sMarkX1Value), W, H);
+        const QRectF bubble = Graph::valueBubble(x1, y, metrics.horizontalAdvance(sMarkX1Value), W, H);
         g.setOpacity(opacity(5));
         g.setPen(Qt::NoPen);
         g.setBrush(cFill);
@@ -194,7 +194,7 @@ void windowMain::cnvPlot_Paint(QPainter& g)
         text(bubble.left() + 5, bubble.top() + 14, sMarkX1Value, colorText);
     }
 
-    if (markers && selectionMode() == graph::SelectionMode::Section) {
+    if (markers && selectionMode() == Graph::SelectionMode::Section) {
         // The section: the outside veiled, both edges drawn, each edge with
         // its date box (the left edge's at the top, the right edge's at the
         // bottom).
@@ -208,7 +208,7 @@ void windowMain::cnvPlot_Paint(QPainter& g)
         hairline(double(x2), -2, double(x2), H + 1, cFill);
 
         const auto dateBox = [&](qint64 x, double top, const QString& info) {
-            const double boxLeft = graph::sectionDateBoxLeft(x, W);
+            const double boxLeft = Graph::sectionDateBoxLeft(x, W);
             g.fillRect(QRectF(boxLeft, top, 140, 20), cFill);
             text(boxLeft + 70 - metrics.horizontalAdvance(info) / 2, top + 14, info, colorText);
         };

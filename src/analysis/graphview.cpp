@@ -35,7 +35,7 @@ const QStringList& allProtocols()
 void windowMain::initpopView()
 {
     QStringList texts;
-    for (const graph::GraphVariable& variable : graph::graphVariables(sActiveProtocol))
+    for (const Graph::GraphVariable& variable : Graph::graphVariables(sActiveProtocol))
         texts.append(variable.text);
     {
         // Refilling the list is no choice of the user's: only the selection
@@ -60,13 +60,13 @@ void windowMain::popView_Change()
     // says (it was filled for another protocol) is recognised by its text.
     const int index = popView->currentIndex();
     const QString text = popView->currentText();
-    std::optional<graph::GraphVariable> chosen;
-    const QList<graph::GraphVariable> own = graph::graphVariables(sActiveProtocol);
+    std::optional<Graph::GraphVariable> chosen;
+    const QList<Graph::GraphVariable> own = Graph::graphVariables(sActiveProtocol);
     if (index >= 0 && index < own.size() && own[index].text.compare(text, Qt::CaseInsensitive) == 0)
         chosen = own[index];
     if (!chosen && !text.isEmpty()) {
         for (const QString& code : allProtocols()) {
-            for (const graph::GraphVariable& variable : graph::graphVariables(code)) {
+            for (const Graph::GraphVariable& variable : Graph::graphVariables(code)) {
                 if (variable.text.compare(text, Qt::CaseInsensitive) == 0) {
                     chosen = variable;
                     break;
@@ -101,8 +101,8 @@ void windowMain::chkMaximumDetails_Action()
 const std::vector<double>& windowMain::graphSeriesValues()
 {
     const int rows = lstExport->rowCount();
-    const std::optional<analysis::ViewedColumn> viewed
-        = analysis::viewedColumn(sActiveProtocol, std::max(popView->currentIndex(), 0), sSetMode);
+    const std::optional<Analysis::ViewedColumn> viewed
+        = Analysis::viewedColumn(sActiveProtocol, std::max(popView->currentIndex(), 0), sSetMode);
     const int column = viewed ? viewed->column : -1;
     const bool compass = viewed && viewed->compass;
     if (!m_graphValuesStale && column == m_graphValuesColumn && compass == m_graphValuesCompass
@@ -119,13 +119,13 @@ const std::vector<double>& windowMain::graphSeriesValues()
     // Consecutive chunks of rows side by side; each row's value has its own
     // place, so the chunks need nothing from each other.
     const ListBoxModel* store = lstExport->store();
-    const std::vector<parallel::Chunk> chunks = parallel::chunks(rows, 65536);
-    parallel::forEachChunk(chunks.size(), [&](size_t c) {
+    const std::vector<Parallel::Chunk> chunks = Parallel::chunks(rows, 65536);
+    Parallel::forEachChunk(chunks.size(), [&](size_t c) {
         char16_t wide[64];
         for (int row = int(chunks[c].begin); row < int(chunks[c].end); ++row) {
             const QByteArrayView utf8 = store->cellUtf8(row, column);
             if (!compass) {
-                if (const std::optional<double> number = records::numericCellValue(utf8))
+                if (const std::optional<double> number = Records::numericCellValue(utf8))
                     m_graphValues[size_t(row)] = *number;
                 continue;
             }
@@ -139,10 +139,10 @@ const std::vector<double>& windowMain::graphSeriesValues()
             }
             std::optional<double> value;
             if (ascii) {
-                value = analysis::cellValue(QStringView(wide, utf8.size()), compass, aWind);
+                value = Analysis::cellValue(QStringView(wide, utf8.size()), compass, aWind);
             } else {
                 const QString text = QString::fromUtf8(utf8);
-                value = analysis::cellValue(text, compass, aWind);
+                value = Analysis::cellValue(text, compass, aWind);
             }
             if (value)
                 m_graphValues[size_t(row)] = *value;

@@ -38,7 +38,7 @@ QByteArrayView cut(QByteArrayView text, qsizetype from, qsizetype length)
 }
 
 // The date labels of many time stamps, made without a QString per label.
-// The result is the one analysis::getInfo() gives.
+// The result is the one Analysis::getInfo() gives.
 class DateLabeller {
 public:
     explicit DateLabeller(const QStringList& months)
@@ -53,7 +53,7 @@ public:
         const bool ascii = std::all_of(stamp.begin(), stamp.end(), [](char c) { return uchar(c) < 0x80; });
         if (!ascii) {
             // Positions count characters, not bytes: take the careful road.
-            m_fallback = analysis::getInfo(QString::fromUtf8(stamp), m_months).toUtf8();
+            m_fallback = Analysis::getInfo(QString::fromUtf8(stamp), m_months).toUtf8();
             return m_fallback;
         }
         m_text.clear();
@@ -131,8 +131,8 @@ void windowMain::getStats(qint64 first, qint64 last)
     first = std::max<qint64>(first, 0);
     last = std::min<qint64>(last, qint64(records.rows()) - 1);
 
-    const std::optional<analysis::ViewedColumn> viewed
-        = analysis::viewedColumn(sActiveProtocol, graphVariablePosition(), sSetMode);
+    const std::optional<Analysis::ViewedColumn> viewed
+        = Analysis::viewedColumn(sActiveProtocol, graphVariablePosition(), sSetMode);
     QList<double> values;
     if (first <= last) {
         const int count = int(last - first + 1);
@@ -147,13 +147,13 @@ void windowMain::getStats(qint64 first, qint64 last)
             graphValues.assign(size_t(count), std::numeric_limits<double>::quiet_NaN());
         // Consecutive chunks of records side by side, each into its own
         // values and value-list rows, taken in record order.
-        const std::vector<parallel::Chunk> chunks = parallel::chunks(count, kChunkRows);
+        const std::vector<Parallel::Chunk> chunks = Parallel::chunks(count, kChunkRows);
         std::vector<std::vector<double>> chunkValues(chunks.size());
         std::vector<ListBoxModel::RowBlock> blocks(chunks.size());
         // With one chunk the rows go straight into the list.
         const bool direct = chunks.size() == 1;
         list.beginBulk();
-        parallel::forEachChunk(chunks.size(), [&](size_t c) {
+        Parallel::forEachChunk(chunks.size(), [&](size_t c) {
             DateLabeller labeller(aMonth);
             std::vector<double>& own = chunkValues[c];
             ListBoxModel::RowBlock& block = blocks[c];
@@ -167,9 +167,9 @@ void windowMain::getStats(qint64 first, qint64 last)
             std::string text;
             for (int r = int(first + chunks[c].begin); r < int(first + chunks[c].end); ++r) {
                 const QByteArrayView cell = viewed ? records.cellUtf8(r, viewed->column) : QByteArrayView();
-                const std::optional<double> number = records::numericCellValue(cell);
+                const std::optional<double> number = Records::numericCellValue(cell);
                 const std::optional<double> value = viewed && viewed->compass
-                    ? analysis::cellValue(QString::fromUtf8(cell), true, aWind)
+                    ? Analysis::cellValue(QString::fromUtf8(cell), true, aWind)
                     : number;
                 if (value) {
                     own.push_back(*value);
@@ -206,8 +206,8 @@ void windowMain::getStats(qint64 first, qint64 last)
     // Only numeric cells count: a missing reading is no 0. With fewer than
     // three values there are no statistics, and none of an earlier range
     // are shown or drawn in their place.
-    const std::optional<analysis::Statistics> stats = analysis::computeStatistics(std::move(values));
-    const analysis::Statistics s = stats.value_or(analysis::Statistics());
+    const std::optional<Analysis::Statistics> stats = Analysis::computeStatistics(std::move(values));
+    const Analysis::Statistics s = stats.value_or(Analysis::Statistics());
     vValues = s.count;
     vX1 = s.startValue;
     vX2 = s.endValue;
@@ -222,7 +222,7 @@ void windowMain::getStats(qint64 first, qint64 last)
     vAverageDeviation = s.averageDeviation;
     vStandardDeviation = s.standardDeviation;
     vVariance = s.variance;
-    const QStringList texts = stats ? analysis::statisticsTexts(s) : QStringList();
+    const QStringList texts = stats ? Analysis::statisticsTexts(s) : QStringList();
     for (int row = 0; row < kStatisticsRows; ++row)
         lstStats->setCell(row, 2, row < texts.size() ? texts.at(row) : QString());
     bShowStatistics = stats.has_value();
@@ -234,34 +234,34 @@ QString windowMain::getInfo(double row)
     const qint64 r = truncToInt64(row).value_or(-1);
     if (r < 0 || r >= lstExport->rowCount())
         return QString();
-    const analysis::TimeStampParts parts = analysis::splitTimeStamp(lstExport->cell(int(r), 3), aMonth);
+    const Analysis::TimeStampParts parts = Analysis::splitTimeStamp(lstExport->cell(int(r), 3), aMonth);
     strShowYear = parts.year;
     sMonth = parts.month;
     sDay = parts.day;
     sHour = parts.hour;
     sMinute = parts.minute;
-    return analysis::dateLabel(parts);
+    return Analysis::dateLabel(parts);
 }
 
 QString windowMain::getValue(double row)
 {
     const qint64 r = truncToInt64(row).value_or(-1);
     const bool inList = r >= 0 && r < lstExport->rowCount();
-    if (const std::optional<QString> suffix = analysis::unitSuffix(sSetMode, inList ? lstExport->cell(int(r), 7) : QString()))
+    if (const std::optional<QString> suffix = Analysis::unitSuffix(sSetMode, inList ? lstExport->cell(int(r), 7) : QString()))
         sUnitSuffix = *suffix;
-    const std::optional<analysis::ViewedColumn> viewed
-        = analysis::viewedColumn(sActiveProtocol, graphVariablePosition(), sSetMode);
+    const std::optional<Analysis::ViewedColumn> viewed
+        = Analysis::viewedColumn(sActiveProtocol, graphVariablePosition(), sSetMode);
     std::optional<double> value;
     if (inList && viewed) {
-        value = analysis::cellValue(lstExport->cell(int(r), viewed->column), viewed->compass, aWind);
+        value = Analysis::cellValue(lstExport->cell(int(r), viewed->column), viewed->compass, aWind);
         vListValue = value.value_or(0.0);
     }
-    return analysis::valueText(value, sUnitSuffix);
+    return Analysis::valueText(value, sUnitSuffix);
 }
 
 double windowMain::convertDegree(const QString& text) const
 {
-    return records::convertDegree(text, aWind);
+    return Records::convertDegree(text, aWind);
 }
 
 void windowMain::lstValues_Open()
@@ -280,7 +280,7 @@ void windowMain::lstStats_Open()
 bool windowMain::lstValues_CellClick(int, int, int, int)
 {
     // In section mode a click picks no value.
-    return selectionMode() != graph::SelectionMode::Cursor;
+    return selectionMode() != Graph::SelectionMode::Cursor;
 }
 
 bool windowMain::lstStats_CellClick(int, int, int, int)
@@ -293,7 +293,7 @@ bool windowMain::lstStats_CellClick(int, int, int, int)
 
 void windowMain::lstValues_Change()
 {
-    if (selectionMode() != graph::SelectionMode::Cursor) {
+    if (selectionMode() != Graph::SelectionMode::Cursor) {
         if (lstValues->listIndex() >= 0)
             lstValues->setListIndex(-1);
         return;
@@ -315,7 +315,7 @@ void windowMain::lstValues_Change()
 void windowMain::segSelect_Action(int index)
 {
     // The segments stand in the order of the modes: cursor, then section.
-    const auto mode = graph::SelectionMode(index);
+    const auto mode = Graph::SelectionMode(index);
     if (mode == selectionMode())
         return;
     vSelectionMode = qint64(mode);

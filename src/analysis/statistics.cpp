@@ -7,7 +7,7 @@
 #include <cmath>
 #include <iterator>
 
-namespace analysis {
+namespace Analysis {
 
 std::optional<Statistics> computeStatistics(QList<double> values)
 {
@@ -95,7 +95,7 @@ QList<double> collectNumericValues(const QStringList& cells)
     QList<double> values;
     values.reserve(cells.size());
     for (const QString& cell : cells) {
-        if (const std::optional<double> value = records::numericCellValue(cell))
+        if (const std::optional<double> value = Records::numericCellValue(cell))
             values.append(*value);
     }
     return values;
@@ -106,8 +106,8 @@ QList<double> collectDirectionValues(const QStringList& cells, const QStringList
     QList<double> values;
     values.reserve(cells.size());
     for (const QString& cell : cells) {
-        if (records::isCompassText(cell, compass))
-            values.append(records::convertDegree(cell, compass));
+        if (Records::isCompassText(cell, compass))
+            values.append(Records::convertDegree(cell, compass));
     }
     return values;
 }
@@ -116,20 +116,20 @@ QStringList statisticsTexts(const Statistics& s)
 {
     return {
         QString::number(s.count),
-        records::formatPlain(s.startValue),
-        records::formatPlain(s.endValue),
-        records::formatPlain(s.total),
-        records::formatPlain(s.minimum),
-        records::formatPlain(s.maximum),
-        records::formatPlain(s.lowerQuartile),
-        records::formatPlain(s.upperQuartile),
-        records::formatPlain(s.interquartileRange()),
-        records::formatPlain(s.median),
-        records::formatPlain(s.mean),
-        records::formatPlain(s.range),
-        records::formatPlain(s.averageDeviation),
-        records::formatPlain(s.standardDeviation),
-        records::formatPlain(s.variance),
+        Records::formatPlain(s.startValue),
+        Records::formatPlain(s.endValue),
+        Records::formatPlain(s.total),
+        Records::formatPlain(s.minimum),
+        Records::formatPlain(s.maximum),
+        Records::formatPlain(s.lowerQuartile),
+        Records::formatPlain(s.upperQuartile),
+        Records::formatPlain(s.interquartileRange()),
+        Records::formatPlain(s.median),
+        Records::formatPlain(s.mean),
+        Records::formatPlain(s.range),
+        Records::formatPlain(s.averageDeviation),
+        Records::formatPlain(s.standardDeviation),
+        Records::formatPlain(s.variance),
     };
 }
 
@@ -187,4 +187,4 @@ std::optional<ViewedColumn> viewedColumn(QStringView protocol, int position, QSt
     return viewed;
 }
 
-} // namespace analysis
+} // namespace Analysis

@@ -7,7 +7,7 @@
 #include <QStringView>
 #include <optional>
 
-namespace analysis {
+namespace Analysis {
 
 // The fifteen statistics, in the order of the statistics list's rows.
 struct Statistics {
@@ -70,4 +70,4 @@ struct ViewedColumn {
 // columns gives no column (an empty optional).
 std::optional<ViewedColumn> viewedColumn(QStringView protocol, int position, QStringView kind);
 
-} // namespace analysis
+} // namespace Analysis

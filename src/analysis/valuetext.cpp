@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace analysis {
+namespace Analysis {
 
 namespace {
 
@@ -31,7 +31,7 @@ TimeStampParts splitTimeStamp(QStringView stamp, const QStringList& months)
 {
     TimeStampParts parts;
     parts.year = cut(stamp, 0, 4);
-    const double monthNumber = std::trunc(records::numberAtStart(cut(stamp, 4, 2)));
+    const double monthNumber = std::trunc(Records::numberAtStart(cut(stamp, 4, 2)));
     parts.month = monthName(qint64(monthNumber), months);
     parts.day = cut(stamp, 6, 2);
     parts.hour = cut(stamp, 8, 2);
@@ -80,27 +80,27 @@ std::optional<QString> unitSuffix(QStringView kind, QStringView directionText)
 std::optional<double> cellValue(QStringView cell, bool compass, const QStringList& compassTable)
 {
     if (compass) {
-        if (records::isCompassText(cell, compassTable))
-            return records::convertDegree(cell, compassTable);
+        if (Records::isCompassText(cell, compassTable))
+            return Records::convertDegree(cell, compassTable);
         return std::nullopt;
     }
-    return records::numericCellValue(cell);
+    return Records::numericCellValue(cell);
 }
 
 QString valueText(std::optional<double> value, QStringView suffix)
 {
     if (!value)
         return QStringLiteral("X");
-    QString text = records::formatPlain(*value);
+    QString text = Records::formatPlain(*value);
     text.append(suffix);
     return text;
 }
 
 QString valueListText(QStringView cell, QStringView unit)
 {
-    if (records::isNumericCell(cell))
+    if (Records::isNumericCell(cell))
         return cell.toString().append(unit);
     return cell.toString();
 }
 
-} // namespace analysis
+} // namespace Analysis

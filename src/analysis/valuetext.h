@@ -6,7 +6,7 @@
 #include <QStringView>
 #include <optional>
 
-namespace analysis {
+namespace Analysis {
 
 // The month's short name: entry month - 1 of the month table (twelve names,
 // January first) for 1 to 12, "n/a" for any other number or a month the
@@ -59,4 +59,4 @@ QString valueText(std::optional<double> value, QStringView suffix);
 // ("X", "NNE").
 QString valueListText(QStringView cell, QStringView unit);
 
-} // namespace analysis
+} // namespace Analysis

@@ -4,7 +4,7 @@
 #include <exception>
 #include <thread>
 
-namespace parallel {
+namespace Parallel {
 
 int threadCount()
 {
@@ -60,4 +60,4 @@ void forEachChunk(size_t chunkCount, const std::function<void(size_t)>& work)
     }
 }
 
-} // namespace parallel
+} // namespace Parallel

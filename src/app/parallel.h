@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-namespace parallel {
+namespace Parallel {
 
 // A run of rows [begin, end).
 struct Chunk {
@@ -34,4 +34,4 @@ std::vector<Chunk> chunks(qint64 count, qint64 minimum);
 // thrown by any call is thrown again here, after all have finished.
 void forEachChunk(size_t chunkCount, const std::function<void(size_t)>& work);
 
-} // namespace parallel
+} // namespace Parallel

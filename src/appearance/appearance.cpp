@@ -34,15 +34,15 @@ const ButtonIcons kButtons[] = {
 };
 
 struct SegmentIcons {
-    graph::SelectionMode segment;
+    Graph::SelectionMode segment;
     Picture light;
     Picture dark;
 };
 
 // The graph-mode selector: a segment for each selection mode.
 const SegmentIcons kSegments[] = {
-    { graph::SelectionMode::Cursor, icoCursor, icoCursorDarkMode },
-    { graph::SelectionMode::Section, icoSection, icoSectionDarkMode },
+    { Graph::SelectionMode::Cursor, icoCursor, icoCursorDarkMode },
+    { Graph::SelectionMode::Section, icoSection, icoSectionDarkMode },
 };
 
 } // namespace

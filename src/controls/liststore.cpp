@@ -745,7 +745,7 @@ void ListBoxModel::appendRowBlocks(std::vector<RowBlock>& blocks)
     char* const text = ownText ? m_arena.data() : nullptr;
     const size_t adopted = size_t(m_arena.size());
     CellRef* const refs = m_cells.data();
-    parallel::forEachChunk(blocks.size(), [&](size_t b) {
+    Parallel::forEachChunk(blocks.size(), [&](size_t b) {
         const RowBlock& block = blocks[b];
         const size_t size = ownText ? size_t(block.text.size()) : adopted;
         if (ownText && size > 0)

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QVarLengthArray>
 
-namespace editing {
+namespace Editing {
 
 namespace {
 
@@ -283,4 +283,4 @@ std::optional<QString> replacedCellText(int operatorIndex, const QString& cell, 
     }
 }
 
-} // namespace editing
+} // namespace Editing

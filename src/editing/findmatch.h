@@ -12,7 +12,7 @@
 #include <QStringView>
 #include <optional>
 
-namespace editing {
+namespace Editing {
 
 // The six operators, numbered as the items of the operator popup.
 enum class FindOperator {
@@ -80,4 +80,4 @@ QString replaceIgnoringCase(const QString& text, const QString& before, const QS
 std::optional<QString> replacedCellText(int operatorIndex, const QString& cell, const QString& find,
     const QString& matchText, const QString& replacement);
 
-} // namespace editing
+} // namespace Editing

@@ -32,7 +32,7 @@
 #include <stdexcept>
 #include <vector>
 
-using editing::FindOperator;
+using Editing::FindOperator;
 
 namespace {
 
@@ -109,15 +109,15 @@ void windowMain::findString(const QString& text)
         first = chosen;
         last = chosen;
     }
-    const FindOperator op = editing::findOperatorFromText(popOperator->currentText());
+    const FindOperator op = Editing::findOperatorFromText(popOperator->currentText());
 
     if (op != FindOperator::None && rows > 0 && first <= last) {
-        const editing::FindTest test(op, find);
+        const Editing::FindTest test(op, find);
         // Each chunk of rows gathers its matches as match rows of its own;
         // the chunks then go into the match list in row order.
-        const std::vector<parallel::Chunk> chunks = parallel::chunks(rows, kChunkRows);
+        const std::vector<Parallel::Chunk> chunks = Parallel::chunks(rows, kChunkRows);
         std::vector<ListBoxModel::RowBlock> blocks(chunks.size());
-        parallel::forEachChunk(chunks.size(), [&](size_t c) {
+        Parallel::forEachChunk(chunks.size(), [&](size_t c) {
             ListBoxModel::RowBlock& block = blocks[c];
             block.ownText = false;
             // Room for a match in every searched cell (up to 16 million in
@@ -199,7 +199,7 @@ std::optional<windowMain::CellReplacement> windowMain::matchReplacement(
     if (row < 0 || row >= lstImport->rowCount() || column < 1 || column >= lstImport->columnCount())
         return std::nullopt;
     const QString cell = lstImport->cell(int(row), int(column));
-    std::optional<QString> text = editing::replacedCellText(
+    std::optional<QString> text = Editing::replacedCellText(
         operatorIndex, cell, find, matches->cell(matchRow, kMatchText), replacement);
     if (!text || *text == cell)
         return std::nullopt;

@@ -60,7 +60,7 @@ void windowMain::Event_Resizing()
     // them. Statistics of a dropped section would then be read as those of
     // the whole series drawn across the graph: they are made over all rows
     // again, as when a graph variable is chosen.
-    const bool sectionDropped = selectionMode() != graph::SelectionMode::Cursor && vMarkX1 != vMarkX2;
+    const bool sectionDropped = selectionMode() != Graph::SelectionMode::Cursor && vMarkX1 != vMarkX2;
     bShowMarker = false;
     vMarkX1 = 0;
     vMarkX2 = 0;

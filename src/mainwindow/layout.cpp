@@ -353,7 +353,7 @@ void windowMain::_CreateControls1()
     makePopupMenu(popColumn);
     // The search numbers the operators by their place in this list.
     popOperator = make.add<QComboBox>("popOperator", { pnlSidebar, 2, { 467, 232, 257, 20 }, T | R, 47 });
-    makePopupMenu(popOperator, editing::findOperatorTexts(), 0);
+    makePopupMenu(popOperator, Editing::findOperatorTexts(), 0);
     make.sepSidebar(3, { pnlSidebar, 2, { 334, 264, 390, 4 }, T | R, 48 });
     makeHeading(make.lblCategory(5, { pnlSidebar, 2, { 334, 274, 121, 20 }, T | R, 49 }), Lingua::kMatches(), false);
 
@@ -395,9 +395,9 @@ void windowMain::_CreateControls1()
     // Cursor mode (segment 0, chosen) and section mode (segment 1).
     segSelect = make.add<SegmentedControl>("segSelect", { pnlContext, 1, { 5, 675, 73, 24 }, L | B, 3 });
     segSelect->setSegments({ QString(), QString() });
-    segSelect->setSegmentIcon(int(graph::SelectionMode::Cursor), icoCursor());
-    segSelect->setSegmentIcon(int(graph::SelectionMode::Section), icoSection());
-    segSelect->setSelected(int(graph::SelectionMode::Cursor), true);
+    segSelect->setSegmentIcon(int(Graph::SelectionMode::Cursor), icoCursor());
+    segSelect->setSegmentIcon(int(Graph::SelectionMode::Section), icoSection());
+    segSelect->setSelected(int(Graph::SelectionMode::Cursor), true);
     segSelect->setEnabled(false);
 
     chkMarkUnmark = make.add<QCheckBox>("chkMarkUnmark", { pnlContext, 0, { 9, 676, 312, 20 }, L | T, 0 });

@@ -153,7 +153,7 @@ void windowMain::copyRecords()
         if (widths[column] != 0)
             shown.append(column);
     }
-    QApplication::clipboard()->setText(records::recordsAsTabbedText(lstExport->rowCount(), shown,
+    QApplication::clipboard()->setText(Records::recordsAsTabbedText(lstExport->rowCount(), shown,
         [this](qsizetype row, int column) { return lstExport->cell(int(row), column); }));
 }
 

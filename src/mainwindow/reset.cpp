@@ -49,9 +49,9 @@ void windowMain::resetUI()
     chkMarkUnmark->setEnabled(false);
 
     segSelect->setEnabled(false);
-    segSelect->setSelected(int(graph::SelectionMode::Cursor), true);
-    segSelect->setSelected(int(graph::SelectionMode::Section), false);
-    vSelectionMode = qint64(graph::SelectionMode::Cursor);
+    segSelect->setSelected(int(Graph::SelectionMode::Cursor), true);
+    segSelect->setSelected(int(Graph::SelectionMode::Section), false);
+    vSelectionMode = qint64(Graph::SelectionMode::Cursor);
     vMarkX1 = 0;
     vMarkX2 = 0;
 

@@ -38,7 +38,7 @@ class PlotCanvas;
 class SegmentedControl;
 class SplitterBar;
 class toolbarWindowMain;
-namespace records {
+namespace Records {
 class RecordBuilder;
 struct ProtocolTable;
 }
@@ -114,8 +114,8 @@ public:
     double vAverageDeviation = 0;
     QString sUnit;
     // vSelectionMode and vCursorMode read as the modes they hold.
-    graph::SelectionMode selectionMode() const { return graph::SelectionMode(vSelectionMode); }
-    graph::Target cursorTarget() const { return graph::Target(vCursorMode); }
+    Graph::SelectionMode selectionMode() const { return Graph::SelectionMode(vSelectionMode); }
+    Graph::Target cursorTarget() const { return Graph::Target(vCursorMode); }
 
     // ---- Controls --------------------------------------------------------
     toolbarWindowMain* tlbMain = nullptr;
@@ -305,21 +305,21 @@ public:
     // The record builders: each sets its protocol's headings, column-width
     // template and vVariables and returns the builder that fills its fields
     // in each record as the assembly appends it.
-    records::RecordBuilder mBuildATM();
-    records::RecordBuilder mBuildBP();
-    records::RecordBuilder mBuildCO();
-    records::RecordBuilder mBuildDAVAD();
-    records::RecordBuilder mBuildDAVSD();
-    records::RecordBuilder mBuildDLOG();
-    records::RecordBuilder mBuildPR();
-    records::RecordBuilder mBuildPS();
-    records::RecordBuilder mBuildRH();
-    records::RecordBuilder mBuildST();
-    records::RecordBuilder mBuildSWC();
-    records::RecordBuilder mBuildSWDO();
-    records::RecordBuilder mBuildSWT();
+    Records::RecordBuilder mBuildATM();
+    Records::RecordBuilder mBuildBP();
+    Records::RecordBuilder mBuildCO();
+    Records::RecordBuilder mBuildDAVAD();
+    Records::RecordBuilder mBuildDAVSD();
+    Records::RecordBuilder mBuildDLOG();
+    Records::RecordBuilder mBuildPR();
+    Records::RecordBuilder mBuildPS();
+    Records::RecordBuilder mBuildRH();
+    Records::RecordBuilder mBuildST();
+    Records::RecordBuilder mBuildSWC();
+    Records::RecordBuilder mBuildSWDO();
+    Records::RecordBuilder mBuildSWT();
     // The scheme shared by every builder, run over one protocol's table.
-    records::RecordBuilder mBuildRecords(const records::ProtocolTable& table);
+    Records::RecordBuilder mBuildRecords(const Records::ProtocolTable& table);
     // A reading in the unit named by a catalogue Attribute, in the record's
     // unit (°C, mbar, mm, m/s, mm/h); none for a unit the converter does
     // not know, so the record keeps "X".

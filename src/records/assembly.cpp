@@ -29,7 +29,7 @@ namespace {
 // The record builders, tried in this order against the active protocol's code.
 struct BuilderEntry {
     const char16_t* code;
-    records::RecordBuilder (windowMain::*build)();
+    Records::RecordBuilder (windowMain::*build)();
 };
 const BuilderEntry kBuilders[] = {
     { u"ATM", &windowMain::mBuildATM },
@@ -172,7 +172,7 @@ void windowMain::mAssembleData()
     // The active protocol's builder sets its headings, template and
     // vVariables now; an unknown code has none, and its records keep "X"
     // in every protocol field.
-    records::RecordBuilder builder;
+    Records::RecordBuilder builder;
     for (const BuilderEntry& entry : kBuilders) {
         if (sActiveProtocol.compare(QStringView(entry.code), Qt::CaseInsensitive) == 0) {
             builder = (this->*entry.build)();
@@ -182,8 +182,8 @@ void windowMain::mAssembleData()
 
     // The header fields are the same for every record but the time stamp.
     const QByteArray protocol = sActiveProtocol.toUtf8();
-    const QByteArray user = records::idFromComboText(cmbUser->currentText()).toUtf8();
-    const QByteArray site = (QStringLiteral("SITE_ID:") + records::idFromComboText(cmbSite->currentText())).toUtf8();
+    const QByteArray user = Records::idFromComboText(cmbUser->currentText()).toUtf8();
+    const QByteArray site = (QStringLiteral("SITE_ID:") + Records::idFromComboText(cmbSite->currentText())).toUtf8();
 
     // The records of consecutive chunks of editor rows are built side by
     // side, each chunk's into a block of its own, and the blocks go into the
@@ -196,20 +196,20 @@ void windowMain::mAssembleData()
         count, int(std::min<qint64>(qint64(count) * perRecord, std::numeric_limits<int>::max())));
     const int dateFormat = chosenDateFormat();
     const double utcOffset = chosenUtcOffset();
-    const std::vector<parallel::Chunk> chunks = parallel::chunks(n, kChunkRows);
+    const std::vector<Parallel::Chunk> chunks = Parallel::chunks(n, kChunkRows);
     // With one chunk the records go straight into the list.
     const bool direct = chunks.size() == 1;
     std::vector<ListBoxModel::RowBlock> blocks(chunks.size());
     records.beginBulk();
-    parallel::forEachChunk(chunks.size(), [&](size_t c) {
+    Parallel::forEachChunk(chunks.size(), [&](size_t c) {
         ListBoxModel::RowBlock& block = blocks[c];
         const qint64 rows = chunks[c].end - chunks[c].begin;
         if (!direct) {
             block.text.reserve(rows * (perRecord - 16 * 8 + 16 * 6));
-            block.cells.reserve(size_t(rows) * records::RecordCells::kColumns);
+            block.cells.reserve(size_t(rows) * Records::RecordCells::kColumns);
             block.rowEnds.reserve(size_t(rows));
         }
-        records::RecordCells record;
+        Records::RecordCells record;
         QByteArray stamp;
         for (int i = int(chunks[c].begin); i < int(chunks[c].end); ++i) {
             if (!editor.cellCheck(i, 0))
@@ -222,10 +222,10 @@ void windowMain::mAssembleData()
             record.set(3, stamp);
             builder.fill(editor, i, record);
             if (direct) {
-                records.appendRowUtf8(record.cells(), records::RecordCells::kColumns);
+                records.appendRowUtf8(record.cells(), Records::RecordCells::kColumns);
                 continue;
             }
-            for (int column = 0; column < records::RecordCells::kColumns; ++column)
+            for (int column = 0; column < Records::RecordCells::kColumns; ++column)
                 block.addText(record.cell(column));
             block.endRow();
         }
@@ -240,13 +240,13 @@ void windowMain::mAssembleData()
     bDoRefresh = false;
 }
 
-records::RecordBuilder windowMain::mBuildRecords(const records::ProtocolTable& table)
+Records::RecordBuilder windowMain::mBuildRecords(const Records::ProtocolTable& table)
 {
-    for (const records::FieldSpec& field : table.fields)
-        lstExport->setHeading(field.column, records::fieldHeading(field));
+    for (const Records::FieldSpec& field : table.fields)
+        lstExport->setHeading(field.column, Records::fieldHeading(field));
     lstExport->setColumnWidths(QString::fromLatin1(table.widthTemplate));
     vVariables = table.lastColumn;
-    return records::RecordBuilder(table, aVariables, aWind);
+    return Records::RecordBuilder(table, aVariables, aWind);
 }
 
 // The record's UTC time stamp from the row's date/time cell.
@@ -259,32 +259,32 @@ QString windowMain::recordTimeStamp(qint64 row, int dateFormat, double utcOffset
 
 std::optional<double> windowMain::convertTemperature(double value, const QString& unit) const
 {
-    return records::convertTemperature(value, unit);
+    return Records::convertTemperature(value, unit);
 }
 
 std::optional<double> windowMain::convertPressure(double value, const QString& unit) const
 {
-    return records::convertPressure(value, unit);
+    return Records::convertPressure(value, unit);
 }
 
 std::optional<double> windowMain::convertLength(double value, const QString& unit) const
 {
-    return records::convertLength(value, unit);
+    return Records::convertLength(value, unit);
 }
 
 std::optional<double> windowMain::convertWindSpeed(double value, const QString& unit) const
 {
-    return records::convertWindSpeed(value, unit);
+    return Records::convertWindSpeed(value, unit);
 }
 
 std::optional<double> windowMain::convertRate(double value, const QString& unit) const
 {
-    return records::convertRate(value, unit);
+    return Records::convertRate(value, unit);
 }
 
 QString windowMain::convertWindDirection(qint64 degrees) const
 {
-    return records::convertWindDirection(degrees, aWind);
+    return Records::convertWindDirection(degrees, aWind);
 }
 
 void windowMain::lstExport_Open()

@@ -6,7 +6,7 @@
 
 #include <limits>
 
-namespace records {
+namespace Records {
 
 namespace {
 
@@ -150,4 +150,4 @@ void RecordBuilder::fill(const ListBoxModel& editor, int row, RecordCells& recor
     }
 }
 
-} // namespace records
+} // namespace Records

@@ -27,7 +27,7 @@
 
 class ListBoxModel;
 
-namespace records {
+namespace Records {
 
 // How a protocol field gets its text. A field that gets none keeps the
 // missing-value marker "X".
@@ -161,4 +161,4 @@ private:
 // no editor column can have.
 int sourceColumn(QStringView columnCell);
 
-} // namespace records
+} // namespace Records

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace records {
+namespace Records {
 
 namespace {
 
@@ -148,4 +148,4 @@ bool isCompassText(QStringView text, const QStringList& compass)
     return compassIndex(text, compass) >= 0;
 }
 
-} // namespace records
+} // namespace Records

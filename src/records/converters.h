@@ -14,7 +14,7 @@
 #include <QStringView>
 #include <optional>
 
-namespace records {
+namespace Records {
 
 // "°C", "°F", "K".
 std::optional<double> convertTemperature(double value, QStringView unit);
@@ -59,4 +59,4 @@ double convertDegree(QStringView text, const QStringList& compass);
 // convertDegree() compares.
 bool isCompassText(QStringView text, const QStringList& compass);
 
-} // namespace records
+} // namespace Records

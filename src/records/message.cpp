@@ -2,7 +2,7 @@
 
 #include <QUrlQuery>
 
-namespace records {
+namespace Records {
 
 namespace {
 
@@ -102,4 +102,4 @@ bool isIdSet(QStringView comboText)
     return false;
 }
 
-} // namespace records
+} // namespace Records

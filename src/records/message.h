@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <functional>
 
-namespace records {
+namespace Records {
 
 // "//AA", then one line per record holding the texts of columns 0 to
 // `lastColumn` (vVariables), each followed by five blanks, then "//ZZ". Every
@@ -59,4 +59,4 @@ QString idFromComboText(QStringView comboText);
 // An empty text, blanks only or only "(description)" name no ID.
 bool isIdSet(QStringView comboText);
 
-} // namespace records
+} // namespace Records

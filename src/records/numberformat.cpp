@@ -9,7 +9,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace records {
+namespace Records {
 
 namespace {
 
@@ -258,4 +258,4 @@ double numberAtStart(QStringView text)
     return leadingNumber(text);
 }
 
-} // namespace records
+} // namespace Records

@@ -8,7 +8,7 @@
 #include <QStringView>
 #include <optional>
 
-namespace records {
+namespace Records {
 
 // A measured field with exactly three decimals, "." as separator, no digit
 // grouping, a zero before the point ("0.250") and a leading "-" only for a
@@ -56,4 +56,4 @@ std::optional<double> numericCellValue(QByteArrayView utf8);
 // readout code uses.
 double numberAtStart(QStringView text);
 
-} // namespace records
+} // namespace Records

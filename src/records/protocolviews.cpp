@@ -6,130 +6,130 @@
 
 void windowMain::showVariablesATM()
 {
-    appendCatalogueRows(lstVariables, aVariables, records::protocolATM().variableRows);
+    appendCatalogueRows(lstVariables, aVariables, Records::protocolATM().variableRows);
 }
 
-records::RecordBuilder windowMain::mBuildATM()
+Records::RecordBuilder windowMain::mBuildATM()
 {
-    return mBuildRecords(records::protocolATM().table);
+    return mBuildRecords(Records::protocolATM().table);
 }
 
 void windowMain::showVariablesBP()
 {
-    appendCatalogueRows(lstVariables, aVariables, records::protocolBP().variableRows);
+    appendCatalogueRows(lstVariables, aVariables, Records::protocolBP().variableRows);
 }
 
-records::RecordBuilder windowMain::mBuildBP()
+Records::RecordBuilder windowMain::mBuildBP()
 {
-    return mBuildRecords(records::protocolBP().table);
+    return mBuildRecords(Records::protocolBP().table);
 }
 
 void windowMain::showVariablesCO()
 {
-    appendCatalogueRows(lstVariables, aVariables, records::protocolCO().variableRows);
+    appendCatalogueRows(lstVariables, aVariables, Records::protocolCO().variableRows);
 }
 
-records::RecordBuilder windowMain::mBuildCO()
+Records::RecordBuilder windowMain::mBuildCO()
 {
-    return mBuildRecords(records::protocolCO().table);
+    return mBuildRecords(Records::protocolCO().table);
 }
 
 void windowMain::showVariablesDAVAD()
 {
-    appendCatalogueRows(lstVariables, aVariables, records::protocolDAVAD().variableRows);
+    appendCatalogueRows(lstVariables, aVariables, Records::protocolDAVAD().variableRows);
 }
 
-records::RecordBuilder windowMain::mBuildDAVAD()
+Records::RecordBuilder windowMain::mBuildDAVAD()
 {
-    return mBuildRecords(records::protocolDAVAD().table);
+    return mBuildRecords(Records::protocolDAVAD().table);
 }
 
 void windowMain::showVariablesDAVSD()
 {
-    appendCatalogueRows(lstVariables, aVariables, records::protocolDAVSD().variableRows);
+    appendCatalogueRows(lstVariables, aVariables, Records::protocolDAVSD().variableRows);
 }
 
-records::RecordBuilder windowMain::mBuildDAVSD()
+Records::RecordBuilder windowMain::mBuildDAVSD()
 {
-    return mBuildRecords(records::protocolDAVSD().table);
+    return mBuildRecords(Records::protocolDAVSD().table);
 }
 
 void windowMain::showVariablesDLOG()
 {
-    appendCatalogueRows(lstVariables, aVariables, records::protocolDLOG().variableRows);
+    appendCatalogueRows(lstVariables, aVariables, Records::protocolDLOG().variableRows);
 }
 
-records::RecordBuilder windowMain::mBuildDLOG()
+Records::RecordBuilder windowMain::mBuildDLOG()
 {
-    return mBuildRecords(records::protocolDLOG().table);
+    return mBuildRecords(Records::protocolDLOG().table);
 }
 
 void windowMain::showVariablesPR()
 {
-    appendCatalogueRows(lstVariables, aVariables, records::protocolPR().variableRows);
+    appendCatalogueRows(lstVariables, aVariables, Records::protocolPR().variableRows);
 }
 
-records::RecordBuilder windowMain::mBuildPR()
+Records::RecordBuilder windowMain::mBuildPR()
 {
-    return mBuildRecords(records::protocolPR().table);
+    return mBuildRecords(Records::protocolPR().table);
 }
 
 void windowMain::showVariablesPS()
 {
-    appendCatalogueRows(lstVariables, aVariables, records::protocolPS().variableRows);
+    appendCatalogueRows(lstVariables, aVariables, Records::protocolPS().variableRows);
 }
 
-records::RecordBuilder windowMain::mBuildPS()
+Records::RecordBuilder windowMain::mBuildPS()
 {
-    return mBuildRecords(records::protocolPS().table);
+    return mBuildRecords(Records::protocolPS().table);
 }
 
 void windowMain::showVariablesRH()
 {
-    appendCatalogueRows(lstVariables, aVariables, records::protocolRH().variableRows);
+    appendCatalogueRows(lstVariables, aVariables, Records::protocolRH().variableRows);
 }
 
-records::RecordBuilder windowMain::mBuildRH()
+Records::RecordBuilder windowMain::mBuildRH()
 {
-    return mBuildRecords(records::protocolRH().table);
+    return mBuildRecords(Records::protocolRH().table);
 }
 
 void windowMain::showVariablesST()
 {
-    appendCatalogueRows(lstVariables, aVariables, records::protocolST().variableRows);
+    appendCatalogueRows(lstVariables, aVariables, Records::protocolST().variableRows);
 }
 
-records::RecordBuilder windowMain::mBuildST()
+Records::RecordBuilder windowMain::mBuildST()
 {
-    return mBuildRecords(records::protocolST().table);
+    return mBuildRecords(Records::protocolST().table);
 }
 
 void windowMain::showVariablesSWC()
 {
-    appendCatalogueRows(lstVariables, aVariables, records::protocolSWC().variableRows);
+    appendCatalogueRows(lstVariables, aVariables, Records::protocolSWC().variableRows);
 }
 
-records::RecordBuilder windowMain::mBuildSWC()
+Records::RecordBuilder windowMain::mBuildSWC()
 {
-    return mBuildRecords(records::protocolSWC().table);
+    return mBuildRecords(Records::protocolSWC().table);
 }
 
 void windowMain::showVariablesSWDO()
 {
-    appendCatalogueRows(lstVariables, aVariables, records::protocolSWDO().variableRows);
+    appendCatalogueRows(lstVariables, aVariables, Records::protocolSWDO().variableRows);
 }
 
-records::RecordBuilder windowMain::mBuildSWDO()
+Records::RecordBuilder windowMain::mBuildSWDO()
 {
-    return mBuildRecords(records::protocolSWDO().table);
+    return mBuildRecords(Records::protocolSWDO().table);
 }
 
 void windowMain::showVariablesSWT()
 {
-    appendCatalogueRows(lstVariables, aVariables, records::protocolSWT().variableRows);
+    appendCatalogueRows(lstVariables, aVariables, Records::protocolSWT().variableRows);
 }
 
-records::RecordBuilder windowMain::mBuildSWT()
+Records::RecordBuilder windowMain::mBuildSWT()
 {
-    return mBuildRecords(records::protocolSWT().table);
+    return mBuildRecords(Records::protocolSWT().table);
 }

@@ -50,7 +50,7 @@ void windowMain::exportData(const QString& address)
         Seams::showMessage(Lingua::kSendNoRecords());
         return;
     }
-    if (!records::isIdSet(cmbSite->currentText()) || !records::isIdSet(cmbUser->currentText())) {
+    if (!Records::isIdSet(cmbSite->currentText()) || !Records::isIdSet(cmbUser->currentText())) {
         Seams::showMessage(Lingua::kIncomplete());
         return;
     }
@@ -59,14 +59,14 @@ void windowMain::exportData(const QString& address)
     // every record line by "%0D%0A": when that alone exceeds the limit, the
     // message is not built at all.
     const qint64 leastPerRecord = qint64(lastColumn + 1) * 5 * 3 + 6;
-    if (qint64(count) * leastPerRecord > records::kMaxMailtoLength) {
+    if (qint64(count) * leastPerRecord > Records::kMaxMailtoLength) {
         Seams::showMessage(Lingua::kSendTooLong());
         return;
     }
-    const QString message = records::buildDataEntryMessage(count, lastColumn,
+    const QString message = Records::buildDataEntryMessage(count, lastColumn,
         [this](qsizetype row, int column) { return lstExport->cell(int(row), column); });
-    const QUrl url = records::buildMailtoUrl(address, message);
-    if (!records::isMailtoLengthSendable(url)) {
+    const QUrl url = Records::buildMailtoUrl(address, message);
+    if (!Records::isMailtoLengthSendable(url)) {
         Seams::showMessage(Lingua::kSendTooLong());
         return;
     }

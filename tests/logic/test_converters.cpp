@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-using namespace records;
+using namespace Records;
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-using editing::FindOperator;
+using Editing::FindOperator;
 
 class TestFindMatch : public QObject {
     Q_OBJECT
@@ -93,8 +93,8 @@ void TestFindMatch::operators()
     QFETCH(QString, cell);
     QFETCH(bool, hit);
     // The reference test and the prepared UTF-8 test the search uses agree.
-    QCOMPARE(editing::cellMatches(FindOperator(op), cell, find), hit);
-    const editing::FindTest test(FindOperator(op), find);
+    QCOMPARE(Editing::cellMatches(FindOperator(op), cell, find), hit);
+    const Editing::FindTest test(FindOperator(op), find);
     QCOMPARE(test.matches(cell.toUtf8()), hit);
 }
 
@@ -123,32 +123,32 @@ void TestFindMatch::numbers()
         ++used;
     const bool isNumber = scanned && used == text.size();
 
-    const std::optional<double> value = editing::wholeNumber(text);
+    const std::optional<double> value = Editing::wholeNumber(text);
     QCOMPARE(value.has_value(), isNumber);
     if (isNumber)
         QVERIFY(std::memcmp(&*value, &expected, sizeof expected) == 0);
 
     const QByteArray utf8 = text.toUtf8();
-    QCOMPARE(editing::FindTest(FindOperator::Less, QStringLiteral("1e300")).matches(utf8), isNumber);
+    QCOMPARE(Editing::FindTest(FindOperator::Less, QStringLiteral("1e300")).matches(utf8), isNumber);
     if (isNumber) {
-        QVERIFY(!editing::FindTest(FindOperator::Less, text).matches(utf8));
-        QVERIFY(!editing::FindTest(FindOperator::Greater, text).matches(utf8));
+        QVERIFY(!Editing::FindTest(FindOperator::Less, text).matches(utf8));
+        QVERIFY(!Editing::FindTest(FindOperator::Greater, text).matches(utf8));
     }
 }
 
 void TestFindMatch::operatorFromText()
 {
-    const QStringList texts = editing::findOperatorTexts();
+    const QStringList texts = Editing::findOperatorTexts();
     QCOMPARE(texts, (QStringList { "contains", "does not contain", "is equal to", "is not equal to", "is less than",
                         "is greater than" }));
     for (int i = 0; i < texts.size(); ++i)
-        QCOMPARE(editing::findOperatorFromText(texts[i]), FindOperator(i));
-    QCOMPARE(editing::findOperatorFromText(u"IS EQUAL TO"), FindOperator::Equals);
-    QCOMPARE(editing::findOperatorFromText(u"is equal"), FindOperator::None);
-    QCOMPARE(editing::findOperatorFromText(u""), FindOperator::None);
+        QCOMPARE(Editing::findOperatorFromText(texts[i]), FindOperator(i));
+    QCOMPARE(Editing::findOperatorFromText(u"IS EQUAL TO"), FindOperator::Equals);
+    QCOMPARE(Editing::findOperatorFromText(u"is equal"), FindOperator::None);
+    QCOMPARE(Editing::findOperatorFromText(u""), FindOperator::None);
     // An operator that names nothing finds nothing, not even with an empty text.
-    QVERIFY(!editing::FindTest(FindOperator::None, QString()).matches(QByteArrayView()));
-    QVERIFY(!editing::cellMatches(FindOperator::None, u"", u""));
+    QVERIFY(!Editing::FindTest(FindOperator::None, QString()).matches(QByteArrayView()));
+    QVERIFY(!Editing::cellMatches(FindOperator::None, u"", u""));
 }
 
 void TestFindMatch::replacement_data()
@@ -193,7 +193,7 @@ void TestFindMatch::replacement()
     QFETCH(QString, replacement);
     QFETCH(bool, written);
     QFETCH(QString, result);
-    const std::optional<QString> text = editing::replacedCellText(op, cell, find, matchText, replacement);
+    const std::optional<QString> text = Editing::replacedCellText(op, cell, find, matchText, replacement);
     QCOMPARE(text.has_value(), written);
     if (written)
         QCOMPARE(*text, result);

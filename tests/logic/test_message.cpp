@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QUrlQuery>
 
-using namespace records;
+using namespace Records;
 
 namespace {
 
@@ -141,7 +141,7 @@ void TestMessage::recordsAsTabbedText()
 {
     QFETCH(QList<QStringList>, rows);
     QFETCH(QList<int>, columns);
-    const QString text = records::recordsAsTabbedText(
+    const QString text = Records::recordsAsTabbedText(
         rows.size(), columns, [&rows](qsizetype row, int column) { return rows.at(row).at(column); });
     QTEST(text, "expected");
 }
@@ -219,7 +219,7 @@ void TestMessage::idFromComboText()
 {
     QFETCH(QString, text);
     QFETCH(QString, id);
-    QCOMPARE(records::idFromComboText(text), id);
+    QCOMPARE(Records::idFromComboText(text), id);
 }
 
 void TestMessage::isIdSet_data()
@@ -240,7 +240,7 @@ void TestMessage::isIdSet()
 {
     QFETCH(QString, text);
     QFETCH(bool, set);
-    QCOMPARE(records::isIdSet(text), set);
+    QCOMPARE(Records::isIdSet(text), set);
 }
 
 QTEST_APPLESS_MAIN(TestMessage)

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-using namespace records;
+using namespace Records;
 
 class TestNumberFormat : public QObject {
     Q_OBJECT
@@ -59,15 +59,15 @@ void TestNumberFormat::formatMeasure()
 {
     QFETCH(double, value);
     QFETCH(QString, text);
-    QCOMPARE(records::formatMeasure(value), text);
+    QCOMPARE(Records::formatMeasure(value), text);
 }
 
 void TestNumberFormat::formatMeasureIgnoresTheUsersLocale()
 {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const QString measure = records::formatMeasure(1234.5);
-    const QString plain = records::formatPlain(1234.5);
+    const QString measure = Records::formatMeasure(1234.5);
+    const QString plain = Records::formatPlain(1234.5);
     QLocale::setDefault(saved);
     QCOMPARE(measure, QStringLiteral("1234.500"));
     QCOMPARE(plain, QStringLiteral("1234.5"));
@@ -90,7 +90,7 @@ void TestNumberFormat::formatMeasureRoundsAsQStringNumber()
         QString expected = QString::number(v, 'f', 3);
         if (expected == QLatin1String("-0.000"))
             expected = QStringLiteral("0.000");
-        QCOMPARE(records::formatMeasure(v), expected);
+        QCOMPARE(Records::formatMeasure(v), expected);
     }
 }
 
@@ -111,7 +111,7 @@ void TestNumberFormat::formatTwoDigits()
 {
     QFETCH(qint64, value);
     QFETCH(QString, text);
-    QCOMPARE(records::formatTwoDigits(value), text);
+    QCOMPARE(Records::formatTwoDigits(value), text);
 }
 
 void TestNumberFormat::isNumericCell_data()
@@ -152,9 +152,9 @@ void TestNumberFormat::isNumericCell()
 {
     QFETCH(QString, text);
     QFETCH(bool, numeric);
-    QCOMPARE(records::isNumericCell(text), numeric);
+    QCOMPARE(Records::isNumericCell(text), numeric);
     // A cell held as UTF-8 passes or fails alike, with the same value.
-    QCOMPARE(records::numericCellValue(QByteArrayView(text.toUtf8())), records::numericCellValue(text));
+    QCOMPARE(Records::numericCellValue(QByteArrayView(text.toUtf8())), Records::numericCellValue(text));
 }
 
 // Cells are read without a general conversion where that is exact; the
@@ -180,9 +180,9 @@ void TestNumberFormat::numericCellValueIsCorrectlyRounded()
         double expected = 0;
         const auto [ptr, ec] = std::from_chars(text.constData(), text.constData() + text.size(), expected);
         QVERIFY(ec == std::errc() && ptr == text.constData() + text.size());
-        const std::optional<double> value = records::numericCellValue(QByteArrayView(text));
+        const std::optional<double> value = Records::numericCellValue(QByteArrayView(text));
         QVERIFY2(value && std::bit_cast<quint64>(*value) == std::bit_cast<quint64>(expected), text.constData());
-        QCOMPARE(records::numericCellValue(QString::fromLatin1(text)), value);
+        QCOMPARE(Records::numericCellValue(QString::fromLatin1(text)), value);
     }
 }
 
@@ -212,7 +212,7 @@ void TestNumberFormat::numberAtStart()
 {
     QFETCH(QString, text);
     QFETCH(double, value);
-    QCOMPARE(records::numberAtStart(text), value);
+    QCOMPARE(Records::numberAtStart(text), value);
 }
 
 void TestNumberFormat::formatPlainReadsBack_data()
@@ -237,9 +237,9 @@ void TestNumberFormat::formatPlainReadsBack()
 {
     QFETCH(double, value);
     QFETCH(QString, text);
-    QCOMPARE(records::formatPlain(value), text);
+    QCOMPARE(Records::formatPlain(value), text);
     // The graph reads a readout's number back from the start of its text.
-    const double back = records::numberAtStart(text + QStringLiteral(" mbar"));
+    const double back = Records::numberAtStart(text + QStringLiteral(" mbar"));
     QVERIFY2(std::fabs(back - value) <= 1e-9 * std::fabs(value),
              qPrintable(QStringLiteral("%1 read back as %2").arg(value).arg(back)));
 }

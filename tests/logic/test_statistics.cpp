@@ -10,7 +10,7 @@
 #include <limits>
 #include <numeric>
 
-using namespace analysis;
+using namespace Analysis;
 
 namespace {
 
@@ -62,7 +62,7 @@ void TestStatistics::dataSets()
     QVERIFY(s);
     // Texts, not doubles: QCOMPARE of doubles is fuzzy and would pass a
     // variance taken another way; the last one to every digit.
-    QCOMPARE(analysis::statisticsTexts(*s), texts);
+    QCOMPARE(Analysis::statisticsTexts(*s), texts);
     QCOMPARE(QString::number(s->variance, 'g', 17), exactVariance);
 }
 
@@ -271,7 +271,7 @@ void TestStatistics::viewedColumn()
     QFETCH(QString, kind);
     QFETCH(int, column);
     QFETCH(bool, compass);
-    const auto viewed = analysis::viewedColumn(protocol, position, kind);
+    const auto viewed = Analysis::viewedColumn(protocol, position, kind);
     if (column < 0) {
         QVERIFY(!viewed.has_value());
         return;

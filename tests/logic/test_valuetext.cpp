@@ -5,7 +5,7 @@
 
 #include <optional>
 
-using namespace analysis;
+using namespace Analysis;
 
 namespace {
 
@@ -98,7 +98,7 @@ void TestValueText::monthName()
     QFETCH(qint64, month);
     QFETCH(QStringList, months);
     QFETCH(QString, name);
-    QCOMPARE(analysis::monthName(month, months), name);
+    QCOMPARE(Analysis::monthName(month, months), name);
 }
 
 void TestValueText::unitSuffix_data()
@@ -124,7 +124,7 @@ void TestValueText::unitSuffix()
 {
     QFETCH(QString, kind);
     QFETCH(QString, suffix);
-    const std::optional<QString> result = analysis::unitSuffix(kind, u"NNE");
+    const std::optional<QString> result = Analysis::unitSuffix(kind, u"NNE");
     QVERIFY(result.has_value());
     QCOMPARE(*result, suffix);
 }
@@ -133,9 +133,9 @@ void TestValueText::unitSuffixUsesTheRightSigns()
 {
     // The degree sign U+00B0, not the ordinal indicator U+00BA; the micro
     // sign U+00B5, not the Greek mu U+03BC.
-    QCOMPARE(analysis::unitSuffix(u"Temperature", u"")->at(1).unicode(), char16_t(0x00B0));
-    QCOMPARE(analysis::unitSuffix(u"Direction", u"N")->at(0).unicode(), char16_t(0x00B0));
-    QCOMPARE(analysis::unitSuffix(u"Conductivity", u"")->at(1).unicode(), char16_t(0x00B5));
+    QCOMPARE(Analysis::unitSuffix(u"Temperature", u"")->at(1).unicode(), char16_t(0x00B0));
+    QCOMPARE(Analysis::unitSuffix(u"Direction", u"N")->at(0).unicode(), char16_t(0x00B0));
+    QCOMPARE(Analysis::unitSuffix(u"Conductivity", u"")->at(1).unicode(), char16_t(0x00B5));
 }
 
 void TestValueText::unknownKindHasNoSuffix_data()
@@ -149,7 +149,7 @@ void TestValueText::unknownKindHasNoSuffix_data()
 void TestValueText::unknownKindHasNoSuffix()
 {
     QFETCH(QString, kind);
-    QVERIFY(!analysis::unitSuffix(kind, u"N").has_value());
+    QVERIFY(!Analysis::unitSuffix(kind, u"N").has_value());
 }
 
 void TestValueText::cellValue_data()
@@ -174,7 +174,7 @@ void TestValueText::cellValue()
     QFETCH(bool, compass);
     QFETCH(bool, hasValue);
     QFETCH(double, value);
-    const std::optional<double> result = analysis::cellValue(cell, compass, englishCompass());
+    const std::optional<double> result = Analysis::cellValue(cell, compass, englishCompass());
     QCOMPARE(result.has_value(), hasValue);
     if (hasValue)
         QCOMPARE(*result, value);
@@ -201,14 +201,14 @@ void TestValueText::valueText()
     QFETCH(bool, compass);
     QFETCH(QString, kind);
     QFETCH(QString, text);
-    const std::optional<double> value = analysis::cellValue(cell, compass, englishCompass());
-    const std::optional<QString> suffix = analysis::unitSuffix(kind, cell);
+    const std::optional<double> value = Analysis::cellValue(cell, compass, englishCompass());
+    const std::optional<QString> suffix = Analysis::unitSuffix(kind, cell);
     QVERIFY(suffix.has_value());
-    const QString result = analysis::valueText(value, *suffix);
+    const QString result = Analysis::valueText(value, *suffix);
     QCOMPARE(result, text);
     // The graph places its marker by the number at the start of the text.
     if (value)
-        QCOMPARE(records::numberAtStart(result), *value);
+        QCOMPARE(Records::numberAtStart(result), *value);
 }
 
 void TestValueText::valueListText_data()
@@ -228,7 +228,7 @@ void TestValueText::valueListText()
     QFETCH(QString, cell);
     QFETCH(QString, unit);
     QFETCH(QString, text);
-    QCOMPARE(analysis::valueListText(cell, unit), text);
+    QCOMPARE(Analysis::valueListText(cell, unit), text);
 }
 
 QTEST_APPLESS_MAIN(TestValueText)

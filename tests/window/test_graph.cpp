@@ -80,7 +80,7 @@ class TestGraph : public QObject {
 
     // The window with an active ATM graph over `cells` on a 600 x 400 canvas,
     // in the given marker mode.
-    void prepare(const QStringList& cells, graph::SelectionMode mode = graph::SelectionMode::Cursor)
+    void prepare(const QStringList& cells, Graph::SelectionMode mode = Graph::SelectionMode::Cursor)
     {
         // The records are filled after the graph variable is chosen, whose
         // assembly would otherwise rebuild them from the editor list.
@@ -88,7 +88,7 @@ class TestGraph : public QObject {
         w->initpopView();
         fillRecords(w, cells);
         w->vSelectionMode = qint64(mode);
-        w->vCursorMode = qint64(graph::Target::None);
+        w->vCursorMode = qint64(Graph::Target::None);
         w->cnvPlot->resize(600, 400);
         for (int row = 0; row < w->lstStats->rowCount(); ++row)
             w->lstStats->setCellCheck(row, 0, false);
@@ -147,7 +147,7 @@ private slots:
         QFETCH(QString, protocol);
         QFETCH(int, count);
         QFETCH(int, position);
-        const QList<graph::GraphVariable> list = graph::graphVariables(protocol);
+        const QList<Graph::GraphVariable> list = Graph::graphVariables(protocol);
         QCOMPARE(list.size(), count);
         QTEST(list[position].text, "text");
         QTEST(list[position].kind, "kind");
@@ -159,14 +159,14 @@ private slots:
         int total = 0;
         for (const char* code : { "ATM", "BP", "CO", "DAVAD", "DAVSD", "DLOG", "PR", "PS", "RH", "SWC", "SWDO",
                  "SWT", "ST" }) {
-            for (const graph::GraphVariable& variable : graph::graphVariables(QString::fromLatin1(code))) {
-                QVERIFY2(graph::scaleOf(variable.kind).has_value(), qPrintable(variable.text));
+            for (const Graph::GraphVariable& variable : Graph::graphVariables(QString::fromLatin1(code))) {
+                QVERIFY2(Graph::scaleOf(variable.kind).has_value(), qPrintable(variable.text));
                 QVERIFY(variable.unit.startsWith(QLatin1Char(' ')));
                 ++total;
             }
         }
         QCOMPARE(total, 59);
-        QVERIFY(graph::graphVariables(u"XYZ").isEmpty());
+        QVERIFY(Graph::graphVariables(u"XYZ").isEmpty());
     }
 
     void choosingAGraphVariableSetsItsKindAndHidesTheMarkers()
@@ -262,9 +262,9 @@ private slots:
         QFETCH(double, pixelsPerUnit);
         QFETCH(int, lines);
         QFETCH(double, lineStep);
-        QTEST(graph::zeroLine(kind, u"ATM", height), "zero");
-        QVERIFY(qFuzzyCompare(1 + graph::pixelsPerUnit(kind, height), 1 + pixelsPerUnit));
-        const QList<graph::GridLine> grid = graph::gridLines(kind, unit, height);
+        QTEST(Graph::zeroLine(kind, u"ATM", height), "zero");
+        QVERIFY(qFuzzyCompare(1 + Graph::pixelsPerUnit(kind, height), 1 + pixelsPerUnit));
+        const QList<Graph::GridLine> grid = Graph::gridLines(kind, unit, height);
         QCOMPARE(grid.size(), lines);
         if (lines == 0)
             return;
@@ -278,9 +278,9 @@ private slots:
 
     void dlogDrawsOnTheHalfHeightZeroLine()
     {
-        QCOMPARE(graph::zeroLine(u"Temperature", u"DLOG", 401), 200);
-        QCOMPARE(graph::zeroLine(u"Amount", u"dlog", 401), 200);
-        QCOMPARE(graph::zeroLine(u"Amount", u"PR", 401), 401);
+        QCOMPARE(Graph::zeroLine(u"Temperature", u"DLOG", 401), 200);
+        QCOMPARE(Graph::zeroLine(u"Amount", u"dlog", 401), 200);
+        QCOMPARE(Graph::zeroLine(u"Amount", u"PR", 401), 401);
     }
 
     // ---- Series -------------------------------------------------------------
@@ -312,10 +312,10 @@ private slots:
         QFETCH(qint64, screen);
         QFETCH(double, step);
         QFETCH(qint64, vertices);
-        QCOMPARE(graph::pointStep(detail, rows, screen), step);
-        QCOMPARE(graph::sampleCount(rows, step), vertices);
+        QCOMPARE(Graph::pointStep(detail, rows, screen), step);
+        QCOMPARE(Graph::sampleCount(rows, step), vertices);
         const std::vector<double> values(size_t(rows), 1.0);
-        const graph::Series series = graph::buildSeries(values, step, 600, 200, 2.0);
+        const Graph::Series series = Graph::buildSeries(values, step, 600, 200, 2.0);
         QCOMPARE(series.samples, vertices);
         QCOMPARE(series.vertices, vertices);
     }
@@ -326,7 +326,7 @@ private slots:
         std::vector<double> values(900);
         for (size_t r = 0; r < values.size(); ++r)
             values[r] = double(r);
-        const graph::Series series = graph::buildSeries(values, 5.625, 600, 1000, 1.0);
+        const Graph::Series series = Graph::buildSeries(values, 5.625, 600, 1000, 1.0);
         QCOMPARE(series.vertices, qint64(160));
         // One vertex per column here: consecutive segments chain the vertices.
         QList<QPoint> vertices { series.segments.front().p1() };
@@ -348,14 +348,14 @@ private slots:
         // and 5 are not joined across the gaps, and nothing lies on the zero
         // line where the "X" rows are.
         const std::vector<double> values { 1, kGap, 3, kGap, kGap, 6 };
-        const graph::Series series = graph::buildSeries(values, 1.0, 600, 100, 10.0);
+        const Graph::Series series = Graph::buildSeries(values, 1.0, 600, 100, 10.0);
         QCOMPARE(series.vertices, qint64(3));
         QCOMPARE(series.dots, (std::vector<QPoint> { QPoint(0, 90), QPoint(200, 70) }));
         QCOMPARE(series.segments, (std::vector<QLine> { QLine(500, 40, 1100, 40) }));
 
         // A gap as the last sampled row ends the line there.
         const std::vector<double> tail { 2, 2, kGap };
-        const graph::Series ending = graph::buildSeries(tail, 1.0, 300, 100, 10.0);
+        const Graph::Series ending = Graph::buildSeries(tail, 1.0, 300, 100, 10.0);
         QCOMPARE(ending.segments, (std::vector<QLine> { QLine(0, 80, 100, 80) }));
         QVERIFY(ending.dots.empty());
     }
@@ -393,7 +393,7 @@ private slots:
                 values[size_t(r)] = gapEvery && random.bounded(gapEvery) == 0 ? kGap : random.bounded(120.0) - 60.0;
             }
         }
-        const graph::Series series = graph::buildSeries(values, 1.0, width, 80, 1.0);
+        const Graph::Series series = Graph::buildSeries(values, 1.0, width, 80, 1.0);
 
         // Reference: every vertex joined to the next within a run, nothing merged.
         std::vector<QLine> all;
@@ -448,7 +448,7 @@ private slots:
         QFETCH(qint64, rows);
         QFETCH(qint64, width);
         QFETCH(double, position);
-        const double found = graph::rowPosition(x, rows, width);
+        const double found = Graph::rowPosition(x, rows, width);
         QTEST(found, "position");
         // The row is the position cut toward zero: a position just short of
         // a whole number would name the row before.
@@ -457,10 +457,10 @@ private slots:
 
     void sectionRowsCoverBothEdges()
     {
-        QCOMPARE(graph::sectionRows(100, 300, 61, 600), std::make_pair(qint64(10), qint64(30)));
-        QCOMPARE(graph::sectionRows(300, 100, 61, 600), std::make_pair(qint64(10), qint64(30)));
-        QCOMPARE(graph::sectionRows(0, 600, 1, 600), std::make_pair(qint64(0), qint64(0)));
-        QCOMPARE(graph::sectionRows(0, 600, 0, 600), std::make_pair(qint64(0), qint64(-1)));
+        QCOMPARE(Graph::sectionRows(100, 300, 61, 600), std::make_pair(qint64(10), qint64(30)));
+        QCOMPARE(Graph::sectionRows(300, 100, 61, 600), std::make_pair(qint64(10), qint64(30)));
+        QCOMPARE(Graph::sectionRows(0, 600, 1, 600), std::make_pair(qint64(0), qint64(0)));
+        QCOMPARE(Graph::sectionRows(0, 600, 0, 600), std::make_pair(qint64(0), qint64(-1)));
     }
 
     void hoverTargets_data()
@@ -468,21 +468,21 @@ private slots:
         QTest::addColumn<qint64>("x");
         QTest::addColumn<qint64>("x1");
         QTest::addColumn<qint64>("x2");
-        QTest::addColumn<graph::Target>("target");
+        QTest::addColumn<Graph::Target>("target");
         QTest::newRow("4 left of marker 1")
-            << qint64(96) << qint64(100) << qint64(300) << graph::Target::Marker1;
+            << qint64(96) << qint64(100) << qint64(300) << Graph::Target::Marker1;
         QTest::newRow("5 left of marker 1")
-            << qint64(95) << qint64(100) << qint64(300) << graph::Target::None;
+            << qint64(95) << qint64(100) << qint64(300) << Graph::Target::None;
         QTest::newRow("4 right of marker 2")
-            << qint64(304) << qint64(100) << qint64(300) << graph::Target::Marker2;
-        QTest::newRow("inside") << qint64(200) << qint64(100) << qint64(300) << graph::Target::Section;
-        QTest::newRow("markers together") << qint64(100) << qint64(100) << qint64(100) << graph::Target::None;
+            << qint64(304) << qint64(100) << qint64(300) << Graph::Target::Marker2;
+        QTest::newRow("inside") << qint64(200) << qint64(100) << qint64(300) << Graph::Target::Section;
+        QTest::newRow("markers together") << qint64(100) << qint64(100) << qint64(100) << Graph::Target::None;
         QTest::newRow("6 apart, near 1")
-            << qint64(104) << qint64(100) << qint64(106) << graph::Target::Marker1;
+            << qint64(104) << qint64(100) << qint64(106) << Graph::Target::Marker1;
         QTest::newRow("6 apart, near 2")
-            << qint64(105) << qint64(100) << qint64(106) << graph::Target::Marker2;
+            << qint64(105) << qint64(100) << qint64(106) << Graph::Target::Marker2;
         QTest::newRow("cursor mode, near the left edge")
-            << qint64(3) << qint64(300) << qint64(0) << graph::Target::Marker2;
+            << qint64(3) << qint64(300) << qint64(0) << Graph::Target::Marker2;
     }
 
     void hoverTargets()
@@ -490,41 +490,41 @@ private slots:
         QFETCH(qint64, x);
         QFETCH(qint64, x1);
         QFETCH(qint64, x2);
-        QTEST(graph::hoverTarget(x, x1, x2), "target");
+        QTEST(Graph::hoverTarget(x, x1, x2), "target");
     }
 
     void markerMoves_data()
     {
-        QTest::addColumn<graph::SelectionMode>("mode");
-        QTest::addColumn<graph::Target>("target");
+        QTest::addColumn<Graph::SelectionMode>("mode");
+        QTest::addColumn<Graph::Target>("target");
         QTest::addColumn<qint64>("x");
         QTest::addColumn<qint64>("x1");
         QTest::addColumn<qint64>("x2");
-        QTest::newRow("cursor follows") << graph::SelectionMode::Cursor << graph::Target::Marker2
+        QTest::newRow("cursor follows") << Graph::SelectionMode::Cursor << Graph::Target::Marker2
                                         << qint64(250) << qint64(250) << qint64(300);
-        QTest::newRow("cursor held at the right edge") << graph::SelectionMode::Cursor << graph::Target::None
+        QTest::newRow("cursor held at the right edge") << Graph::SelectionMode::Cursor << Graph::Target::None
                                                        << qint64(900) << qint64(600) << qint64(300);
-        QTest::newRow("new section") << graph::SelectionMode::Section << graph::Target::None << qint64(-40)
+        QTest::newRow("new section") << Graph::SelectionMode::Section << Graph::Target::None << qint64(-40)
                                      << qint64(100) << qint64(0);
-        QTest::newRow("edge 1") << graph::SelectionMode::Section << graph::Target::Marker1 << qint64(150)
+        QTest::newRow("edge 1") << Graph::SelectionMode::Section << Graph::Target::Marker1 << qint64(150)
                                 << qint64(150) << qint64(300);
-        QTest::newRow("edge 2") << graph::SelectionMode::Section << graph::Target::Marker2 << qint64(350)
+        QTest::newRow("edge 2") << Graph::SelectionMode::Section << Graph::Target::Marker2 << qint64(350)
                                 << qint64(100) << qint64(350);
         // The move started with the pointer 50 right of marker 1.
-        QTest::newRow("section moved") << graph::SelectionMode::Section << graph::Target::Section
+        QTest::newRow("section moved") << Graph::SelectionMode::Section << Graph::Target::Section
                                        << qint64(250) << qint64(200) << qint64(400);
-        QTest::newRow("section stops left") << graph::SelectionMode::Section << graph::Target::Section
+        QTest::newRow("section stops left") << Graph::SelectionMode::Section << Graph::Target::Section
                                             << qint64(20) << qint64(0) << qint64(200);
-        QTest::newRow("section stops right") << graph::SelectionMode::Section << graph::Target::Section
+        QTest::newRow("section stops right") << Graph::SelectionMode::Section << Graph::Target::Section
                                              << qint64(580) << qint64(400) << qint64(600);
     }
 
     void markerMoves()
     {
-        QFETCH(graph::SelectionMode, mode);
-        QFETCH(graph::Target, target);
+        QFETCH(Graph::SelectionMode, mode);
+        QFETCH(Graph::Target, target);
         QFETCH(qint64, x);
-        const graph::MarkerDrag moved = graph::dragMarkers(mode, target, x, 100, 300, 50, 200, 600);
+        const Graph::MarkerDrag moved = Graph::dragMarkers(mode, target, x, 100, 300, 50, 200, 600);
         QTEST(moved.x1, "x1");
         QTEST(moved.x2, "x2");
     }
@@ -549,8 +549,8 @@ private slots:
     {
         QFETCH(qint64, x);
         QFETCH(qint64, width);
-        QTEST(graph::cursorDateBoxLeft(x, width), "cursorLeft");
-        QTEST(graph::sectionDateBoxLeft(x, width), "sectionLeft");
+        QTEST(Graph::cursorDateBoxLeft(x, width), "cursorLeft");
+        QTEST(Graph::sectionDateBoxLeft(x, width), "sectionLeft");
     }
 
     void valueBubbles_data()
@@ -571,18 +571,18 @@ private slots:
         QFETCH(qint64, x);
         QFETCH(double, y);
         QFETCH(qint64, height);
-        QTEST(graph::valueBubble(x, y, 50, 800, height), "bubble");
+        QTEST(Graph::valueBubble(x, y, 50, 800, height), "bubble");
     }
 
     void statisticsSpans()
     {
         using Span = std::optional<std::pair<qint64, qint64>>;
-        QCOMPARE(graph::statisticsSpan(graph::SelectionMode::Cursor, false, 100, 300, 600),
+        QCOMPARE(Graph::statisticsSpan(Graph::SelectionMode::Cursor, false, 100, 300, 600),
             Span(std::make_pair(qint64(0), qint64(600))));
-        QCOMPARE(graph::statisticsSpan(graph::SelectionMode::Section, false, 100, 300, 600), Span());
-        QCOMPARE(graph::statisticsSpan(graph::SelectionMode::Section, true, 100, 300, 600),
+        QCOMPARE(Graph::statisticsSpan(Graph::SelectionMode::Section, false, 100, 300, 600), Span());
+        QCOMPARE(Graph::statisticsSpan(Graph::SelectionMode::Section, true, 100, 300, 600),
             Span(std::make_pair(qint64(100), qint64(300))));
-        QCOMPARE(graph::statisticsSpan(graph::SelectionMode::Section, true, 0, 0, 600),
+        QCOMPARE(Graph::statisticsSpan(Graph::SelectionMode::Section, true, 0, 0, 600),
             Span(std::make_pair(qint64(0), qint64(600))));
     }
 
@@ -590,9 +590,9 @@ private slots:
 
     void sectionDragWithTheMouse()
     {
-        prepare(numbers(61), graph::SelectionMode::Section);
+        prepare(numbers(61), Graph::SelectionMode::Section);
         QTest::mouseMove(w->cnvPlot, QPoint(100, 200));
-        QCOMPARE(w->cursorTarget(), graph::Target::None);
+        QCOMPARE(w->cursorTarget(), Graph::Target::None);
         QTest::mousePress(w->cnvPlot, Qt::LeftButton, {}, QPoint(100, 200));
         QVERIFY(w->bShowMarker);
         QVERIFY(!w->bShowStatistics);
@@ -618,10 +618,10 @@ private slots:
 
         // Hovering now finds the edges and the inside.
         QTest::mouseMove(w->cnvPlot, QPoint(302, 100));
-        QCOMPARE(w->cursorTarget(), graph::Target::Marker2);
+        QCOMPARE(w->cursorTarget(), Graph::Target::Marker2);
         QCOMPARE(w->cnvPlot->cursor().shape(), Qt::SplitHCursor);
         QTest::mouseMove(w->cnvPlot, QPoint(150, 100));
-        QCOMPARE(w->cursorTarget(), graph::Target::Section);
+        QCOMPARE(w->cursorTarget(), Graph::Target::Section);
         QCOMPARE(w->cnvPlot->cursor().shape(), Qt::OpenHandCursor);
 
         // Moving the whole section against the right edge keeps its width.
@@ -639,7 +639,7 @@ private slots:
 
     void sectionDrawnLeftwardsIsOrderedOnRelease()
     {
-        prepare(numbers(61), graph::SelectionMode::Section);
+        prepare(numbers(61), Graph::SelectionMode::Section);
         QTest::mouseMove(w->cnvPlot, QPoint(400, 200));
         QTest::mousePress(w->cnvPlot, Qt::LeftButton, {}, QPoint(400, 200));
         QTest::mouseMove(w->cnvPlot, QPoint(250, 200));
@@ -660,7 +660,7 @@ private slots:
     // ticked lines then describe all rows, as they are drawn.
     void resizeDropsTheSectionsStatistics()
     {
-        prepare(numbers(61), graph::SelectionMode::Section);
+        prepare(numbers(61), Graph::SelectionMode::Section);
         QTest::mouseMove(w->cnvPlot, QPoint(100, 200));
         QTest::mousePress(w->cnvPlot, Qt::LeftButton, {}, QPoint(100, 200));
         QTest::mouseMove(w->cnvPlot, QPoint(300, 200));
@@ -679,7 +679,7 @@ private slots:
         QCOMPARE(w->vMin, -10.0);
         QCOMPARE(w->vMax, 29.0);
         // The statistics lines span the whole canvas again.
-        QCOMPARE(graph::statisticsSpan(
+        QCOMPARE(Graph::statisticsSpan(
                      w->selectionMode(), w->bShowStatistics, w->vMarkX1, w->vMarkX2, w->cnvPlot->width()),
             std::optional(std::make_pair(qint64(0), qint64(w->cnvPlot->width()))));
         w->resize(w->width() - 40, w->height() - 10);
@@ -687,7 +687,7 @@ private slots:
 
     void aClickWithoutDragHidesAZeroWidthSection()
     {
-        prepare(numbers(61), graph::SelectionMode::Section);
+        prepare(numbers(61), Graph::SelectionMode::Section);
         w->vMarkX1 = 0;
         w->vMarkX2 = 0;
         QTest::mouseMove(w->cnvPlot, QPoint(0, 200));
@@ -700,7 +700,7 @@ private slots:
     {
         QStringList cells = numbers(31);
         cells[15] = QStringLiteral("X");
-        prepare(cells, graph::SelectionMode::Cursor);
+        prepare(cells, Graph::SelectionMode::Cursor);
         QTest::mouseMove(w->cnvPlot, QPoint(200, 100));
         // A click alone shows the marker with the row under it.
         QTest::mouseClick(w->cnvPlot, Qt::LeftButton, {}, QPoint(200, 100));
@@ -738,7 +738,7 @@ private slots:
         QFETCH(qint64, markerX);
         QFETCH(int, row);
         QFETCH(QString, date);
-        prepare(numbers(31), graph::SelectionMode::Cursor);
+        prepare(numbers(31), Graph::SelectionMode::Cursor);
         w->vMarkX1 = 0;
         w->vMarkX2 = 0;
         w->getStats(0, 30);
@@ -756,7 +756,7 @@ private slots:
 
     void noProtocolTakesNoPress()
     {
-        prepare(numbers(10), graph::SelectionMode::Cursor);
+        prepare(numbers(10), Graph::SelectionMode::Cursor);
         w->sActiveProtocol.clear();
         w->vMarkX1 = 0;
         w->bShowMarker = false;
@@ -829,7 +829,7 @@ private slots:
 
         // The mouse over an empty graph names no row and fails nothing.
         w->sActiveProtocol = QStringLiteral("ATM");
-        w->vSelectionMode = qint64(graph::SelectionMode::Section);
+        w->vSelectionMode = qint64(Graph::SelectionMode::Section);
         QTest::mouseMove(w->cnvPlot, QPoint(100, 100));
         QTest::mousePress(w->cnvPlot, Qt::LeftButton, {}, QPoint(100, 100));
         QTest::mouseMove(w->cnvPlot, QPoint(300, 100));
@@ -838,7 +838,7 @@ private slots:
         QVERIFY(w->sMarkX2Value.isEmpty() || w->sMarkX2Value == QStringLiteral("X"));
 
         // A canvas without width: the same, with records.
-        prepare(numbers(20), graph::SelectionMode::Section);
+        prepare(numbers(20), Graph::SelectionMode::Section);
         w->cnvPlot->resize(0, 400);
         w->cnvPlot_MouseMove(0, 10);
         QVERIFY(w->cnvPlot_MouseDown(0, 10));
@@ -851,7 +851,7 @@ private slots:
 
     void statisticsLinesFollowTheTicks()
     {
-        prepare(QStringList(10, QStringLiteral("-50.000")), graph::SelectionMode::Cursor);
+        prepare(QStringList(10, QStringLiteral("-50.000")), Graph::SelectionMode::Cursor);
         w->getStats(0, w->lstExport->rowCount() - 1);
         App::instance()->vAntiAlias = 0;
         w->vMean = 21.5;
@@ -865,7 +865,7 @@ private slots:
         QVERIFY(mean.pixelColor(300, 100) != w->cPlot);
 
         // In section mode the lines stay inside a current section only.
-        w->vSelectionMode = qint64(graph::SelectionMode::Section);
+        w->vSelectionMode = qint64(Graph::SelectionMode::Section);
         w->vMarkX1 = 100;
         w->vMarkX2 = 300;
         w->bShowStatistics = true;
@@ -883,8 +883,8 @@ private slots:
     void noStatisticsDrawNoLines()
     {
         App::instance()->vAntiAlias = 0;
-        for (const graph::SelectionMode mode :
-            { graph::SelectionMode::Cursor, graph::SelectionMode::Section }) {
+        for (const Graph::SelectionMode mode :
+            { Graph::SelectionMode::Cursor, Graph::SelectionMode::Section }) {
             prepare({ QStringLiteral("5.000"), QStringLiteral("X"), QStringLiteral("7.000") }, mode);
             w->getStats(0, w->lstExport->rowCount() - 1);
             QVERIFY(!w->bShowStatistics);
@@ -895,7 +895,7 @@ private slots:
         }
 
         prepare({ QStringLiteral("5.000"), QStringLiteral("6.000"), QStringLiteral("7.000") },
-            graph::SelectionMode::Cursor);
+            Graph::SelectionMode::Cursor);
         w->getStats(0, w->lstExport->rowCount() - 1);
         w->lstStats->setCellCheck(9, 0, true);
         // The median 6 °C lies at 200 - 6 * 400 / 120 = 180.

@@ -121,7 +121,7 @@ private slots:
         QVERIFY(w->segSelect->segmentTitle(0).isEmpty() && w->segSelect->segmentTitle(1).isEmpty());
         QVERIFY(!w->segSelect->segmentIcon(0).isNull() && !w->segSelect->segmentIcon(1).isNull());
         QVERIFY(w->segSelect->isSelected(0) && !w->segSelect->isSelected(1));
-        QCOMPARE(w->selectionMode(), graph::SelectionMode::Cursor);
+        QCOMPARE(w->selectionMode(), Graph::SelectionMode::Cursor);
         QVERIFY(w->chkMarkUnmark->isChecked());
         QVERIFY(!w->chkMaximumDetails->isChecked());
         QCOMPARE(w->lblStatus->alignment() & Qt::AlignHorizontal_Mask, Qt::Alignment(Qt::AlignRight));

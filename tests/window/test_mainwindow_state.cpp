@@ -169,7 +169,7 @@ private slots:
         w->vTime = 2;
         w->bShowMarker = true;
         w->bShowStatistics = true;
-        w->vSelectionMode = qint64(graph::SelectionMode::Section);
+        w->vSelectionMode = qint64(Graph::SelectionMode::Section);
         w->vMarkX1 = 10;
         w->lstExport->addRow({ QStringLiteral("ATM") });
         w->lstMatches->addRow({ QStringLiteral("x") });
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(w->sActiveProtocolText, QStringLiteral("No protocol selected"));
         QVERIFY(!w->bShowMarker);
         QVERIFY(!w->bShowStatistics);
-        QCOMPARE(w->selectionMode(), graph::SelectionMode::Cursor);
+        QCOMPARE(w->selectionMode(), Graph::SelectionMode::Cursor);
         QCOMPARE(w->vMarkX1, 0);
         QVERIFY(w->bDoRefresh);
         QCOMPARE(w->lblStatus->text(), QStringLiteral("No protocol selected / No data available"));
@@ -207,8 +207,8 @@ private slots:
         QVERIFY(!w->segSideBar->isSelected(int(SidebarSegment::Setup))
             && !w->segSideBar->isSelected(int(SidebarSegment::Tools)));
         QCOMPARE(w->pnlSidebar->currentIndex(), int(SidebarPage::Empty));
-        QVERIFY(w->segSelect->isSelected(int(graph::SelectionMode::Cursor))
-            && !w->segSelect->isSelected(int(graph::SelectionMode::Section)));
+        QVERIFY(w->segSelect->isSelected(int(Graph::SelectionMode::Cursor))
+            && !w->segSelect->isSelected(int(Graph::SelectionMode::Section)));
         QCOMPARE(w->popUTC->currentIndex(), 14);
         QCOMPARE(w->popFormat->currentIndex(), 0);
         QCOMPARE(w->popProtocol->currentIndex(), 0);

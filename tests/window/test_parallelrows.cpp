@@ -60,7 +60,7 @@ class TestParallelRows : public QObject {
     static QList<int> borders(int rows, qint64 minimum)
     {
         QList<int> starts;
-        for (const parallel::Chunk& chunk : parallel::chunks(rows, minimum))
+        for (const Parallel::Chunk& chunk : Parallel::chunks(rows, minimum))
             starts << int(chunk.begin);
         return starts;
     }
@@ -98,7 +98,7 @@ class TestParallelRows : public QObject {
         out.status = w->lblStatus->text();
 
         w->popColumn->setCurrentIndex(0);
-        w->popOperator->setCurrentIndex(int(editing::FindOperator::EqualsNot));
+        w->popOperator->setCurrentIndex(int(Editing::FindOperator::EqualsNot));
         w->cmbFind->setEditText(QStringLiteral("1.5"));
         w->findString(w->cmbFind->currentText());
         out.matches = allCells(w->lstMatches);
@@ -143,7 +143,7 @@ private slots:
         QVERIFY(serial.records.size() > kLines / 2 && serial.records.size() < kLines);
         QVERIFY(serial.matches.size() > kLines);
         useThreads(4);
-        if (parallel::chunks(kLines, 16384).size() < 2)
+        if (Parallel::chunks(kLines, 16384).size() < 2)
             QSKIP("this machine has a single core");
         const Outcome spread = run();
         QCOMPARE(spread.editor, serial.editor);
@@ -175,10 +175,10 @@ private slots:
         QFETCH(qint64, minimum);
         QFETCH(int, expected);
         useThreads(threads);
-        const std::vector<parallel::Chunk> chunks = parallel::chunks(rows, minimum);
-        QCOMPARE(int(chunks.size()), std::min(expected, parallel::threadCount()));
+        const std::vector<Parallel::Chunk> chunks = Parallel::chunks(rows, minimum);
+        QCOMPARE(int(chunks.size()), std::min(expected, Parallel::threadCount()));
         qint64 next = 0;
-        for (const parallel::Chunk& chunk : chunks) {
+        for (const Parallel::Chunk& chunk : chunks) {
             QCOMPARE(chunk.begin, next);
             QVERIFY(chunk.end > chunk.begin);
             next = chunk.end;

@@ -488,7 +488,7 @@ private slots:
         for (const QStringList& line : lines)
             message += line.join(QStringLiteral("     ")) + QStringLiteral("     \r\n");
         message += QStringLiteral("//ZZ");
-        QCOMPARE(records::buildDataEntryMessage(exportRows(w), int(w->vVariables)), message);
+        QCOMPARE(Records::buildDataEntryMessage(exportRows(w), int(w->vVariables)), message);
     }
 };
 

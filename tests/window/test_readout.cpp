@@ -293,12 +293,12 @@ private slots:
         w->vMarkX2 = 50;
 
         // The segment already chosen changes nothing.
-        w->segSelect_Action(int(graph::SelectionMode::Cursor));
+        w->segSelect_Action(int(Graph::SelectionMode::Cursor));
         QCOMPARE(w->lstValues->rowCount(), 2);
         QVERIFY(w->bShowMarker);
 
-        w->segSelect->segmentButton(int(graph::SelectionMode::Section))->click();
-        QCOMPARE(w->selectionMode(), graph::SelectionMode::Section);
+        w->segSelect->segmentButton(int(Graph::SelectionMode::Section))->click();
+        QCOMPARE(w->selectionMode(), Graph::SelectionMode::Section);
         QCOMPARE(w->lstValues->rowCount(), 4);
         QCOMPARE(w->lstStats->cell(0, 2), QStringLiteral("4"));
         QVERIFY(!w->bShowMarker);
@@ -313,8 +313,8 @@ private slots:
         QCOMPARE(w->lstValues->listIndex(), -1);
         QVERIFY(!w->bShowMarker);
 
-        w->segSelect->segmentButton(int(graph::SelectionMode::Cursor))->click();
-        QCOMPARE(w->selectionMode(), graph::SelectionMode::Cursor);
+        w->segSelect->segmentButton(int(Graph::SelectionMode::Cursor))->click();
+        QCOMPARE(w->selectionMode(), Graph::SelectionMode::Cursor);
         QTest::mouseClick(w->lstValues->viewport(), Qt::LeftButton, {}, w->lstValues->cellRect(2, 1).center());
         QCOMPARE(w->lstValues->listIndex(), 2);
         QCOMPARE(w->sMarkX1Value, QStringLiteral("3 °C"));

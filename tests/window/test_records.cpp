@@ -360,8 +360,8 @@ private slots:
     // one field of each kind.
     void fieldKinds()
     {
-        using records::FieldKind;
-        static constexpr records::FieldSpec fields[] = {
+        using Records::FieldKind;
+        static constexpr Records::FieldSpec fields[] = {
             { 4, Lingua::kCloudCover, u8"", FieldKind::Text, 0 },
             { 5, nullptr, u8"pH", FieldKind::NumericText, 1 },
             { 6, Lingua::kContrails, u8"", FieldKind::Fixed, -1, nullptr, u8"CT" },
@@ -370,14 +370,14 @@ private slots:
             { 9, Lingua::kRelativeHumidity, u8" [%]", FieldKind::Numeric, 21 },
             { 10, Lingua::kInstrument, u8"", FieldKind::Option, 45 },
         };
-        static constexpr records::ProtocolTable table { "TEST", fields,
+        static constexpr Records::ProtocolTable table { "TEST", fields,
             "*, *, *, *, *, *, *, *, *, *, *, 0, 0, 0, 0, 0", 10 };
         assign(w, 0, QStringLiteral("2"), QStringLiteral("°C"));
         assign(w, 1, QStringLiteral("5"), QStringLiteral("°C"));
         assign(w, 2, QStringLiteral("3"), QStringLiteral("°C"));
         assign(w, 21, QStringLiteral("7"), QStringLiteral("%"));
 
-        const records::RecordBuilder builder = w->mBuildRecords(table);
+        const Records::RecordBuilder builder = w->mBuildRecords(table);
         QCOMPARE(w->vVariables, qint64(10));
         QCOMPARE(w->lstExport->heading(5), QStringLiteral("pH"));
         QCOMPARE(w->lstExport->heading(8), Lingua::kWindRun());
@@ -393,7 +393,7 @@ private slots:
         };
         const int editorRows[] = { 0, 2, 3 };
         for (int i = 0; i < 3; ++i) {
-            records::RecordCells record;
+            Records::RecordCells record;
             builder.fill(*w->lstImport->store(), editorRows[i], record);
             QStringList cells;
             for (int c = 4; c <= 10; ++c)
@@ -421,8 +421,8 @@ private slots:
 
     void gatesSubheadingsAndBlankOptions()
     {
-        using records::FieldKind;
-        static constexpr records::FieldSpec fields[] = {
+        using Records::FieldKind;
+        static constexpr Records::FieldSpec fields[] = {
             { .column = 4, .heading = Lingua::kTemperatureWater, .headingSuffix = u8" (", .kind = FieldKind::Text,
                 .catalogueRow = 0, .subheading = Lingua::kSample, .subheadingSuffix = u8" 1)", .gated = false },
             { .column = 5, .heading = Lingua::kContrails, .kind = FieldKind::Fixed, .fixedText = u8"CT",
@@ -430,7 +430,7 @@ private slots:
             { 6, Lingua::kInstrument, u8"", FieldKind::Option, 45 },
         };
         static constexpr int gateRows[] = { 17 };
-        static constexpr records::ProtocolTable table { "TEST", fields,
+        static constexpr Records::ProtocolTable table { "TEST", fields,
             "*, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0, 0", 6, gateRows };
         QFETCH(QString, gateColumn);
         QFETCH(QString, option);
@@ -439,10 +439,10 @@ private slots:
         assign(w, 17, gateColumn, QStringLiteral(" "));
         assign(w, 45, QStringLiteral(" "), option);
 
-        const records::RecordBuilder builder = w->mBuildRecords(table);
+        const Records::RecordBuilder builder = w->mBuildRecords(table);
         QCOMPARE(w->lstExport->heading(4), QStringLiteral("Water temperature (Sample 1)"));
         QCOMPARE(w->lstExport->heading(5), QStringLiteral("Contrails"));
-        records::RecordCells record;
+        Records::RecordCells record;
         builder.fill(*w->lstImport->store(), 0, record);
         QStringList actual;
         for (int c = 4; c <= 6; ++c)

@@ -266,7 +266,7 @@ private slots:
         w->exportData(windowMain::dataMailbox());
         QCOMPARE(shownMessages(), QStringList());
         QCOMPARE(catcher.urls.size(), 1);
-        QVERIFY(records::isMailtoLengthSendable(catcher.urls.first()));
+        QVERIFY(Records::isMailtoLengthSendable(catcher.urls.first()));
     }
 
     // The ID boxes changed without a key press or a pick from their list, by

@@ -5,15 +5,15 @@
 
 namespace {
 
-using records::FieldKind;
+using Records::FieldKind;
 
-constexpr records::FieldSpec kFieldsATM[] = {
-    { 4, Lingua::kTemperatureAir, u8" [\u00B0C]", FieldKind::Converted, 0, records::temperatureFormula },
-    { 5, Lingua::kTemperatureMax, u8" [\u00B0C]", FieldKind::Converted, 1, records::temperatureFormula },
-    { 6, Lingua::kTemperatureMin, u8" [\u00B0C]", FieldKind::Converted, 2, records::temperatureFormula },
+constexpr Records::FieldSpec kFieldsATM[] = {
+    { 4, Lingua::kTemperatureAir, u8" [\u00B0C]", FieldKind::Converted, 0, Records::temperatureFormula },
+    { 5, Lingua::kTemperatureMax, u8" [\u00B0C]", FieldKind::Converted, 1, Records::temperatureFormula },
+    { 6, Lingua::kTemperatureMin, u8" [\u00B0C]", FieldKind::Converted, 2, Records::temperatureFormula },
 };
 
-constexpr records::ProtocolTable kProtocolATM {
+constexpr Records::ProtocolTable kProtocolATM {
     "ATM", kFieldsATM, "*, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0, 0", 6,
 };
 
@@ -22,7 +22,7 @@ constexpr int kVariableRowsATM[] = { 0, 1, 2 };
 
 } // namespace
 
-const records::Protocol& records::protocolATM()
+const Records::Protocol& Records::protocolATM()
 {
     static const Protocol protocol { kProtocolATM, kVariableRowsATM };
     return protocol;

@@ -5,14 +5,14 @@
 
 namespace {
 
-using records::FieldKind;
+using Records::FieldKind;
 
-constexpr records::FieldSpec kFieldsBP[] = {
+constexpr Records::FieldSpec kFieldsBP[] = {
     { 4, Lingua::kReportedPressure, u8"", FieldKind::Option, 12 },
-    { 5, Lingua::kPressure, u8" [mbar]", FieldKind::Converted, 13, records::pressureFormula },
+    { 5, Lingua::kPressure, u8" [mbar]", FieldKind::Converted, 13, Records::pressureFormula },
 };
 
-constexpr records::ProtocolTable kProtocolBP {
+constexpr Records::ProtocolTable kProtocolBP {
     "BP", kFieldsBP, "*, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0", 5,
 };
 
@@ -21,7 +21,7 @@ constexpr int kVariableRowsBP[] = { 12, 13 };
 
 } // namespace
 
-const records::Protocol& records::protocolBP()
+const Records::Protocol& Records::protocolBP()
 {
     static const Protocol protocol { kProtocolBP, kVariableRowsBP };
     return protocol;

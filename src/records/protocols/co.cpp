@@ -6,10 +6,10 @@
 
 namespace {
 
-using records::FieldKind;
+using Records::FieldKind;
 
 // Every CO field is a text, copied as the cell holds it when it is not empty.
-constexpr records::FieldSpec kFieldsCO[] = {
+constexpr Records::FieldSpec kFieldsCO[] = {
     { 4, Lingua::kCloudCover, u8"", FieldKind::Text, 14 },
     { 5, Lingua::kObscurations, u8"", FieldKind::Text, 15 },
     { 6, Lingua::kCloudType, u8"", FieldKind::Text, 16 },
@@ -27,7 +27,7 @@ constexpr records::FieldSpec kFieldsCO[] = {
 // The contrail rows: one of them with a column opens the contrail group.
 constexpr int kContrailRows[] = { 17, 18, 19, 20 };
 
-constexpr records::ProtocolTable kProtocolCO {
+constexpr Records::ProtocolTable kProtocolCO {
     "CO", kFieldsCO, "*, *, *, *, *, *, *, *, *, *, *, *, 0, 0, 0, 0", 11, kContrailRows,
 };
 
@@ -36,7 +36,7 @@ constexpr int kVariableRowsCO[] = { 14, 15, 16, 17, 18, 19, 20 };
 
 } // namespace
 
-const records::Protocol& records::protocolCO()
+const Records::Protocol& Records::protocolCO()
 {
     static const Protocol protocol { kProtocolCO, kVariableRowsCO };
     return protocol;

@@ -8,22 +8,22 @@
 
 namespace {
 
-using records::FieldKind;
+using Records::FieldKind;
 
-constexpr records::FieldSpec kFieldsDAVAD[] = {
-    { 4, Lingua::kTemperatureAir, u8" [\u00B0C]", FieldKind::Converted, 0, records::temperatureFormula },
+constexpr Records::FieldSpec kFieldsDAVAD[] = {
+    { 4, Lingua::kTemperatureAir, u8" [\u00B0C]", FieldKind::Converted, 0, Records::temperatureFormula },
     { 5, Lingua::kRelativeHumidity, u8" [%]", FieldKind::Numeric, 21 },
-    { 6, Lingua::kWindSpeedAverage, u8" [m/s]", FieldKind::Converted, 22, records::windSpeedFormula },
+    { 6, Lingua::kWindSpeedAverage, u8" [m/s]", FieldKind::Converted, 22, Records::windSpeedFormula },
     { 7, Lingua::kWindDirectionAverage, u8"", FieldKind::Compass, 23 },
-    { 8, Lingua::kWindSpeedMaximum, u8" [m/s]", FieldKind::Converted, 24, records::windSpeedFormula },
+    { 8, Lingua::kWindSpeedMaximum, u8" [m/s]", FieldKind::Converted, 24, Records::windSpeedFormula },
     { 9, Lingua::kMaximumWindDirection, u8"", FieldKind::HeadingOnly },
     { 10, Lingua::kWindRun, u8"", FieldKind::HeadingOnly },
-    { 11, Lingua::kRainfall, u8" [mm]", FieldKind::Converted, 25, records::lengthFormula },
-    { 12, Lingua::kRainfallRate, u8" [mm/h]", FieldKind::Converted, 26, records::rateFormula },
-    { 13, Lingua::kPressure, u8" [mbar]", FieldKind::Converted, 13, records::pressureFormula },
+    { 11, Lingua::kRainfall, u8" [mm]", FieldKind::Converted, 25, Records::lengthFormula },
+    { 12, Lingua::kRainfallRate, u8" [mm/h]", FieldKind::Converted, 26, Records::rateFormula },
+    { 13, Lingua::kPressure, u8" [mbar]", FieldKind::Converted, 13, Records::pressureFormula },
 };
 
-constexpr records::ProtocolTable kProtocolDAVAD {
+constexpr Records::ProtocolTable kProtocolDAVAD {
     "DAVAD", kFieldsDAVAD, "*, *, *, *, *, *, *, *, *, *, *, *, *, *, 0, 0", 13,
 };
 
@@ -32,7 +32,7 @@ constexpr int kVariableRowsDAVAD[] = { 0, 21, 22, 23, 24, 25, 26, 13 };
 
 } // namespace
 
-const records::Protocol& records::protocolDAVAD()
+const Records::Protocol& Records::protocolDAVAD()
 {
     static const Protocol protocol { kProtocolDAVAD, kVariableRowsDAVAD };
     return protocol;

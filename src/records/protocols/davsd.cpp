@@ -6,20 +6,20 @@
 
 namespace {
 
-using records::FieldKind;
+using Records::FieldKind;
 
-constexpr records::FieldSpec kFieldsDAVSD[] = {
-    { 4, Lingua::kTemperatureAir, u8" [\u00B0C]", FieldKind::Converted, 0, records::temperatureFormula },
-    { 5, Lingua::kTemperatureSoil, u8" (5 cm) [\u00B0C]", FieldKind::Converted, 9, records::temperatureFormula },
-    { 6, Lingua::kTemperatureSoil, u8" (10 cm) [\u00B0C]", FieldKind::Converted, 10, records::temperatureFormula },
-    { 7, Lingua::kTemperatureSoil, u8" (50 cm) [\u00B0C]", FieldKind::Converted, 11, records::temperatureFormula },
+constexpr Records::FieldSpec kFieldsDAVSD[] = {
+    { 4, Lingua::kTemperatureAir, u8" [\u00B0C]", FieldKind::Converted, 0, Records::temperatureFormula },
+    { 5, Lingua::kTemperatureSoil, u8" (5 cm) [\u00B0C]", FieldKind::Converted, 9, Records::temperatureFormula },
+    { 6, Lingua::kTemperatureSoil, u8" (10 cm) [\u00B0C]", FieldKind::Converted, 10, Records::temperatureFormula },
+    { 7, Lingua::kTemperatureSoil, u8" (50 cm) [\u00B0C]", FieldKind::Converted, 11, Records::temperatureFormula },
     { 8, Lingua::kSoilMoisture, u8" (10 cm)", FieldKind::Numeric, 27 },
     { 9, Lingua::kSoilMoisture, u8" (30 cm)", FieldKind::Numeric, 28 },
     { 10, Lingua::kSoilMoisture, u8" (60 cm)", FieldKind::Numeric, 29 },
     { 11, Lingua::kSoilMoisture, u8" (90 cm)", FieldKind::Numeric, 30 },
 };
 
-constexpr records::ProtocolTable kProtocolDAVSD {
+constexpr Records::ProtocolTable kProtocolDAVSD {
     "DAVSD", kFieldsDAVSD, "*, *, *, *, *, *, *, *, *, *, *, *, 0, 0, 0, 0", 11,
 };
 
@@ -28,7 +28,7 @@ constexpr int kVariableRowsDAVSD[] = { 0, 9, 10, 11, 27, 28, 29, 30 };
 
 } // namespace
 
-const records::Protocol& records::protocolDAVSD()
+const Records::Protocol& Records::protocolDAVSD()
 {
     static const Protocol protocol { kProtocolDAVSD, kVariableRowsDAVSD };
     return protocol;

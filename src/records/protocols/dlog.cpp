@@ -5,17 +5,17 @@
 
 namespace {
 
-using records::FieldKind;
+using Records::FieldKind;
 
-constexpr records::FieldSpec kFieldsDLOG[] = {
+constexpr Records::FieldSpec kFieldsDLOG[] = {
     { 4, nullptr, u8"UTC", FieldKind::Fixed, -1, nullptr, u8"0" },
-    { 5, Lingua::kChannel, u8" 1 [\u00B0C]", FieldKind::Converted, 5, records::temperatureFormula },
-    { 6, Lingua::kChannel, u8" 2 [\u00B0C]", FieldKind::Converted, 6, records::temperatureFormula },
-    { 7, Lingua::kChannel, u8" 3 [\u00B0C]", FieldKind::Converted, 7, records::temperatureFormula },
-    { 8, Lingua::kChannel, u8" 4 [\u00B0C]", FieldKind::Converted, 8, records::temperatureFormula },
+    { 5, Lingua::kChannel, u8" 1 [\u00B0C]", FieldKind::Converted, 5, Records::temperatureFormula },
+    { 6, Lingua::kChannel, u8" 2 [\u00B0C]", FieldKind::Converted, 6, Records::temperatureFormula },
+    { 7, Lingua::kChannel, u8" 3 [\u00B0C]", FieldKind::Converted, 7, Records::temperatureFormula },
+    { 8, Lingua::kChannel, u8" 4 [\u00B0C]", FieldKind::Converted, 8, Records::temperatureFormula },
 };
 
-constexpr records::ProtocolTable kProtocolDLOG {
+constexpr Records::ProtocolTable kProtocolDLOG {
     "DLOG", kFieldsDLOG, "*, *, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0", 8,
 };
 
@@ -24,7 +24,7 @@ constexpr int kVariableRowsDLOG[] = { 5, 6, 7, 8 };
 
 } // namespace
 
-const records::Protocol& records::protocolDLOG()
+const Records::Protocol& Records::protocolDLOG()
 {
     static const Protocol protocol { kProtocolDLOG, kVariableRowsDLOG };
     return protocol;

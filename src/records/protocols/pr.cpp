@@ -5,18 +5,18 @@
 
 namespace {
 
-using records::FieldKind;
+using Records::FieldKind;
 
 // The rain amount is in mm but its heading carries no unit; the pH heading
 // is the same in every language.
-constexpr records::FieldSpec kFieldsPR[] = {
-    { 4, Lingua::kRainAmount, u8"", FieldKind::Converted, 31, records::lengthFormula },
+constexpr Records::FieldSpec kFieldsPR[] = {
+    { 4, Lingua::kRainAmount, u8"", FieldKind::Converted, 31, Records::lengthFormula },
     { 5, Lingua::kDaysOfAccumulation, u8"", FieldKind::Numeric, 32 },
     { 6, nullptr, u8"pH", FieldKind::Numeric, 33 },
     { 7, Lingua::kInstrument, u8"", FieldKind::Option, 34 },
 };
 
-constexpr records::ProtocolTable kProtocolPR {
+constexpr Records::ProtocolTable kProtocolPR {
     "PR", kFieldsPR, "*, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0", 7,
 };
 
@@ -25,7 +25,7 @@ constexpr int kVariableRowsPR[] = { 31, 32, 33, 34 };
 
 } // namespace
 
-const records::Protocol& records::protocolPR()
+const Records::Protocol& Records::protocolPR()
 {
     static const Protocol protocol { kProtocolPR, kVariableRowsPR };
     return protocol;

@@ -6,7 +6,7 @@
 
 #include <span>
 
-namespace records {
+namespace Records {
 
 struct Protocol {
     const ProtocolTable& table;
@@ -28,4 +28,4 @@ const Protocol& protocolSWC();
 const Protocol& protocolSWDO();
 const Protocol& protocolSWT();
 
-} // namespace records
+} // namespace Records

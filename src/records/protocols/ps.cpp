@@ -7,32 +7,32 @@
 
 namespace {
 
-using records::FieldKind;
+using Records::FieldKind;
 
 // A snow sample in mm: "<what> (Sample n) [mm]".
-constexpr records::FieldSpec sample(int column, records::LinguaText what, int row, const char8_t* suffix)
+constexpr Records::FieldSpec sample(int column, Records::LinguaText what, int row, const char8_t* suffix)
 {
     return { .column = column, .heading = what, .headingSuffix = u8" (", .kind = FieldKind::Converted,
-        .catalogueRow = row, .convert = records::lengthFormula, .subheading = Lingua::kSample,
+        .catalogueRow = row, .convert = Records::lengthFormula, .subheading = Lingua::kSample,
         .subheadingSuffix = suffix };
 }
 
-constexpr records::FieldSpec kFieldsPS[] = {
+constexpr Records::FieldSpec kFieldsPS[] = {
     { 4, Lingua::kDaysOfAccumulation, u8"", FieldKind::Numeric, 32 },
     sample(5, Lingua::kNewSnow, 35, u8" 1) [mm]"),
     sample(6, Lingua::kNewSnow, 36, u8" 2) [mm]"),
     sample(7, Lingua::kNewSnow, 37, u8" 3) [mm]"),
-    { 8, Lingua::kDailyLiquidEquivalent, u8" [mm]", FieldKind::Converted, 38, records::lengthFormula },
+    { 8, Lingua::kDailyLiquidEquivalent, u8" [mm]", FieldKind::Converted, 38, Records::lengthFormula },
     { 9, Lingua::kNewSnow, u8" (pH)", FieldKind::Numeric, 39 },
     sample(10, Lingua::kSnowPack, 40, u8" 1) [mm]"),
     sample(11, Lingua::kSnowPack, 41, u8" 2) [mm]"),
     sample(12, Lingua::kSnowPack, 42, u8" 3) [mm]"),
-    { 13, Lingua::kSnowpackRainEquivalent, u8" [mm]", FieldKind::Converted, 43, records::lengthFormula },
+    { 13, Lingua::kSnowpackRainEquivalent, u8" [mm]", FieldKind::Converted, 43, Records::lengthFormula },
     { 14, Lingua::kSnowPack, u8" (pH)", FieldKind::Numeric, 44 },
     { 15, Lingua::kInstrument, u8" (pH)", FieldKind::Option, 34 },
 };
 
-constexpr records::ProtocolTable kProtocolPS {
+constexpr Records::ProtocolTable kProtocolPS {
     "PS", kFieldsPS, "*, *, *, *, *, *, *, *, *, *, *, *, *, *, *, *", 15,
 };
 
@@ -41,7 +41,7 @@ constexpr int kVariableRowsPS[] = { 32, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 
 
 } // namespace
 
-const records::Protocol& records::protocolPS()
+const Records::Protocol& Records::protocolPS()
 {
     static const Protocol protocol { kProtocolPS, kVariableRowsPS };
     return protocol;

@@ -6,17 +6,17 @@
 
 namespace {
 
-using records::FieldKind;
+using Records::FieldKind;
 
-constexpr records::FieldSpec kFieldsRH[] = {
+constexpr Records::FieldSpec kFieldsRH[] = {
     { 4, Lingua::kInstrument, u8"", FieldKind::Option, 45 },
-    { 5, Lingua::kTemperatureDryBulb, u8" [\u00B0C]", FieldKind::Converted, 3, records::temperatureFormula, u8"",
-        records::SourceRule::AirTemperatureReference },
-    { 6, Lingua::kTemperatureWetBulb, u8" [\u00B0C]", FieldKind::Converted, 4, records::temperatureFormula },
+    { 5, Lingua::kTemperatureDryBulb, u8" [\u00B0C]", FieldKind::Converted, 3, Records::temperatureFormula, u8"",
+        Records::SourceRule::AirTemperatureReference },
+    { 6, Lingua::kTemperatureWetBulb, u8" [\u00B0C]", FieldKind::Converted, 4, Records::temperatureFormula },
     { 7, Lingua::kRelativeHumidity, u8" [%]", FieldKind::Numeric, 21 },
 };
 
-constexpr records::ProtocolTable kProtocolRH {
+constexpr Records::ProtocolTable kProtocolRH {
     "RH", kFieldsRH, "*, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0", 7,
 };
 
@@ -25,7 +25,7 @@ constexpr int kVariableRowsRH[] = { 45, 3, 4, 21 };
 
 } // namespace
 
-const records::Protocol& records::protocolRH()
+const Records::Protocol& Records::protocolRH()
 {
     static const Protocol protocol { kProtocolRH, kVariableRowsRH };
     return protocol;

@@ -6,18 +6,18 @@
 
 namespace {
 
-using records::FieldKind;
+using Records::FieldKind;
 
-constexpr records::FieldSpec kFieldsST[] = {
+constexpr Records::FieldSpec kFieldsST[] = {
     { 4, Lingua::kSample, u8" (1 - 11)", FieldKind::NumericText, 47 },
     { 5, nullptr, u8"", FieldKind::HeadingOnly },
-    { 6, Lingua::kTemperatureSoil, u8" (5 cm) [\u00B0C]", FieldKind::Converted, 9, records::temperatureFormula },
-    { 7, Lingua::kTemperatureSoil, u8" (10 cm) [\u00B0C]", FieldKind::Converted, 10, records::temperatureFormula },
+    { 6, Lingua::kTemperatureSoil, u8" (5 cm) [\u00B0C]", FieldKind::Converted, 9, Records::temperatureFormula },
+    { 7, Lingua::kTemperatureSoil, u8" (10 cm) [\u00B0C]", FieldKind::Converted, 10, Records::temperatureFormula },
     { 8, Lingua::kInstrument, u8"", FieldKind::Option, 46 },
     { 9, nullptr, u8"", FieldKind::HeadingOnly },
 };
 
-constexpr records::ProtocolTable kProtocolST {
+constexpr Records::ProtocolTable kProtocolST {
     "ST", kFieldsST, "*, *, *, *, *, 0, *, *, *, 0, 0, 0, 0, 0, 0, 0", 9,
 };
 
@@ -26,7 +26,7 @@ constexpr int kVariableRowsST[] = { 47, 9, 10, 46 };
 
 } // namespace
 
-const records::Protocol& records::protocolST()
+const Records::Protocol& Records::protocolST()
 {
     static const Protocol protocol { kProtocolST, kVariableRowsST };
     return protocol;

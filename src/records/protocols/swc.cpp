@@ -6,10 +6,10 @@
 
 namespace {
 
-using records::FieldKind;
+using Records::FieldKind;
 
-constexpr records::FieldSpec kFieldsSWC[] = {
-    { 4, Lingua::kTemperatureWater, u8" [\u00B0C]", FieldKind::Converted, 48, records::temperatureFormula },
+constexpr Records::FieldSpec kFieldsSWC[] = {
+    { 4, Lingua::kTemperatureWater, u8" [\u00B0C]", FieldKind::Converted, 48, Records::temperatureFormula },
     { 5, Lingua::kConductivity, u8" (1) [\u00B5S/cm]", FieldKind::Numeric, 52 },
     { 6, Lingua::kConductivity, u8" (2) [\u00B5S/cm]", FieldKind::Numeric, 53 },
     { 7, Lingua::kConductivity, u8" (3) [\u00B5S/cm]", FieldKind::Numeric, 54 },
@@ -17,7 +17,7 @@ constexpr records::FieldSpec kFieldsSWC[] = {
         .catalogueRow = 55, .subheading = Lingua::kConductivityStandard, .subheadingSuffix = u8") [\u00B5S/cm]" },
 };
 
-constexpr records::ProtocolTable kProtocolSWC {
+constexpr Records::ProtocolTable kProtocolSWC {
     "SWC", kFieldsSWC, "*, *, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0", 8,
 };
 
@@ -26,7 +26,7 @@ constexpr int kVariableRowsSWC[] = { 48, 52, 53, 54, 55 };
 
 } // namespace
 
-const records::Protocol& records::protocolSWC()
+const Records::Protocol& Records::protocolSWC()
 {
     static const Protocol protocol { kProtocolSWC, kVariableRowsSWC };
     return protocol;

@@ -5,9 +5,9 @@
 
 namespace {
 
-using records::FieldKind;
+using Records::FieldKind;
 
-constexpr records::FieldSpec kFieldsSWDO[] = {
+constexpr Records::FieldSpec kFieldsSWDO[] = {
     { .column = 4, .heading = Lingua::kDissolvedOxygen, .headingSuffix = u8" (", .kind = FieldKind::Numeric,
         .catalogueRow = 56, .subheading = Lingua::kSample, .subheadingSuffix = u8" 1) [mg/l]" },
     { .column = 5, .heading = Lingua::kDissolvedOxygen, .headingSuffix = u8" (", .kind = FieldKind::Numeric,
@@ -16,7 +16,7 @@ constexpr records::FieldSpec kFieldsSWDO[] = {
         .catalogueRow = 58, .subheading = Lingua::kSample, .subheadingSuffix = u8" 3) [mg/l]" },
 };
 
-constexpr records::ProtocolTable kProtocolSWDO {
+constexpr Records::ProtocolTable kProtocolSWDO {
     "SWDO", kFieldsSWDO, "*, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0, 0", 6,
 };
 
@@ -25,7 +25,7 @@ constexpr int kVariableRowsSWDO[] = { 56, 57, 58 };
 
 } // namespace
 
-const records::Protocol& records::protocolSWDO()
+const Records::Protocol& Records::protocolSWDO()
 {
     static const Protocol protocol { kProtocolSWDO, kVariableRowsSWDO };
     return protocol;

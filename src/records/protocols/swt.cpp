@@ -6,23 +6,23 @@
 
 namespace {
 
-using records::FieldKind;
+using Records::FieldKind;
 
-constexpr records::FieldSpec kFieldsSWT[] = {
+constexpr Records::FieldSpec kFieldsSWT[] = {
     { 4, Lingua::kWaterSourceState, u8"", FieldKind::NumericText, 59 },
     { .column = 5, .heading = Lingua::kTemperatureWater, .headingSuffix = u8" (", .kind = FieldKind::Converted,
-        .catalogueRow = 48, .convert = records::temperatureFormula, .subheading = Lingua::kSample,
+        .catalogueRow = 48, .convert = Records::temperatureFormula, .subheading = Lingua::kSample,
         .subheadingSuffix = u8" 1) [\u00B0C]" },
     { .column = 6, .heading = Lingua::kTemperatureWater, .headingSuffix = u8" (", .kind = FieldKind::Converted,
-        .catalogueRow = 49, .convert = records::temperatureFormula, .subheading = Lingua::kSample,
+        .catalogueRow = 49, .convert = Records::temperatureFormula, .subheading = Lingua::kSample,
         .subheadingSuffix = u8" 2) [\u00B0C]" },
     { .column = 7, .heading = Lingua::kTemperatureWater, .headingSuffix = u8" (", .kind = FieldKind::Converted,
-        .catalogueRow = 50, .convert = records::temperatureFormula, .subheading = Lingua::kSample,
+        .catalogueRow = 50, .convert = Records::temperatureFormula, .subheading = Lingua::kSample,
         .subheadingSuffix = u8" 3) [\u00B0C]" },
     { 8, Lingua::kInstrument, u8"", FieldKind::Option, 51 },
 };
 
-constexpr records::ProtocolTable kProtocolSWT {
+constexpr Records::ProtocolTable kProtocolSWT {
     "SWT", kFieldsSWT, "*, *, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0", 8,
 };
 
@@ -31,7 +31,7 @@ constexpr int kVariableRowsSWT[] = { 59, 48, 49, 50, 51 };
 
 } // namespace
 
-const records::Protocol& records::protocolSWT()
+const Records::Protocol& Records::protocolSWT()
 {
     static const Protocol protocol { kProtocolSWT, kVariableRowsSWT };
     return protocol;
