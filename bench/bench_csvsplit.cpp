@@ -26,8 +26,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const qint64 bytes = QFileInfo(path).size();
-    std::printf("file: %d lines, %.1f MB; peak RSS before reading: %s\n", kLines,
-                double(bytes) / 1e6, QByteArray::number(statusKb("VmHWM:")).append(" kB").constData());
+    std::printf("file: %d lines, %.1f MB; peak RSS before reading: %s\n", kLines, double(bytes) / 1e6,
+        QByteArray::number(statusKb("VmHWM:")).append(" kB").constData());
 
     QElapsedTimer timer;
     timer.start();
@@ -36,11 +36,11 @@ int main(int argc, char** argv)
 
     if (result.error != CsvError::None || result.table.rowCount() != kLines
         || result.table.columnCount() != 9) {
-        std::fprintf(stderr, "unexpected result: error %d, %lld rows, %lld columns\n",
-                     int(result.error), qlonglong(result.table.rowCount()),
-                     qlonglong(result.table.columnCount()));
+        std::fprintf(stderr, "unexpected result: error %d, %lld rows, %lld columns\n", int(result.error),
+            qlonglong(result.table.rowCount()), qlonglong(result.table.columnCount()));
         return 1;
     }
-    std::printf("read + split: %lld ms; peak RSS: %s\n", qlonglong(ms), QByteArray::number(statusKb("VmHWM:")).append(" kB").constData());
+    std::printf("read + split: %lld ms; peak RSS: %s\n", qlonglong(ms),
+        QByteArray::number(statusKb("VmHWM:")).append(" kB").constData());
     return 0;
 }

@@ -4,8 +4,8 @@
 //
 //   bench_find
 
-#include "benchsupport.h"
 #include "app/app.h"
+#include "benchsupport.h"
 #include "controls/listbox.h"
 #include "mainwindow/windowmain.h"
 
@@ -15,8 +15,8 @@
 #include <QStandardPaths>
 
 #include <cstdio>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -43,12 +43,13 @@ void fillEditor(ListBox* list)
     char numbers[8][8];
     QByteArrayView cells[kDataColumns + 1];
     for (int row = 0; row < kRows; ++row) {
-        std::snprintf(date, sizeof date, "2023-%02d-%02d %02d:%02d", row / 40320 % 12 + 1, row / 1440 % 28 + 1,
-            row / 60 % 24, row % 60);
+        std::snprintf(date, sizeof date, "2023-%02d-%02d %02d:%02d", row / 40320 % 12 + 1,
+            row / 1440 % 28 + 1, row / 60 % 24, row % 60);
         cells[1] = QByteArrayView(date, 16);
         for (int i = 0; i < 8; ++i) {
             const unsigned value = (unsigned(row) * 7919u + unsigned(i) * 104729u) % 100000u;
-            const int length = std::snprintf(numbers[i], sizeof numbers[i], "%u.%03u", value / 1000, value % 1000);
+            const int length
+                = std::snprintf(numbers[i], sizeof numbers[i], "%u.%03u", value / 1000, value % 1000);
             cells[i + 2] = QByteArrayView(numbers[i], length);
         }
         store->appendRowUtf8(cells, kDataColumns + 1);
@@ -112,9 +113,11 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         const qint64 shownMs = timer.elapsed();
         const long long cpu = cpuMs() - cpuBefore;
-        std::printf("%-28s %8d matches  search %5lld ms  shown %5lld ms (processor %5lld ms)  VmRSS %.0f MB (+%.0f MB)\n",
-            run.label, w->lstMatches->rowCount(), static_cast<long long>(searchMs), static_cast<long long>(shownMs), cpu,
-            statusKb("VmRSS:") / 1024.0, (statusKb("VmRSS:") - rssFilled) / 1024.0);
+        std::printf("%-28s %8d matches  search %5lld ms  shown %5lld ms (processor %5lld ms)  VmRSS %.0f MB "
+                    "(+%.0f MB)\n",
+            run.label, w->lstMatches->rowCount(), static_cast<long long>(searchMs),
+            static_cast<long long>(shownMs), cpu, statusKb("VmRSS:") / 1024.0,
+            (statusKb("VmRSS:") - rssFilled) / 1024.0);
     }
 
     // Replace all over many matches: every cell of one column.
@@ -130,8 +133,9 @@ int main(int argc, char** argv)
     w->btnReplaceAll_Action();
     const qint64 replaceMs = timer.elapsed();
     QApplication::processEvents();
-    std::printf("%-28s %8d cells    replace %4lld ms  shown %5lld ms (processor %5lld ms)\n", "Replace all, one column",
-        replaced, static_cast<long long>(replaceMs), static_cast<long long>(timer.elapsed()), cpuMs() - cpuBefore);
+    std::printf("%-28s %8d cells    replace %4lld ms  shown %5lld ms (processor %5lld ms)\n",
+        "Replace all, one column", replaced, static_cast<long long>(replaceMs),
+        static_cast<long long>(timer.elapsed()), cpuMs() - cpuBefore);
     std::printf("VmHWM %.0f MB\n", statusKb("VmHWM:") / 1024.0);
     return 0;
 }

@@ -96,7 +96,8 @@ int main(int argc, char** argv)
         static_cast<long long>(timer.elapsed()));
     w->cnvPlot->resize(width, height);
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    std::printf("canvas %d x %d, anti-aliasing %lld\n", width, height, static_cast<long long>(app.vAntiAlias));
+    std::printf(
+        "canvas %d x %d, anti-aliasing %lld\n", width, height, static_cast<long long>(app.vAntiAlias));
 
     // One paint to load fonts and glyphs, which later paints find ready.
     paintMs(w, image);
@@ -113,7 +114,8 @@ int main(int argc, char** argv)
             total += ms;
             slowest = std::max(slowest, ms);
         }
-        std::printf("detail %3lld: first paint (reads the column) %7.1f ms, then %7.1f ms per paint (slowest %.1f)\n",
+        std::printf(
+            "detail %3lld: first paint (reads the column) %7.1f ms, then %7.1f ms per paint (slowest %.1f)\n",
             static_cast<long long>(detail), first, total / kRepeats, slowest);
     }
 

@@ -11,9 +11,9 @@
 //   bench_import fields N     one line of N fields in this process
 //   bench_import cell MB      one line whose second field is MB megabytes
 
-#include "benchsupport.h"
 #include "app/app.h"
 #include "app/seams.h"
+#include "benchsupport.h"
 #include "controls/listbox.h"
 #include "mainwindow/windowmain.h"
 
@@ -29,7 +29,6 @@
 #include <string>
 
 namespace {
-
 
 int benchOne(int lines)
 {

@@ -115,7 +115,8 @@ int main(int argc, char** argv)
 
     std::printf("rows %d x %d cells, %s\n", list.rowCount(), list.columnCount(),
         reserve ? "room reserved for the file's size" : "no reservation");
-    std::printf("cell text         %10.1f MB (file as CSV %.1f MB)\n", textMb, double(fileBytes) / (1024.0 * 1024.0));
+    std::printf(
+        "cell text         %10.1f MB (file as CSV %.1f MB)\n", textMb, double(fileBytes) / (1024.0 * 1024.0));
     std::printf("making the text   %10lld ms (included below)\n", static_cast<long long>(makeMs));
     std::printf("appending rows    %10lld ms\n", static_cast<long long>(appendMs));
     std::printf("endBulk           %10lld ms\n", static_cast<long long>(fillMs - appendMs));

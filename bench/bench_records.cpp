@@ -59,7 +59,8 @@ void fillEditor(windowMain* w)
                 continue;
             }
             const int value = (row * 7 + i * 13) % 4000;
-            const int length = std::snprintf(readings[i], sizeof readings[i], "%d.%d", value / 100 - 5, value % 10);
+            const int length
+                = std::snprintf(readings[i], sizeof readings[i], "%d.%d", value / 100 - 5, value % 10);
             cells[2 + i] = QByteArrayView(readings[i], length);
         }
         editor.appendRowUtf8(cells, kColumns);
@@ -108,8 +109,8 @@ int main(int argc, char** argv)
     StepTimer timer;
     timer.restart();
     fillEditor(w);
-    std::printf("editor rows:                 %d checked rows in %.3f s (cpu %.3f s)\n", w->lstImport->checkedCount(),
-        timer.wall(), timer.cpu());
+    std::printf("editor rows:                 %d checked rows in %.3f s (cpu %.3f s)\n",
+        w->lstImport->checkedCount(), timer.wall(), timer.cpu());
 
     // ATM: three temperatures, in °C, °F and K.
     w->aVariables[0][1] = QStringLiteral("2");
@@ -127,7 +128,8 @@ int main(int argc, char** argv)
         QString caption;
         const char* kind;
         const char* unit;
-    } protocols[] = { { Lingua::kProtocolATM(), "Temperature", " °C" }, { Lingua::kProtocolRH(), "Percentage", " %" } };
+    } protocols[]
+        = { { Lingua::kProtocolATM(), "Temperature", " °C" }, { Lingua::kProtocolRH(), "Percentage", " %" } };
 
     for (const auto& protocol : protocols) {
         w->sSetMode = QString::fromUtf8(protocol.kind);
@@ -156,14 +158,16 @@ int main(int argc, char** argv)
         const double statistics = timer.wall();
         const double statisticsCpu = timer.cpu();
 
-        std::printf("%-4s records:                %d in %.3f s (cpu %.3f s): the whole assembly, statistics and value list "
+        std::printf("%-4s records:                %d in %.3f s (cpu %.3f s): the whole assembly, statistics "
+                    "and value list "
                     "included; target 1 s\n",
             qPrintable(w->sActiveProtocol), w->lstExport->rowCount(), assembly, assemblyCpu);
         std::printf("     records alone:           %.3f s (cpu %.3f s): the assembly less one getStats\n",
             assembly - readout, assemblyCpu - readoutCpu);
-        std::printf("     statistics + value list: %.3f s (cpu %.3f s): getStats over all records\n", readout, readoutCpu);
-        std::printf("     statistics alone:        %.3f s (cpu %.3f s) over %lld values; target 0.3 s\n", statistics,
-            statisticsCpu, stats ? static_cast<long long>(stats->count) : 0LL);
+        std::printf("     statistics + value list: %.3f s (cpu %.3f s): getStats over all records\n", readout,
+            readoutCpu);
+        std::printf("     statistics alone:        %.3f s (cpu %.3f s) over %lld values; target 0.3 s\n",
+            statistics, statisticsCpu, stats ? static_cast<long long>(stats->count) : 0LL);
         QStringList first;
         for (int c = 3; c <= 7; ++c)
             first << w->lstExport->cell(0, c);

@@ -84,12 +84,15 @@ QList<GraphVariable> graphVariables(QStringView protocol)
             { Lingua::kPressure(), pressure, mbar } };
     } else if (same(protocol, u"DAVSD")) {
         list = { { Lingua::kTemperatureAir(), temperature, celsius } };
-        addNumbered(list, Lingua::kTemperatureSoil(), { " (5 cm)", " (10 cm)", " (50 cm)" }, temperature, celsius);
-        addNumbered(list, Lingua::kSoilMoisture(), { " (10 cm)", " (30 cm)", " (60 cm)", " (90 cm)" }, moisture, none);
+        addNumbered(
+            list, Lingua::kTemperatureSoil(), { " (5 cm)", " (10 cm)", " (50 cm)" }, temperature, celsius);
+        addNumbered(list, Lingua::kSoilMoisture(), { " (10 cm)", " (30 cm)", " (60 cm)", " (90 cm)" },
+            moisture, none);
     } else if (same(protocol, u"DLOG")) {
         addNumbered(list, Lingua::kChannel(), { " (1)", " (2)", " (3)", " (4)" }, temperature, celsius);
     } else if (same(protocol, u"PR")) {
-        list = { { Lingua::kRainAmount(), amount, mm }, { Lingua::kRainfall() + QLatin1String(" (pH)"), pH, none } };
+        list = { { Lingua::kRainAmount(), amount, mm },
+            { Lingua::kRainfall() + QLatin1String(" (pH)"), pH, none } };
     } else if (same(protocol, u"PS")) {
         addNumbered(list, Lingua::kNewSnow(), { " (1)", " (2)", " (3)" }, amount, mm);
         list.append({ Lingua::kDailyLiquidEquivalent(), amount, mm });
@@ -107,7 +110,8 @@ QList<GraphVariable> graphVariables(QStringView protocol)
         addNumbered(list, Lingua::kConductivity(), { " (1)", " (2)", " (3)" }, conductivity, microSiemens);
         list.append({ Lingua::kConductivityStandard(), conductivity, microSiemens });
     } else if (same(protocol, u"SWDO")) {
-        addNumbered(list, Lingua::kDissolvedOxygen(), { " (1)", " (2)", " (3)" }, oxygen, QStringLiteral(" mg/l"));
+        addNumbered(
+            list, Lingua::kDissolvedOxygen(), { " (1)", " (2)", " (3)" }, oxygen, QStringLiteral(" mg/l"));
     } else if (same(protocol, u"SWT")) {
         addNumbered(list, Lingua::kTemperatureWater(), { " (1)", " (2)", " (3)" }, temperature, celsius);
     } else if (same(protocol, u"ST")) {
@@ -411,8 +415,8 @@ QRectF valueBubble(qint64 x, double y, double textWidth, qint64 width, qint64 he
         top = 21;
     else if (top > double(height - 22))
         top = double(height - 22);
-    const double left = double(x + 25) <= double(width - 50) - bubbleWidth ? double(x + 25)
-                                                                            : double(x - 35) - bubbleWidth;
+    const double left
+        = double(x + 25) <= double(width - 50) - bubbleWidth ? double(x + 25) : double(x - 35) - bubbleWidth;
     return QRectF(left, top, bubbleWidth, 19);
 }
 

@@ -5,9 +5,9 @@
 // moves of the mouse handlers, and where the boxes of the markers go. The
 // main window's paint and mouse handlers call these; nothing here draws.
 #include <QByteArrayView>
+#include <QLine>
 #include <QList>
 #include <QPoint>
-#include <QLine>
 #include <QRectF>
 #include <QString>
 #include <QStringView>
@@ -72,7 +72,6 @@ QList<GridLine> gridLines(QStringView kind, QStringView unit, int height);
 
 // ---- Series -----------------------------------------------------------------
 
-
 // The distance in export rows between two plotted rows:
 // max(1, ((100 - detail) / 10) * (rows / screenWidth)). The detail is held
 // to 0..100; a screen width below 1 counts as 1.
@@ -92,9 +91,9 @@ qint64 sampleCount(qint64 rows, double step);
 // right of the canvas when that row has a value.
 struct Series {
     std::vector<QLine> segments; // the strokes to draw, 2 pixels wide
-    std::vector<QPoint> dots;    // single vertices between gaps
-    qint64 samples = 0;          // sampled rows, with or without a value
-    qint64 vertices = 0;         // sampled rows with a value: the data vertices
+    std::vector<QPoint> dots; // single vertices between gaps
+    qint64 samples = 0; // sampled rows, with or without a value
+    qint64 vertices = 0; // sampled rows with a value: the data vertices
 };
 
 // The series of `values` (one per export row, NaN for a row without a value)

@@ -46,14 +46,16 @@ void windowMain::cnvPlot_Paint(QPainter& g)
     // Anti-aliasing: 0 none, 1 shapes, 2 shapes, text and scaled pictures.
     switch (app ? app->vAntiAlias : 1) {
     case 0:
-        g.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform, false);
+        g.setRenderHints(
+            QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform, false);
         break;
     case 1:
         g.setRenderHint(QPainter::Antialiasing, true);
         g.setRenderHints(QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform, false);
         break;
     case 2:
-        g.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform, true);
+        g.setRenderHints(
+            QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform, true);
         break;
     default:
         break;

@@ -23,8 +23,8 @@
 namespace {
 
 constexpr int kStatisticsRows = 15;
-constexpr int kFirstCheckedStatistic = 4;  // Minimum
-constexpr int kLastCheckedStatistic = 10;  // Arithmetic mean
+constexpr int kFirstCheckedStatistic = 4; // Minimum
+constexpr int kLastCheckedStatistic = 10; // Arithmetic mean
 
 // The fewest records worth a thread of their own.
 constexpr qint64 kChunkRows = 16384;
@@ -106,12 +106,10 @@ private:
 
 void windowMain::connectReadoutHandlers()
 {
-    lstValues->cellClick = [this](int row, int column, int x, int y) {
-        return lstValues_CellClick(row, column, x, y);
-    };
-    lstStats->cellClick = [this](int row, int column, int x, int y) {
-        return lstStats_CellClick(row, column, x, y);
-    };
+    lstValues->cellClick
+        = [this](int row, int column, int x, int y) { return lstValues_CellClick(row, column, x, y); };
+    lstStats->cellClick
+        = [this](int row, int column, int x, int y) { return lstStats_CellClick(row, column, x, y); };
     connect(lstValues, &ListBox::change, this, &windowMain::lstValues_Change);
     connect(segSelect, &SegmentedControl::action, this, &windowMain::segSelect_Action);
     lstValues_Open();
@@ -247,7 +245,8 @@ QString windowMain::getValue(double row)
 {
     const qint64 r = truncToInt64(row).value_or(-1);
     const bool inList = r >= 0 && r < lstExport->rowCount();
-    if (const std::optional<QString> suffix = Analysis::unitSuffix(sSetMode, inList ? lstExport->cell(int(r), 7) : QString()))
+    if (const std::optional<QString> suffix
+        = Analysis::unitSuffix(sSetMode, inList ? lstExport->cell(int(r), 7) : QString()))
         sUnitSuffix = *suffix;
     const std::optional<Analysis::ViewedColumn> viewed
         = Analysis::viewedColumn(sActiveProtocol, graphVariablePosition(), sSetMode);

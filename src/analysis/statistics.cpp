@@ -157,7 +157,7 @@ std::optional<ViewedColumn> viewedColumn(QStringView protocol, int position, QSt
         // Cloud cover, obscurations and cloud type stand in columns 4 to 6;
         // the contrail marker "CT" takes column 7, so the four contrail
         // variables stand in columns 8 to 11.
-        static constexpr int coColumns[] = {4, 5, 6, 8, 9, 10, 11};
+        static constexpr int coColumns[] = { 4, 5, 6, 8, 9, 10, 11 };
         if (L < 0 || L >= qint64(std::size(coColumns)))
             return std::nullopt;
         column = coColumns[L];

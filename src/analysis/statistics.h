@@ -11,20 +11,20 @@ namespace Analysis {
 
 // The fifteen statistics, in the order of the statistics list's rows.
 struct Statistics {
-    qint64 count = 0;            // Number
-    double startValue = 0.0;     // Start value: the first value in row order
-    double endValue = 0.0;       // End value: the last value in row order
-    double total = 0.0;          // Sum
-    double minimum = 0.0;        // Minimum
-    double maximum = 0.0;        // Maximum
-    double lowerQuartile = 0.0;  // Lower Quartile: sorted value at ceil(n / 4)
-    double upperQuartile = 0.0;  // Upper Quartile: sorted value at ceil(3n / 4), at most the last
-    double median = 0.0;         // Median
-    double mean = 0.0;           // Arithmetic mean
-    double range = 0.0;          // Range: maximum - minimum
-    double averageDeviation = 0.0;   // mean absolute deviation from the mean
-    double standardDeviation = 0.0;  // population standard deviation (divided by n)
-    double variance = 0.0;           // the square of the standard deviation
+    qint64 count = 0; // Number
+    double startValue = 0.0; // Start value: the first value in row order
+    double endValue = 0.0; // End value: the last value in row order
+    double total = 0.0; // Sum
+    double minimum = 0.0; // Minimum
+    double maximum = 0.0; // Maximum
+    double lowerQuartile = 0.0; // Lower Quartile: sorted value at ceil(n / 4)
+    double upperQuartile = 0.0; // Upper Quartile: sorted value at ceil(3n / 4), at most the last
+    double median = 0.0; // Median
+    double mean = 0.0; // Arithmetic mean
+    double range = 0.0; // Range: maximum - minimum
+    double averageDeviation = 0.0; // mean absolute deviation from the mean
+    double standardDeviation = 0.0; // population standard deviation (divided by n)
+    double variance = 0.0; // the square of the standard deviation
 
     // Interquartile range: upper minus lower quartile.
     double interquartileRange() const { return upperQuartile - lowerQuartile; }

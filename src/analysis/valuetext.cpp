@@ -41,8 +41,8 @@ TimeStampParts splitTimeStamp(QStringView stamp, const QStringList& months)
 
 QString dateLabel(const TimeStampParts& parts)
 {
-    return parts.day + QLatin1String(". ") + parts.month + QLatin1Char(' ') + parts.year
-        + QLatin1String(", ") + parts.hour + QLatin1Char(':') + parts.minute;
+    return parts.day + QLatin1String(". ") + parts.month + QLatin1Char(' ') + parts.year + QLatin1String(", ")
+        + parts.hour + QLatin1Char(':') + parts.minute;
 }
 
 QString getInfo(QStringView stamp, const QStringList& months)
@@ -57,16 +57,16 @@ std::optional<QString> unitSuffix(QStringView kind, QStringView directionText)
         const char16_t* suffix;
     };
     static constexpr KindSuffix table[] = {
-        {u"Amount", u" mm"},
-        {u"Conductivity", u" \u00B5S/cm"},
-        {u"Moisture", u""},
-        {u"Oxygen", u" mg/l"},
-        {u"Percentage", u" %"},
-        {u"pH", u" (pH)"},
-        {u"Pressure", u" mbar"},
-        {u"Rate", u" mm/h"},
-        {u"Speed", u" m/s"},
-        {u"Temperature", u" \u00B0C"},
+        { u"Amount", u" mm" },
+        { u"Conductivity", u" \u00B5S/cm" },
+        { u"Moisture", u"" },
+        { u"Oxygen", u" mg/l" },
+        { u"Percentage", u" %" },
+        { u"pH", u" (pH)" },
+        { u"Pressure", u" mbar" },
+        { u"Rate", u" mm/h" },
+        { u"Speed", u" m/s" },
+        { u"Temperature", u" \u00B0C" },
     };
     if (kind.compare(QStringView(u"Direction"), Qt::CaseInsensitive) == 0)
         return QString::fromUtf16(u"\u00B0 (") + directionText.toString() + QLatin1Char(')');

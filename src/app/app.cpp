@@ -28,7 +28,10 @@ App::~App()
         delete MenuBar;
 }
 
-App* App::instance() { return qobject_cast<App*>(QCoreApplication::instance()); }
+App* App::instance()
+{
+    return qobject_cast<App*>(QCoreApplication::instance());
+}
 
 int App::run(int argc, char* argv[])
 {

@@ -6,8 +6,8 @@
 // knows the key is installed. The language argument is kept so that every
 // constant takes one; every caller passes an empty text, which stands
 // for the user's language, i.e. whatever translators the application installed.
-#include <QString>
 #include <QList>
+#include <QString>
 
 namespace Lingua {
 
@@ -229,11 +229,11 @@ QString kMaximumDetails(const QString& language = QString());
 
 // One row per constant, in the order of the tables of Parts 1.104 to 1.108.
 struct Entry {
-    const char* name;                      // e.g. "kAll"
-    QString (*text)(const QString&);       // the constant itself
-    const char* english;                   // English default, UTF-8
+    const char* name; // e.g. "kAll"
+    QString (*text)(const QString&); // the constant itself
+    const char* english; // English default, UTF-8
 };
-const QList<Entry>& entries();   // every constant, in the order of the tables
+const QList<Entry>& entries(); // every constant, in the order of the tables
 
 // Reads the protocol code back from a caption: the text between the last "("
 // and the following ")"; empty if none. "Soil temperature (ST)" gives "ST".

@@ -8,7 +8,10 @@
 
 namespace {
 
-bool isDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+bool isDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
 
 // Whether a number that is out of range for a double lies below the
 // smallest one rather than above the largest: whether its first nonzero
@@ -94,8 +97,8 @@ qsizetype scanLeadingNumber(QStringView text, double* value)
     for (qsizetype k = mantissaStart; k < i; ++k)
         ascii.append(char(text[k].unicode()));
     double parsed = 0;
-    const auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), parsed,
-                                           std::chars_format::general);
+    const auto [ptr, ec]
+        = std::from_chars(ascii.data(), ascii.data() + ascii.size(), parsed, std::chars_format::general);
     Q_UNUSED(ptr);
     if (ec == std::errc::result_out_of_range) {
         // Too small to tell from 0 is 0; too large for a double is no number.

@@ -50,9 +50,15 @@ QString folder()
     return g_folder;
 }
 
-void setFolder(const QString& path) { g_folder = path; }
+void setFolder(const QString& path)
+{
+    g_folder = path;
+}
 
-int filesRead() { return g_filesRead; }
+int filesRead()
+{
+    return g_filesRead;
+}
 
 QIcon load(const QString& name, bool threeSizes)
 {
@@ -69,11 +75,11 @@ QIcon load(const QString& name, bool threeSizes)
 
 } // namespace Pictures
 
-#define MESOLYN_PICTURE(name, threeSizes)        \
-    QIcon name()                                 \
-    {                                            \
-        static QIcon slot;                       \
-        return cached(slot, #name, threeSizes);  \
+#define MESOLYN_PICTURE(name, threeSizes)                                                                    \
+    QIcon name()                                                                                             \
+    {                                                                                                        \
+        static QIcon slot;                                                                                   \
+        return cached(slot, #name, threeSizes);                                                              \
     }
 
 MESOLYN_PICTURE(icoImport, true)

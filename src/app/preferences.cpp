@@ -199,7 +199,8 @@ namespace Preferences {
 
 QString filePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/NuvekMesolyn");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/NuvekMesolyn");
 }
 
 void apply(const QString& text, PreferenceValues& values)
@@ -224,9 +225,11 @@ QString render(const PreferenceValues& values)
     text += QStringLiteral("Precision") + kSeparator + QString::number(values.detail) + eol;
     text += QStringLiteral("AntiAlias") + kSeparator + QString::number(values.antiAlias) + eol;
     for (int r = 0; r < values.userIDs.rowCount(); ++r)
-        text += QStringLiteral("User-ID") + kSeparator + values.userIDs.cell(r, 0) + kSeparator + values.userIDs.cell(r, 1) + eol;
+        text += QStringLiteral("User-ID") + kSeparator + values.userIDs.cell(r, 0) + kSeparator
+            + values.userIDs.cell(r, 1) + eol;
     for (int r = 0; r < values.siteIDs.rowCount(); ++r)
-        text += QStringLiteral("Site-ID") + kSeparator + values.siteIDs.cell(r, 0) + kSeparator + values.siteIDs.cell(r, 1) + eol;
+        text += QStringLiteral("Site-ID") + kSeparator + values.siteIDs.cell(r, 0) + kSeparator
+            + values.siteIDs.cell(r, 1) + eol;
     return text;
 }
 

@@ -3,11 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QMenu>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPalette>
 #include <QStandardPaths>
@@ -81,8 +81,8 @@ QString openFileName(const QString& caption, const QString& filter)
     return chooseFile(QFileDialog::AcceptOpen, caption, filter, QString(), QString());
 }
 
-QString saveFileName(const QString& caption, const QString& filter, const QString& suggestedName,
-    const QString& defaultSuffix)
+QString saveFileName(
+    const QString& caption, const QString& filter, const QString& suggestedName, const QString& defaultSuffix)
 {
     if (saveFileHook)
         return saveFileHook(caption, filter);

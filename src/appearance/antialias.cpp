@@ -1,7 +1,8 @@
 #include "appearance/antialias.h"
 
 namespace {
-const QPainter::RenderHints kAllLevels = QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
+const QPainter::RenderHints kAllLevels
+    = QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
 }
 
 QPainter::RenderHints antiAliasHints(qint64 level)

@@ -54,22 +54,25 @@ void Anchors::setActualRect(QWidget* child, QRect rect)
 {
     // The inverse of place(): the designed rectangle that yields `rect` at
     // the parent's current size.
-    auto axis = [](int pos, int len, int design, int now, bool lockLow, bool lockHigh, int& outPos, int& outLen) {
-        const int farGap = now - (pos + len);
-        outPos = pos;
-        outLen = len;
-        if (lockLow && lockHigh)
-            outLen = design - farGap - pos;
-        else if (lockHigh)
-            outPos = design - farGap - len;
-    };
+    auto axis
+        = [](int pos, int len, int design, int now, bool lockLow, bool lockHigh, int& outPos, int& outLen) {
+              const int farGap = now - (pos + len);
+              outPos = pos;
+              outLen = len;
+              if (lockLow && lockHigh)
+                  outLen = design - farGap - pos;
+              else if (lockHigh)
+                  outPos = design - farGap - len;
+          };
     for (Item& item : m_items) {
         if (item.widget != child)
             continue;
         int x, w, y, h;
         const QSize now = m_parent->size();
-        axis(rect.x(), rect.width(), m_design.width(), now.width(), item.locks & Left, item.locks & Right, x, w);
-        axis(rect.y(), rect.height(), m_design.height(), now.height(), item.locks & Top, item.locks & Bottom, y, h);
+        axis(rect.x(), rect.width(), m_design.width(), now.width(), item.locks & Left, item.locks & Right, x,
+            w);
+        axis(rect.y(), rect.height(), m_design.height(), now.height(), item.locks & Top, item.locks & Bottom,
+            y, h);
         item.design = QRect(x, y, w, h);
         setGeometryNow(child, rect);
     }
@@ -86,16 +89,17 @@ QRect Anchors::designRect(const QWidget* child) const
 QRect Anchors::place(const Item& item, QSize size) const
 {
     // One axis: position and length for the locks on its two edges.
-    auto axis = [](int pos, int len, int design, int now, bool lockLow, bool lockHigh, int& outPos, int& outLen) {
-        const int farGap = design - (pos + len);
-        outPos = pos;
-        outLen = len;
-        if (lockLow && lockHigh) {
-            outLen = qMax(0, now - pos - farGap);
-        } else if (lockHigh) {
-            outPos = now - farGap - len;
-        }
-    };
+    auto axis
+        = [](int pos, int len, int design, int now, bool lockLow, bool lockHigh, int& outPos, int& outLen) {
+              const int farGap = design - (pos + len);
+              outPos = pos;
+              outLen = len;
+              if (lockLow && lockHigh) {
+                  outLen = qMax(0, now - pos - farGap);
+              } else if (lockHigh) {
+                  outPos = now - farGap - len;
+              }
+          };
     int x, w, y, h;
     const QRect& d = item.design;
     axis(d.x(), d.width(), m_design.width(), size.width(), item.locks & Left, item.locks & Right, x, w);

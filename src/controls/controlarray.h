@@ -9,8 +9,7 @@
 #include <QLabel>
 #include <QtGlobal>
 
-template <class Base>
-class ControlArrayMember : public Base {
+template <class Base> class ControlArrayMember : public Base {
 public:
     // The member's number within its array: an identifier, not a position.
     qint64 Index() const { return m_index; }

@@ -88,7 +88,8 @@ public:
         const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
             : (opt.state & QStyle::State_Active)                                ? QPalette::Normal
                                                                                 : QPalette::Inactive;
-        QColor textColour = opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text);
+        QColor textColour = opt.palette.color(
+            group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text);
         bool textDrawn = false;
         if (m_list->cellTextPaint) {
             painter->save();
@@ -167,7 +168,8 @@ ListBox::ListBox(QWidget* parent)
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
         [this](const QItemSelection& selected, const QItemSelection& deselected) {
             auto touchesRows = [](const QItemSelection& ranges) {
-                return std::any_of(ranges.cbegin(), ranges.cend(), [](const QItemSelectionRange& range) { return range.left() == 0; });
+                return std::any_of(ranges.cbegin(), ranges.cend(),
+                    [](const QItemSelectionRange& range) { return range.left() == 0; });
             };
             if (!m_quietSelection && (touchesRows(selected) || touchesRows(deselected)))
                 emit change();
@@ -360,7 +362,8 @@ void ListBox::setUseFocusRing(bool shown)
 
 void ListBox::setSelectionKind(SelectionKind kind)
 {
-    setSelectionMode(kind == MultipleSelection ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    setSelectionMode(kind == MultipleSelection ? QAbstractItemView::ExtendedSelection
+                                               : QAbstractItemView::SingleSelection);
 }
 
 int ListBox::listIndex() const
@@ -378,7 +381,8 @@ void ListBox::setListIndex(int row)
         selectionModel()->clear();
         return;
     }
-    selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(
+        m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 bool ListBox::isSelected(int row) const
@@ -396,7 +400,8 @@ void ListBox::setSelected(int row, bool selected)
     if (!selected) {
         selectionModel()->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     } else if (selectionMode() == QAbstractItemView::SingleSelection) {
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     } else {
         selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }

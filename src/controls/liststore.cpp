@@ -334,7 +334,7 @@ void ListBoxModel::compactArena(size_t extra)
 void ListBoxModel::arenaAppend(CellRef& ref, QByteArrayView utf8)
 {
     if (utf8.isEmpty()) {
-        ref = CellRef{0, 0};
+        ref = CellRef { 0, 0 };
         return;
     }
     ref.offset = uint32_t(m_arena.size());
@@ -366,7 +366,7 @@ void ListBoxModel::storeCell(size_t index, QByteArrayView utf8)
         return;
     }
     dropCellText(ref);
-    ref = CellRef{0, 0};
+    ref = CellRef { 0, 0 };
     if (size_t(m_arena.size()) + length > kArenaLimit
         || (m_garbage >= kCompactThreshold && m_garbage > size_t(m_arena.size()) / 2))
         compactArena(length);
@@ -592,7 +592,7 @@ int ListBoxModel::appendRowSpans(const TextSpan* cells, int count)
         CellRef* refs = m_cells.data() + base;
         for (int column = 0; column < used; ++column) {
             if (inText(cells[column]))
-                refs[column] = CellRef{cells[column].offset, cells[column].length};
+                refs[column] = CellRef { cells[column].offset, cells[column].length };
         }
         ++m_cellRows;
     }
@@ -1003,7 +1003,7 @@ void ListBoxModel::setCell(int row, int column, const QString& text)
             widenRow(row, column);
         storeCell(size_t(m_rowCells[size_t(row)].first) + size_t(column), utf8);
     }
-    notifyCells(row, row, column, column, {Qt::DisplayRole, Qt::EditRole});
+    notifyCells(row, row, column, column, { Qt::DisplayRole, Qt::EditRole });
 }
 
 bool ListBoxModel::cellCheck(int row, int column) const
@@ -1031,7 +1031,7 @@ void ListBoxModel::setCellCheck(int row, int column, bool checked)
     } else {
         m_cellChecks.remove(cellKey(row, column));
     }
-    notifyCells(row, row, column, column, {Qt::CheckStateRole});
+    notifyCells(row, row, column, column, { Qt::CheckStateRole });
 }
 
 void ListBoxModel::setAllChecks(bool checked)
@@ -1041,7 +1041,7 @@ void ListBoxModel::setAllChecks(bool checked)
     else
         std::fill(m_checks.begin(), m_checks.end(), uint8_t(0));
     m_checkedCount = checked ? m_rows : 0;
-    notifyCells(0, m_rows - 1, 0, 0, {Qt::CheckStateRole});
+    notifyCells(0, m_rows - 1, 0, 0, { Qt::CheckStateRole });
 }
 
 int ListBoxModel::checkedCount() const
@@ -1147,7 +1147,8 @@ size_t ListBoxModel::memoryBytes() const
     return bytes;
 }
 
-void ListBoxModel::notifyCells(int firstRow, int lastRow, int firstColumn, int lastColumn, const QList<int>& roles)
+void ListBoxModel::notifyCells(
+    int firstRow, int lastRow, int firstColumn, int lastColumn, const QList<int>& roles)
 {
     // Rows still pending in a bulk fill are not known to the views yet.
     lastRow = std::min(lastRow, visibleRows() - 1);
@@ -1178,4 +1179,3 @@ void ListBoxModel::dropColumnKeys(QHash<quint64, uint8_t>& hash, int firstColumn
 {
     hash.removeIf([firstColumn](const auto& entry) { return int(uint32_t(entry.key())) >= firstColumn; });
 }
-

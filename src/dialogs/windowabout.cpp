@@ -22,8 +22,7 @@ const char* const kDesignRect = "designRect";
 const QString kLineBreak = QStringLiteral("\r\n");
 
 // A control on a page of the tab panel, designed in window coordinates.
-template <class W>
-W* makeOnPage(const char* name, QWidget* page, const QRect& windowRect)
+template <class W> W* makeOnPage(const char* name, QWidget* page, const QRect& windowRect)
 {
     auto* w = new W(page);
     w->setObjectName(QString::fromLatin1(name));
@@ -113,7 +112,8 @@ QString windowAbout::creditsText()
 QString windowAbout::copyrightText()
 {
     return QStringLiteral("Developed by the Mesolyn project") + kLineBreak
-        + QStringLiteral("\u00a9 2018-2020 the Mesolyn project") + kLineBreak + QStringLiteral("All rights reserved.");
+        + QStringLiteral("\u00a9 2018-2020 the Mesolyn project") + kLineBreak
+        + QStringLiteral("All rights reserved.");
 }
 
 QString windowAbout::programmeAddress()
@@ -156,7 +156,8 @@ void windowAbout::_CreateControls0()
     QWidget* info = TabPanel1->widget(0);
     QWidget* translations = TabPanel1->widget(1);
 
-    TextAreaTranslations = makeOnPage<QPlainTextEdit>("TextAreaTranslations", translations, QRect(40, 214, 360, 216));
+    TextAreaTranslations
+        = makeOnPage<QPlainTextEdit>("TextAreaTranslations", translations, QRect(40, 214, 360, 216));
     TextAreaTranslations->setEnabled(false);
     TextAreaTranslations->setReadOnly(true);
     TextAreaTranslations->setPlainText(creditsText());
@@ -233,7 +234,8 @@ void windowAbout::placePage(QWidget* page)
 bool windowAbout::eventFilter(QObject* watched, QEvent* event)
 {
     if (TabPanel1 && watched->parent() && watched->parent()->parent() == TabPanel1
-        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize
+            || event->type() == QEvent::Show)) {
         placePage(static_cast<QWidget*>(watched));
     } else if (TextAreaTranslations && watched == TextAreaTranslations && event->type() == QEvent::KeyPress) {
         return TextAreaTranslations_KeyDown(TextAreaTranslations, static_cast<QKeyEvent*>(event));
@@ -285,7 +287,8 @@ void windowAbout::labelVersion_Open(QLabel* label)
     // Without an application object the label keeps its designed "Version".
     if (!App::instance())
         return;
-    label->setText(versionText(App::MajorVersion, App::MinorVersion, App::BugVersion, App::NonReleaseVersion));
+    label->setText(
+        versionText(App::MajorVersion, App::MinorVersion, App::BugVersion, App::NonReleaseVersion));
 }
 
 void windowAbout::PushButton3_Action(QPushButton*)

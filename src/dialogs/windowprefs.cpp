@@ -142,7 +142,8 @@ void windowPrefs::_CreateControls0()
         button->setGeometry(inGroup(m.rect));
         button->setChecked(false);
         m_antiAlias[m.index] = button;
-        connect(button, &QRadioButton::clicked, this, [this, button] { radiobuttonAntiAlias_Action(button); });
+        connect(
+            button, &QRadioButton::clicked, this, [this, button] { radiobuttonAntiAlias_Action(button); });
         if (m.index == 1) {
             // The separator is made between "Default" and "Off".
             Separator1 = new QFrame(GroupBox1);

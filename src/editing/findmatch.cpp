@@ -38,11 +38,10 @@ enum class PlainRead { Number, NoNumber, Unsure };
 // general scan. A text that stops being a plain decimal anywhere but at an
 // exponent is no number for leadingNumber() either (its number would end
 // there too). Longer numbers and exponents are left to it (Unsure).
-template <class Char>
-PlainRead readPlainDecimal(const Char* text, qsizetype n, double* value)
+template <class Char> PlainRead readPlainDecimal(const Char* text, qsizetype n, double* value)
 {
-    static constexpr double kPowers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,
-        1e13, 1e14, 1e15 };
+    static constexpr double kPowers[]
+        = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
     qsizetype i = 0;
     while (i < n && (text[i] == ' ' || text[i] == '\t'))
         ++i;

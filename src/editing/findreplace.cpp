@@ -185,7 +185,8 @@ void windowMain::lstMatches_Change()
         lstImport->setScrollPosition(clampToInt(row));
         lstImport->setScrollPositionX(clampToInt(column * lstImport->columnWidth(1) - kScrollLead));
     }
-    btnReplace->setEnabled(selected >= 0 && lstMatches->selectedCount() > 0 && !cmbReplace->currentText().isEmpty());
+    btnReplace->setEnabled(
+        selected >= 0 && lstMatches->selectedCount() > 0 && !cmbReplace->currentText().isEmpty());
 }
 
 std::optional<windowMain::CellReplacement> windowMain::matchReplacement(
@@ -293,7 +294,8 @@ void windowMain::btnReplaceAll_Action()
         }
     }
     if (bottom >= 0)
-        emit editor->dataChanged(editor->index(top, left), editor->index(bottom, right), { Qt::DisplayRole, Qt::EditRole });
+        emit editor->dataChanged(
+            editor->index(top, left), editor->index(bottom, right), { Qt::DisplayRole, Qt::EditRole });
     btnReplaceAll->setEnabled(false);
     findString(cmbFind->currentText());
 }

@@ -11,7 +11,8 @@ namespace {
 // removed highlight shows at once even when nothing else in the list changes.
 void repaintCell(ListBox* list, qint64 row, qint64 column)
 {
-    if (row < 0 || column < 1 || row > std::numeric_limits<int>::max() || column > std::numeric_limits<int>::max())
+    if (row < 0 || column < 1 || row > std::numeric_limits<int>::max()
+        || column > std::numeric_limits<int>::max())
         return;
     const QRect rect = list->cellRect(int(row), int(column));
     if (rect.isValid())

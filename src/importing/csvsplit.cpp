@@ -3,8 +3,8 @@
 
 #include <QFile>
 #include <QStringDecoder>
-#include <cstring>
 #include <bit>
+#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -87,8 +87,8 @@ inline BlockMasks blockMasks(char* p, char delimiter, bool replaceCommas)
             }
         }
         const auto dm = quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(x, d)));
-        const auto lm = quint32(_mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr))));
+        const auto lm
+            = quint32(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr))));
         m.delimiters |= quint64(dm) << (16 * i);
         m.lineEnds |= quint64(lm) << (16 * i);
     }
@@ -102,7 +102,7 @@ inline BlockMasks blockMasks(char* p, char delimiter, bool replaceCommas)
 #endif
 
 // Calls f(offset, masks) for each block of [begin, end), offsets from begin.
-template<typename F>
+template <typename F>
 inline void forEachBlock(char* begin, char* end, char delimiter, bool replaceCommas, F&& f)
 {
     qsizetype offset = 0;
@@ -137,7 +137,7 @@ QByteArray latin1ToUtf8(const QByteArray& bytes)
 CsvEncoding toUtf8(QByteArray& bytes, qsizetype* textStart)
 {
     *textStart = 0;
-    if (startsWith(bytes, {0xEF, 0xBB, 0xBF})) {
+    if (startsWith(bytes, { 0xEF, 0xBB, 0xBF })) {
         *textStart = 3;
         if (QByteArrayView(bytes).sliced(3).isValidUtf8())
             return CsvEncoding::Utf8;
@@ -145,7 +145,7 @@ CsvEncoding toUtf8(QByteArray& bytes, qsizetype* textStart)
         bytes = latin1ToUtf8(bytes.sliced(3));
         return CsvEncoding::Latin1;
     }
-    if (startsWith(bytes, {0xFF, 0xFE}) || startsWith(bytes, {0xFE, 0xFF})) {
+    if (startsWith(bytes, { 0xFF, 0xFE }) || startsWith(bytes, { 0xFE, 0xFF })) {
         // The decoder reads the byte-order mark and drops it.
         QStringDecoder decoder(QStringDecoder::Utf16);
         bytes = QString(decoder(bytes)).toUtf8();
@@ -172,8 +172,8 @@ QByteArrayView CsvTable::field(qsizetype row, qsizetype index) const
         return {};
     const qsizetype start = fieldStart[first + index];
     // A field ends at the delimiter before the next field, or at the line end.
-    const qsizetype end = index + 1 < count ? qsizetype(fieldStart[first + index + 1]) - 1
-                                            : qsizetype(rowEnd[row]);
+    const qsizetype end
+        = index + 1 < count ? qsizetype(fieldStart[first + index + 1]) - 1 : qsizetype(rowEnd[row]);
     return QByteArrayView(text.constData() + start, end - start);
 }
 

@@ -11,14 +11,14 @@
 
 enum class CsvError {
     None,
-    OutOfBounds,  // a non-empty line with fewer fields than the lines before it
+    OutOfBounds, // a non-empty line with fewer fields than the lines before it
     NotSupported, // the file cannot be opened or read, or is too large to index
 };
 
 // How the file's bytes were understood.
 enum class CsvEncoding {
-    Utf8,   // UTF-8 (with or without a byte-order mark), ASCII included
-    Utf16,  // UTF-16 with a byte-order mark, turned into UTF-8
+    Utf8, // UTF-8 (with or without a byte-order mark), ASCII included
+    Utf16, // UTF-16 with a byte-order mark, turned into UTF-8
     Latin1, // not valid UTF-8: read as Latin-1 and turned into UTF-8
 };
 

@@ -75,7 +75,7 @@ Civil civilFromDays(qint64 days)
     const qint64 mp = (5 * dayOfYear + 2) / 153;
     const qint64 day = dayOfYear - (153 * mp + 2) / 5 + 1;
     const qint64 month = mp < 10 ? mp + 3 : mp - 9;
-    return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
+    return { yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day };
 }
 
 struct DateFields {
@@ -192,13 +192,13 @@ QString parseDate(QStringView cell, int formatIndex, double offsetHours)
     const qint64 minuteOfDay = utc - days * 1440;
     const Civil date = civilFromDays(days);
     return QString::number(date.year) + twoDigits(date.month) + twoDigits(date.day)
-         + twoDigits(minuteOfDay / 60) + twoDigits(minuteOfDay % 60);
+        + twoDigits(minuteOfDay / 60) + twoDigits(minuteOfDay % 60);
 }
 
 qint64 checkYear(QStringView yearText)
 {
-    static const QString prefixes[] = {QStringLiteral("200"), QStringLiteral("20"), QStringLiteral("2"),
-                                       QString()};
+    static const QString prefixes[]
+        = { QStringLiteral("200"), QStringLiteral("20"), QStringLiteral("2"), QString() };
     const qsizetype n = yearText.size();
     if (n < 1 || n > 4)
         return 0;

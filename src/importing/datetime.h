@@ -10,19 +10,22 @@
 // The date/time formats in the order of the format menu. Preset files store
 // the position, so the order is part of that file format.
 enum class DateFormat : int {
-    YearMonthDayDot = 0,   // "Year.Month.Day hour:minute"
-    DayMonthYearDot = 1,   // "Day.Month.Year hour:minute"
-    YearMonthDayDash = 2,  // "Year-Month-Day hour:minute"
-    DayMonthYearDash = 3,  // "Day-Month-Year hour:minute"
+    YearMonthDayDot = 0, // "Year.Month.Day hour:minute"
+    DayMonthYearDot = 1, // "Day.Month.Year hour:minute"
+    YearMonthDayDash = 2, // "Year-Month-Day hour:minute"
+    DayMonthYearDash = 3, // "Day-Month-Year hour:minute"
     YearMonthDaySlash = 4, // "Year/Month/Day hour:minute"
     DayMonthYearSlash = 5, // "Day/Month/Year hour:minute"
-    YYYYMMDDhhmm = 6,      // fixed character positions
-    DDMMYYYYhhmm = 7,      // fixed character positions
+    YYYYMMDDhhmm = 6, // fixed character positions
+    DDMMYYYYhhmm = 7, // fixed character positions
 };
 inline constexpr int kDateFormatCount = 8;
 
 // The stamp of a cell that names no usable date: the missing-value marker.
-inline QString missingStamp() { return QStringLiteral("X"); }
+inline QString missingStamp()
+{
+    return QStringLiteral("X");
+}
 
 // The hours of a UTC offset text such as "0", "+1", "-9.5" or "+5.75" (the
 // number at its start); "+5:30" is read as hours and minutes, 5.5.

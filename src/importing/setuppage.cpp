@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // The whole text, blanks around it aside, is one number.
 bool isNumericText(const QString& text, double* value)
 {

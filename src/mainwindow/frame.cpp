@@ -33,9 +33,8 @@ void windowMain::Event_MouseDrag(int, int y)
     const int top = y - 15;
     // The controls are anchored to the window: move their designed places so
     // the next resize keeps the splitter where the user put it.
-    auto move = [this](QWidget* w, int newTop, int newHeight) {
-        setControlTopAndHeight(w, newTop, newHeight);
-    };
+    auto move
+        = [this](QWidget* w, int newTop, int newHeight) { setControlTopAndHeight(w, newTop, newHeight); };
     move(sepSlider, top, sepSlider->height());
     QLabel* heading = lblCategory(7);
     move(heading, top + 24, heading->height());

@@ -17,9 +17,9 @@
 #include "controls/listbox.h"
 #include "controls/pagepanel.h"
 #include "controls/segmentedcontrol.h"
-#include "mainwindow/toolbar.h"
 #include "editing/findmatch.h"
 #include "importing/setupitems.h"
+#include "mainwindow/toolbar.h"
 #include "mainwindow/windowmain.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -120,8 +120,7 @@ public:
 
     // A plain control of class C under `name`, at `place`. Extra arguments
     // go to C's constructor before the parent.
-    template <class C, class... Args>
-    C* add(const char* name, const Place& place, Args&&... args)
+    template <class C, class... Args> C* add(const char* name, const Place& place, Args&&... args)
     {
         auto* control = new C(std::forward<Args>(args)..., hostOf(place));
         control->setObjectName(QString::fromLatin1(name));
@@ -140,7 +139,10 @@ public:
         anchor(member, place);
         return member;
     }
-    lblUIMember* lblUI(int index, const Place& place) { return addMember<lblUIMember>("lblUI", index, w->m_lblUI, place); }
+    lblUIMember* lblUI(int index, const Place& place)
+    {
+        return addMember<lblUIMember>("lblUI", index, w->m_lblUI, place);
+    }
     lblCategoryMember* lblCategory(int index, const Place& place)
     {
         return addMember<lblCategoryMember>("lblCategory", index, w->m_lblCategory, place);
@@ -185,7 +187,8 @@ private:
             return;
         }
         const QRect panelRect = contentRectOf(place.panel);
-        Anchors::on(hostOf(place), panelRect.size())->add(control, place.rect.translated(-panelRect.topLeft()), place.locks);
+        Anchors::on(hostOf(place), panelRect.size())
+            ->add(control, place.rect.translated(-panelRect.topLeft()), place.locks);
     }
 
     static void collectTabChain(QWidget* host, QList<QWidget*>& chain)
@@ -247,7 +250,8 @@ void windowMain::_CreateControls0()
     addToolBar(tlbMain);
 
     // The views: page 0 Editor, 1 Graph, 2 Preview.
-    pnlMode = make.add<PagePanel>("pnlMode", { nullptr, 0, { 0, -1, 744, 670 }, L | T | R | B, 12 }, QStringLiteral("pnlMode"), 3);
+    pnlMode = make.add<PagePanel>(
+        "pnlMode", { nullptr, 0, { 0, -1, 744, 670 }, L | T | R | B, 12 }, QStringLiteral("pnlMode"), 3);
 
     lstExport = make.add<ListBox>("lstExport", { pnlMode, 2, { 0, -1, 744, 670 }, L | T | R | B, 3 });
     makeList(lstExport, { 16, QString(), false, 25, false, true, false, false });
@@ -261,7 +265,8 @@ void windowMain::_CreateControls0()
     makeList(lstImport, { 0, QString(), false, 25, false, true, true, true });
 
     // The sidebar: page 0 empty (no data), 1 Setup, 2 Tools.
-    pnlSidebar = make.add<PagePanel>("pnlSidebar", { pnlMode, 0, { 314, 35, 430, 634 }, T | R | B, 4 }, QStringLiteral("pnlSidebar"), 3);
+    pnlSidebar = make.add<PagePanel>(
+        "pnlSidebar", { pnlMode, 0, { 314, 35, 430, 634 }, T | R | B, 4 }, QStringLiteral("pnlSidebar"), 3);
 
     lstMatches = make.add<ListBox>("lstMatches", { pnlSidebar, 2, { 334, 306, 390, 311 }, T | R | B, 31 });
     // Column 0 the matched text; columns 1 and 2 the editor row and column, unseen.
@@ -272,7 +277,8 @@ void windowMain::_CreateControls0()
     btnReplace->setAutoDefault(false);
     btnReplace->setEnabled(false);
 
-    btnReplaceAll = make.add<QPushButton>("btnReplaceAll", { pnlSidebar, 2, { 534, 629, 190, 20 }, R | B, 33 });
+    btnReplaceAll
+        = make.add<QPushButton>("btnReplaceAll", { pnlSidebar, 2, { 534, 629, 190, 20 }, R | B, 33 });
     btnReplaceAll->setText(Lingua::kReplaceAll());
     btnReplaceAll->setAutoDefault(false);
     btnReplaceAll->setEnabled(false);
@@ -280,7 +286,8 @@ void windowMain::_CreateControls0()
     // Setup page, protocol section: the catalogue rows in "Variable",
     // "Column" and "Attribute", then the context key and the catalogue index
     // in two columns of no width.
-    lstVariables = make.add<ListBox>("lstVariables", { pnlSidebar, 1, { 334, 338, 390, 311 }, T | R | B, 29 });
+    lstVariables
+        = make.add<ListBox>("lstVariables", { pnlSidebar, 1, { 334, 338, 390, 311 }, T | R | B, 29 });
     makeList(lstVariables, { 5, QStringLiteral("60%, 20%, 20%"), true, 30, true, false, true, false });
     lstVariables->setHeading(0, Lingua::kVariable());
     lstVariables->setHeading(1, Lingua::kColumn());
@@ -299,10 +306,12 @@ void windowMain::_CreateControls0()
     makeComboBox(cmbUser);
     cmbSite = make.add<QComboBox>("cmbSite", { pnlSidebar, 1, { 467, 101, 257, 20 }, T | R, 37 });
     makeComboBox(cmbSite);
-    makeHeading(make.lblCategory(0, { pnlSidebar, 1, { 334, 41, 121, 20 }, L | T, 38 }), QStringLiteral("ID"), false);
+    makeHeading(
+        make.lblCategory(0, { pnlSidebar, 1, { 334, 41, 121, 20 }, L | T, 38 }), QStringLiteral("ID"), false);
 
     // Setup page, date and time section.
-    makeHeading(make.lblCategory(1, { pnlSidebar, 1, { 334, 141, 121, 20 }, L | T, 39 }), Lingua::kTimeStamp(), false);
+    makeHeading(make.lblCategory(1, { pnlSidebar, 1, { 334, 141, 121, 20 }, L | T, 39 }),
+        Lingua::kTimeStamp(), false);
     cmbColumn = make.add<QComboBox>("cmbColumn", { pnlSidebar, 1, { 467, 170, 257, 22 }, T | R, 40 });
     makeComboBox(cmbColumn);
     makeCaption(make.lblUI(6, { pnlSidebar, 1, { 334, 171, 121, 20 }, L | T, 41 }), Lingua::kColumn());
@@ -319,10 +328,12 @@ void windowMain::_CreateControls0()
     makeCaption(make.lblUI(5, { pnlSidebar, 1, { 334, 231, 121, 20 }, T | R, 45 }), Lingua::kDateFormat());
 
     make.sepSidebar(1, { pnlSidebar, 1, { 334, 264, 390, 4 }, L | T, 46 });
-    makeHeading(make.lblCategory(2, { pnlSidebar, 1, { 334, 274, 121, 20 }, L | T, 47 }), Lingua::kProtocol(), false);
+    makeHeading(
+        make.lblCategory(2, { pnlSidebar, 1, { 334, 274, 121, 20 }, L | T, 47 }), Lingua::kProtocol(), false);
 
     // Tools page, find and replace section.
-    makeHeading(make.lblCategory(3, { pnlSidebar, 2, { 334, 41, 239, 20 }, T | R, 34 }), Lingua::kFindReplace(), false);
+    makeHeading(make.lblCategory(3, { pnlSidebar, 2, { 334, 41, 239, 20 }, T | R, 34 }),
+        Lingua::kFindReplace(), false);
     makeCaption(make.lblUI(9, { pnlSidebar, 2, { 334, 71, 121, 20 }, T | R, 35 }), Lingua::kFind());
     makeCaption(make.lblUI(10, { pnlSidebar, 2, { 334, 101, 121, 20 }, T | R, 36 }), Lingua::kReplace());
     cmbFind = make.add<QComboBox>("cmbFind", { pnlSidebar, 2, { 467, 71, 257, 20 }, T | R, 37 });
@@ -345,7 +356,8 @@ void windowMain::_CreateControls1()
 
     // Tools page, filter section.
     make.sepSidebar(2, { pnlSidebar, 2, { 334, 161, 390, 4 }, T | R, 42 });
-    makeHeading(make.lblCategory(4, { pnlSidebar, 2, { 334, 172, 121, 20 }, T | R, 43 }), Lingua::kFilter(), false);
+    makeHeading(
+        make.lblCategory(4, { pnlSidebar, 2, { 334, 172, 121, 20 }, T | R, 43 }), Lingua::kFilter(), false);
     makeCaption(make.lblUI(18, { pnlSidebar, 2, { 334, 201, 121, 20 }, T | R, 44 }), Lingua::kColumn());
     makeCaption(make.lblUI(12, { pnlSidebar, 2, { 334, 231, 121, 20 }, T | R, 45 }), Lingua::kCell());
     // "All" and the editor's column headings arrive with the data.
@@ -355,7 +367,8 @@ void windowMain::_CreateControls1()
     popOperator = make.add<QComboBox>("popOperator", { pnlSidebar, 2, { 467, 232, 257, 20 }, T | R, 47 });
     makePopupMenu(popOperator, Editing::findOperatorTexts(), 0);
     make.sepSidebar(3, { pnlSidebar, 2, { 334, 264, 390, 4 }, T | R, 48 });
-    makeHeading(make.lblCategory(5, { pnlSidebar, 2, { 334, 274, 121, 20 }, T | R, 49 }), Lingua::kMatches(), false);
+    makeHeading(
+        make.lblCategory(5, { pnlSidebar, 2, { 334, 274, 121, 20 }, T | R, 49 }), Lingua::kMatches(), false);
 
     // The switch between the sidebar's Setup and Tools pages, above the
     // sidebar; disabled with neither half chosen until a file is imported.
@@ -373,23 +386,26 @@ void windowMain::_CreateControls1()
 
     sepSlider = make.add<SplitterBar>("sepSlider", { pnlMode, 1, { 334, 421, 390, 30 }, T | R, 11 });
 
-    makeHeading(make.lblCategory(6, { pnlMode, 1, { 334, 10, 204, 20 }, T | R, 13 }), Lingua::kStatistics(), false);
+    makeHeading(
+        make.lblCategory(6, { pnlMode, 1, { 334, 10, 204, 20 }, T | R, 13 }), Lingua::kStatistics(), false);
     // This heading overlaps the splitter's band, which shows through it.
-    makeHeading(make.lblCategory(7, { pnlMode, 1, { 334, 446, 204, 20 }, T | R, 12 }), Lingua::kMeasurement(), true);
+    makeHeading(
+        make.lblCategory(7, { pnlMode, 1, { 334, 446, 204, 20 }, T | R, 12 }), Lingua::kMeasurement(), true);
 
     // Fifteen fixed rows: column 1 names the statistic, column 2 takes its
     // value, column 0 of rows 4 to 10 the box that draws it in the graph.
     lstStats = make.add<ListBox>("lstStats", { pnlMode, 1, { 334, 42, 390, 377 }, T | R, 14 });
     makeList(lstStats, { 3, QStringLiteral("25, 200"), false, 25, true, false, true, false });
     lstStats->setUseFocusRing(false);
-    for (const QString& label : { Lingua::kNumber(), Lingua::kStartValue(), Lingua::kEndValue(), Lingua::kSum(),
-             Lingua::kMinimum(), Lingua::kMaximum(), Lingua::kLowerQuartile(), Lingua::kUpperQuartile(),
-             Lingua::kIQR(), Lingua::kMedian(), Lingua::kMean(), Lingua::kRange(), Lingua::kAverageDeviation(),
-             Lingua::kStandardDeviation(), Lingua::kVariance() })
+    for (const QString& label : { Lingua::kNumber(), Lingua::kStartValue(), Lingua::kEndValue(),
+             Lingua::kSum(), Lingua::kMinimum(), Lingua::kMaximum(), Lingua::kLowerQuartile(),
+             Lingua::kUpperQuartile(), Lingua::kIQR(), Lingua::kMedian(), Lingua::kMean(), Lingua::kRange(),
+             Lingua::kAverageDeviation(), Lingua::kStandardDeviation(), Lingua::kVariance() })
         lstStats->addRow({ QString(), label, QString() });
 
     // The context bar at the bottom left: the same page as the views.
-    pnlContext = make.add<PagePanel>("pnlContext", { nullptr, 0, { 0, 671, 515, 33 }, L | B, 22 }, QStringLiteral("pnlContext"), 3);
+    pnlContext = make.add<PagePanel>(
+        "pnlContext", { nullptr, 0, { 0, 671, 515, 33 }, L | B, 22 }, QStringLiteral("pnlContext"), 3);
     pnlContext->setAutoFillBackground(true);
 
     // Cursor mode (segment 0, chosen) and section mode (segment 1).
@@ -409,7 +425,8 @@ void windowMain::_CreateControls1()
     makePopupMenu(popView);
     popView->setEnabled(false);
 
-    chkMaximumDetails = make.add<QCheckBox>("chkMaximumDetails", { pnlContext, 1, { 329, 676, 183, 20 }, L | B, 5 });
+    chkMaximumDetails
+        = make.add<QCheckBox>("chkMaximumDetails", { pnlContext, 1, { 329, 676, 183, 20 }, L | B, 5 });
     chkMaximumDetails->setText(Lingua::kMaximumDetails());
     chkMaximumDetails->setChecked(false);
     chkMaximumDetails->setEnabled(false);
@@ -420,7 +437,8 @@ void windowMain::_CreateControls1()
     // than that loses its middle.
     chkMaximumDetails->ensurePolished();
     const int statusLeft = 329 + chkMaximumDetails->sizeHint().width() + 8;
-    lblStatus = make.add<ElidingLabel>("lblStatus", { nullptr, 0, { statusLeft, 675, 733 - statusLeft, 20 }, L | R | B, 23 });
+    lblStatus = make.add<ElidingLabel>(
+        "lblStatus", { nullptr, 0, { statusLeft, 675, 733 - statusLeft, 20 }, L | R | B, 23 });
     lblStatus->setText(QStringLiteral("Untitled"));
     lblStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblStatus->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -47,8 +47,8 @@ QMenu* MainMenuBar::appendMenu(QMenu* parent, const char* name, const QString& t
     return menu;
 }
 
-QAction* MainMenuBar::appendItem(QMenu* parent, const char* name, const QString& text, bool autoEnable,
-    const char* shortcut)
+QAction* MainMenuBar::appendItem(
+    QMenu* parent, const char* name, const QString& text, bool autoEnable, const char* shortcut)
 {
     auto* action = new QAction(text, parent);
     action->setObjectName(QString::fromLatin1(name));

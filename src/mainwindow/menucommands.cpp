@@ -196,8 +196,11 @@ QAction* windowMain::menuItem(const QString& name) const
     return bar ? bar->item(name) : nullptr;
 }
 
-#define MESOLYN_MENU_ITEM(name) \
-    QAction* windowMain::name() const { return menuItem(QStringLiteral(#name)); }
+#define MESOLYN_MENU_ITEM(name)                                                                              \
+    QAction* windowMain::name() const                                                                        \
+    {                                                                                                        \
+        return menuItem(QStringLiteral(#name));                                                              \
+    }
 MESOLYN_MENU_ITEM(MenuView)
 MESOLYN_MENU_ITEM(MenuViewData)
 MESOLYN_MENU_ITEM(MenuViewGraph)
@@ -283,11 +286,10 @@ void windowMain::AddMenuHandlers()
         connect(store, &QAbstractItemModel::modelReset, this, &windowMain::Event_EnableMenuItems);
         connect(store, &QAbstractItemModel::layoutChanged, this, &windowMain::Event_EnableMenuItems);
     }
-    connect(lstExport->store(), &QAbstractItemModel::dataChanged, this,
-        [this](const QModelIndex& topLeft) {
-            if (topLeft.row() == 0 && topLeft.column() == 0)
-                Event_EnableMenuItems();
-        });
+    connect(lstExport->store(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft) {
+        if (topLeft.row() == 0 && topLeft.column() == 0)
+            Event_EnableMenuItems();
+    });
     // The View items depend on the editor rows' checks as well.
     connect(lstImport->store(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft) {
         if (topLeft.column() == 0)

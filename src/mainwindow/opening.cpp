@@ -2,19 +2,20 @@
 // tables, the user and site rows, the icons, and the maximised window.
 #include "app/app.h"
 #include "app/lingua.h"
+#include "controls/listbox.h"
 #include "mainwindow/idcombos.h"
 #include "mainwindow/windowmain.h"
 #include <QComboBox>
 #include <QLabel>
-#include "controls/listbox.h"
 
 void windowMain::Event_Open()
 {
     sActiveProtocolText = Lingua::kNoProtocol();
     lblStatus->setText(sActiveProtocolText + Lingua::kNoEntries());
-    aWind = QStringList { Lingua::kDirN(), Lingua::kDirNNE(), Lingua::kDirNE(), Lingua::kDirENE(), Lingua::kDirE(),
-        Lingua::kDirESE(), Lingua::kDirSE(), Lingua::kDirSSE(), Lingua::kDirS(), Lingua::kDirSSW(), Lingua::kDirSW(),
-        Lingua::kDirWSW(), Lingua::kDirW(), Lingua::kDirWNW(), Lingua::kDirNW(), Lingua::kDirNNW(), Lingua::kDirN() };
+    aWind = QStringList { Lingua::kDirN(), Lingua::kDirNNE(), Lingua::kDirNE(), Lingua::kDirENE(),
+        Lingua::kDirE(), Lingua::kDirESE(), Lingua::kDirSE(), Lingua::kDirSSE(), Lingua::kDirS(),
+        Lingua::kDirSSW(), Lingua::kDirSW(), Lingua::kDirWSW(), Lingua::kDirW(), Lingua::kDirWNW(),
+        Lingua::kDirNW(), Lingua::kDirNNW(), Lingua::kDirN() };
     aMonth = QStringList { Lingua::kMonthJanuary(), Lingua::kMonthFebruary(), Lingua::kMonthMarch(),
         Lingua::kMonthApril(), Lingua::kMonthMay(), Lingua::kMonthJune(), Lingua::kMonthJuly(),
         Lingua::kMonthAugust(), Lingua::kMonthSeptember(), Lingua::kMonthOctober(), Lingua::kMonthNovember(),

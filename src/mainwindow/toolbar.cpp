@@ -59,10 +59,14 @@ toolbarWindowMain::toolbarWindowMain(QWidget* parent)
     buttonSend = makeButton(this, "buttonSend", Kind::DropDown, Lingua::kSend(), icoSend(), false);
     ToolItem2 = makeSpace(this, "ToolItem2");
     ToolItem1 = makeSeparator(this, "ToolItem1");
-    buttonAtmosphere = makeButton(this, "buttonAtmosphere", Kind::DropDown, Lingua::kAtmosphere(), icoAtmosphere(), false);
-    buttonBiosphere = makeButton(this, "buttonBiosphere", Kind::DropDown, Lingua::kBiosphere(), icoBiosphere(), false);
-    buttonHydrosphere = makeButton(this, "buttonHydrosphere", Kind::DropDown, Lingua::kHydrosphere(), icoHydrosphere(), false);
-    buttonPedosphere = makeButton(this, "buttonPedosphere", Kind::DropDown, Lingua::kPedosphere(), icoPedosphere(), false);
+    buttonAtmosphere
+        = makeButton(this, "buttonAtmosphere", Kind::DropDown, Lingua::kAtmosphere(), icoAtmosphere(), false);
+    buttonBiosphere
+        = makeButton(this, "buttonBiosphere", Kind::DropDown, Lingua::kBiosphere(), icoBiosphere(), false);
+    buttonHydrosphere = makeButton(
+        this, "buttonHydrosphere", Kind::DropDown, Lingua::kHydrosphere(), icoHydrosphere(), false);
+    buttonPedosphere
+        = makeButton(this, "buttonPedosphere", Kind::DropDown, Lingua::kPedosphere(), icoPedosphere(), false);
     ToolItem10 = makeSpace(this, "ToolItem10");
     ToolItem3 = makeSeparator(this, "ToolItem3");
     buttonEdit = makeButton(this, "buttonEdit", Kind::Toggle, Lingua::kEditor(), icoEdit(), false);

@@ -69,9 +69,8 @@ void toUtf8(const QString& text, QByteArray& out)
 
 void windowMain::connectRecordHandlers()
 {
-    lstExport->cellClick = [this](int row, int column, int x, int y) {
-        return lstExport_CellClick(row, column, x, y);
-    };
+    lstExport->cellClick
+        = [this](int row, int column, int x, int y) { return lstExport_CellClick(row, column, x, y); };
     lstExport->cellBackgroundPaint = [this](QPainter& g, const QRect& r, int row, int column) {
         return lstExport_CellBackgroundPaint(g, r, row, column);
     };
@@ -183,7 +182,8 @@ void windowMain::mAssembleData()
     // The header fields are the same for every record but the time stamp.
     const QByteArray protocol = sActiveProtocol.toUtf8();
     const QByteArray user = Records::idFromComboText(cmbUser->currentText()).toUtf8();
-    const QByteArray site = (QStringLiteral("SITE_ID:") + Records::idFromComboText(cmbSite->currentText())).toUtf8();
+    const QByteArray site
+        = (QStringLiteral("SITE_ID:") + Records::idFromComboText(cmbSite->currentText())).toUtf8();
 
     // The records of consecutive chunks of editor rows are built side by
     // side, each chunk's into a block of its own, and the blocks go into the

@@ -45,7 +45,8 @@ void RecordCells::setMeasure(int column, double value)
     m_cells[size_t(column)] = QByteArrayView(buffer, formatMeasureTo(value, buffer));
 }
 
-RecordBuilder::RecordBuilder(const ProtocolTable& table, const VariableTable& catalogue, const QStringList& compass)
+RecordBuilder::RecordBuilder(
+    const ProtocolTable& table, const VariableTable& catalogue, const QStringList& compass)
 {
     auto catalogueCell = [&catalogue](int row, int column) -> QString {
         if (row < 0 || row >= Catalogue::kRows)

@@ -11,9 +11,9 @@
 //
 // A protocol file (records/protocols/<code>.cpp) holds only its table and
 // its windowMain::mBuild<code>, which hands the table to mBuildRecords.
-#include "variables/catalogue.h"
 #include "records/converters.h"
 #include "records/numberformat.h"
+#include "variables/catalogue.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -77,15 +77,16 @@ using LinguaText = QString (*)(const QString& language);
 // One protocol field. Its heading is heading + headingSuffix + subheading
 // + subheadingSuffix, such as "Water temperature" " (" "Sample" " 1) [°C]".
 struct FieldSpec {
-    int column = 0;                    // export column, 4 to 15
-    LinguaText heading = nullptr;      // heading text; none for a literal heading
-    const char8_t* headingSuffix = u8""; // appended to the heading, such as " [°C]" (the whole heading when `heading` is none)
+    int column = 0; // export column, 4 to 15
+    LinguaText heading = nullptr; // heading text; none for a literal heading
+    const char8_t* headingSuffix
+        = u8""; // appended to the heading, such as " [°C]" (the whole heading when `heading` is none)
     FieldKind kind = FieldKind::HeadingOnly;
-    int catalogueRow = -1;             // the catalogue row read; -1 for none
-    Converter convert = nullptr;       // Converted fields only
-    const char8_t* fixedText = u8"";   // Fixed fields only
+    int catalogueRow = -1; // the catalogue row read; -1 for none
+    Converter convert = nullptr; // Converted fields only
+    const char8_t* fixedText = u8""; // Fixed fields only
     SourceRule source = SourceRule::Column;
-    LinguaText subheading = nullptr;   // a second text in the heading, after headingSuffix
+    LinguaText subheading = nullptr; // a second text in the heading, after headingSuffix
     const char8_t* subheadingSuffix = u8"";
     // A gated field is written only while the protocol's gate is open (see
     // ProtocolTable::gateRows); otherwise it keeps "X" in every record.
@@ -97,7 +98,7 @@ struct FieldSpec {
 struct ProtocolTable {
     const char* code;
     std::span<const FieldSpec> fields;
-    const char* widthTemplate;         // sixteen entries, "*" shown and "0" hidden, joined by ", "
+    const char* widthTemplate; // sixteen entries, "*" shown and "0" hidden, joined by ", "
     int lastColumn;
     // The catalogue rows that open the gate of the gated fields: the gate is
     // open for a whole build when the Column cell of at least one of them is
@@ -148,9 +149,9 @@ private:
     struct Field {
         int column = 0;
         FieldKind kind = FieldKind::HeadingOnly;
-        int source = 0;             // editor column; -1 reads nothing
+        int source = 0; // editor column; -1 reads nothing
         std::optional<UnitFormula> formula; // Converted fields: none for an unknown unit
-        QByteArray text;            // option code or fixed text, UTF-8
+        QByteArray text; // option code or fixed text, UTF-8
     };
     std::vector<Field> m_fields;
     std::vector<QByteArray> m_compass; // the compass table, UTF-8

@@ -6,7 +6,7 @@ namespace Records {
 
 namespace {
 
-const QLatin1String kFieldGap("     ");  // five blanks after every field
+const QLatin1String kFieldGap("     "); // five blanks after every field
 const QLatin1String kLineEnd("\r\n");
 
 bool isLineBreak(QChar c)
@@ -24,8 +24,8 @@ void appendField(QString& message, const QString& text)
 
 } // namespace
 
-QString buildDataEntryMessage(qsizetype rowCount, int lastColumn,
-                              const std::function<QString(qsizetype row, int column)>& cell)
+QString buildDataEntryMessage(
+    qsizetype rowCount, int lastColumn, const std::function<QString(qsizetype row, int column)>& cell)
 {
     QString message = QStringLiteral("//AA");
     message.append(kLineEnd);

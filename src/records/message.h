@@ -20,8 +20,8 @@ namespace Records {
 // record over two lines, so CR, LF and the Unicode line and paragraph
 // separators inside a cell are sent as one blank each; every other
 // character goes out as it stands.
-QString buildDataEntryMessage(qsizetype rowCount, int lastColumn,
-                              const std::function<QString(qsizetype row, int column)>& cell);
+QString buildDataEntryMessage(
+    qsizetype rowCount, int lastColumn, const std::function<QString(qsizetype row, int column)>& cell);
 
 // The same over rows of cell texts. A row shorter than lastColumn + 1 sends
 // the missing-value marker "X" for the cells it lacks.

@@ -16,27 +16,38 @@ namespace {
 // The code unit at position i of a text, whether it is held as UTF-16 or as
 // UTF-8: every character a number is made of is ASCII in both, and no byte
 // of a multi-byte UTF-8 character is mistaken for one.
-char16_t unitAt(QStringView text, qsizetype i) { return text[i].unicode(); }
-char16_t unitAt(QByteArrayView text, qsizetype i) { return char16_t(uchar(text[i])); }
+char16_t unitAt(QStringView text, qsizetype i)
+{
+    return text[i].unicode();
+}
+char16_t unitAt(QByteArrayView text, qsizetype i)
+{
+    return char16_t(uchar(text[i]));
+}
 
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t';
+}
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // Where a number begins and ends inside a text, as found by scanNumber(),
 // and its digits as a whole number while that is exact.
 struct NumberSpan {
-    qsizetype begin = 0;  // first character of the number (the sign, if any)
-    qsizetype end = 0;    // one past its last character
-    bool found = false;   // at least one mantissa digit
+    qsizetype begin = 0; // first character of the number (the sign, if any)
+    qsizetype end = 0; // one past its last character
+    bool found = false; // at least one mantissa digit
     bool negative = false;
-    quint64 digits = 0;   // the digits as a whole number, point left out
-    int decimals = 0;     // digits after the point
-    bool exact = true;    // digits at most 2^53 and decimals at most 22
+    quint64 digits = 0; // the digits as a whole number, point left out
+    int decimals = 0; // digits after the point
+    bool exact = true; // digits at most 2^53 and decimals at most 22
 };
 
 // Scans a plain decimal number starting at `from`: [+-] digits [. digits].
-template <class Text>
-NumberSpan scanNumber(Text text, qsizetype from)
+template <class Text> NumberSpan scanNumber(Text text, qsizetype from)
 {
     constexpr quint64 kExactLimit = quint64(1) << 53;
     NumberSpan span;
@@ -74,8 +85,7 @@ NumberSpan scanNumber(Text text, qsizetype from)
 
 // Converts a span found by scanNumber() (plain ASCII by construction).
 // Returns false when the value does not fit a double.
-template <class Text>
-bool spanValue(Text text, const NumberSpan& span, double& value)
+template <class Text> bool spanValue(Text text, const NumberSpan& span, double& value)
 {
     // Cells are short; a buffer on the stack keeps this free of allocations
     // when a column of a million cells is read.
@@ -91,7 +101,7 @@ bool spanValue(Text text, const NumberSpan& span, double& value)
     for (qsizetype i = span.begin; i < span.end; ++i) {
         const char c = char(unitAt(text, i));
         if (c == '+' && i == span.begin)
-            continue;  // from_chars takes no plus sign
+            continue; // from_chars takes no plus sign
         buffer[used++] = c;
     }
     double result = 0.0;
@@ -113,8 +123,7 @@ bool spanValue(Text text, const NumberSpan& span, double& value)
     return true;
 }
 
-template <class Text>
-std::optional<double> wholeCellValue(Text text)
+template <class Text> std::optional<double> wholeCellValue(Text text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -131,8 +140,8 @@ std::optional<double> wholeCellValue(Text text)
         // Nearly every reading: the digits as a whole number and the power
         // of ten are both exact doubles, so their one quotient is the
         // correctly rounded value, the same that from_chars gives.
-        static constexpr double kPowersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+        static constexpr double kPowersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
+            1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
         const double value = double(span.digits) / kPowersOfTen[span.decimals];
         return span.negative ? -value : value;
     }
@@ -168,10 +177,10 @@ quint64 roundedThousandths(double v)
     const quint64 fraction = bits & ((quint64(1) << 52) - 1);
     const quint64 m = exponentField == 0 ? fraction : fraction | (quint64(1) << 52);
     const int e = exponentField == 0 ? -1074 : exponentField - 1075;
-    const quint64 scaled = m * 1000;  // below 2^63
+    const quint64 scaled = m * 1000; // below 2^63
     const int shift = -e;
     if (shift > 63)
-        return 0;  // below half a thousandth
+        return 0; // below half a thousandth
     const quint64 whole = scaled >> shift;
     const quint64 rest = scaled & ((quint64(1) << shift) - 1);
     const quint64 half = quint64(1) << (shift - 1);
@@ -197,8 +206,9 @@ qsizetype formatMeasureTo(double v, char* buffer)
     // here the same way in integer arithmetic, which is many times faster
     // than a general formatter; beyond 2^49 every double is a multiple of
     // 1/8, has at most three decimals and is written exactly by to_chars.
-    if (std::fabs(v) >= 562949953421312.0) {  // 2^49
-        const auto result = std::to_chars(buffer, buffer + kMeasureBufferSize, v, std::chars_format::fixed, 3);
+    if (std::fabs(v) >= 562949953421312.0) { // 2^49
+        const auto result
+            = std::to_chars(buffer, buffer + kMeasureBufferSize, v, std::chars_format::fixed, 3);
         return result.ptr - buffer;
     }
     const quint64 thousandths = roundedThousandths(std::fabs(v));
@@ -229,7 +239,7 @@ QString formatTwoDigits(qint64 v)
 QString formatPlain(double v)
 {
     if (v == 0.0)
-        return QStringLiteral("0");  // also for -0.0
+        return QStringLiteral("0"); // also for -0.0
     // Ten digits round the doubles from 1.7976931345e308 up to the largest
     // one to a text past the largest double, which reads as no number; they
     // are written with the last digit cut instead.

@@ -28,7 +28,8 @@ QString Lingua::kSendTooLong(const QString&)
 
 QString Lingua::kSendFailed(const QString&)
 {
-    return QCoreApplication::translate("Lingua", "The mail program could not be opened.", "Lingua.kSendFailed");
+    return QCoreApplication::translate(
+        "Lingua", "The mail program could not be opened.", "Lingua.kSendFailed");
 }
 
 QString windowMain::dataMailbox()
@@ -63,8 +64,8 @@ void windowMain::exportData(const QString& address)
         Seams::showMessage(Lingua::kSendTooLong());
         return;
     }
-    const QString message = Records::buildDataEntryMessage(count, lastColumn,
-        [this](qsizetype row, int column) { return lstExport->cell(int(row), column); });
+    const QString message = Records::buildDataEntryMessage(
+        count, lastColumn, [this](qsizetype row, int column) { return lstExport->cell(int(row), column); });
     const QUrl url = Records::buildMailtoUrl(address, message);
     if (!Records::isMailtoLengthSendable(url)) {
         Seams::showMessage(Lingua::kSendTooLong());

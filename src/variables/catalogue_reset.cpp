@@ -21,7 +21,8 @@ void windowMain::resetVariables(qint64 lastIndex)
         // The dry-bulb row may refer to the air-temperature row's column as
         // "(n)"; once row 0 loses its column that reference would point at a
         // free column, so the dry-bulb row goes back to its default too.
-        if (row == Catalogue::kAirTemperature && aVariables[Catalogue::kDryBulb][1].startsWith(QLatin1Char('(')))
+        if (row == Catalogue::kAirTemperature
+            && aVariables[Catalogue::kDryBulb][1].startsWith(QLatin1Char('(')))
             restoreCatalogueRow(aVariables, Catalogue::kDryBulb);
     }
     showVariables();

@@ -101,4 +101,3 @@ void windowMain::refreshcmbColumn()
     cmbColumn->setCurrentIndex(-1);
     cmbColumn->setEditText(text);
 }
-

@@ -149,8 +149,8 @@ PresetReadResult readPreset(const QString& path, const PresetRules& rules)
 
 std::optional<QByteArray> presetBytes(const Preset& preset)
 {
-    if (preset.variables.size() > kMaxVariablesWritten || hasLineEnd(preset.user)
-        || hasLineEnd(preset.site) || hasLineEnd(preset.timeColumn))
+    if (preset.variables.size() > kMaxVariablesWritten || hasLineEnd(preset.user) || hasLineEnd(preset.site)
+        || hasLineEnd(preset.timeColumn))
         return std::nullopt;
 
     QString text;
@@ -164,7 +164,7 @@ std::optional<QByteArray> presetBytes(const Preset& preset)
     line(QString::number(preset.offsetIndex));
     line(QString::number(preset.formatIndex));
     for (const PresetVariable& variable : preset.variables) {
-        for (const QString* field : {&variable.column, &variable.attribute}) {
+        for (const QString* field : { &variable.column, &variable.attribute }) {
             if (hasLineEnd(*field) || field->contains(u';'))
                 return std::nullopt;
         }

@@ -12,17 +12,17 @@
 #include <optional>
 
 struct PresetVariable {
-    QString column;    // a column number, "-" for none, " " on an option row, or "(n)"
+    QString column; // a column number, "-" for none, " " on an option row, or "(n)"
     QString attribute; // a unit or option code, or the row's fixed text
     bool operator==(const PresetVariable&) const = default;
 };
 
 struct Preset {
-    QString user;       // line 1: the user combo box's text
-    QString site;       // line 2: the site combo box's text
+    QString user; // line 1: the user combo box's text
+    QString site; // line 2: the site combo box's text
     QString timeColumn; // line 3: the date/time column chooser's text
     int offsetIndex = 14; // line 4: chosen item of the offset menu, -1 for none
-    int formatIndex = 0;  // line 5: chosen item of the format menu, -1 for none
+    int formatIndex = 0; // line 5: chosen item of the format menu, -1 for none
     // Lines 6 on: catalogue rows from row 0 on, in row order. A file may hold
     // fewer rows than the catalogue; the rows after them keep their values.
     QList<PresetVariable> variables;
@@ -31,14 +31,14 @@ struct Preset {
 
 enum class PresetError {
     None,
-    OutOfBounds,  // the file does not fit: lines missing, too many, or a value out of range
+    OutOfBounds, // the file does not fit: lines missing, too many, or a value out of range
     NotSupported, // the file cannot be opened or read
 };
 
 // What a preset has to fit.
 struct PresetRules {
-    int offsetCount = 37;  // items of the offset menu
-    int formatCount = 8;   // items of the format menu
+    int offsetCount = 37; // items of the offset menu
+    int formatCount = 8; // items of the format menu
     int maxVariables = 61; // rows of the catalogue table
     // The editor list's column count, check column included; every column a
     // preset names must lie below it. -1: not checked.
@@ -52,7 +52,7 @@ struct PresetRules {
 struct PresetReadResult {
     PresetError error = PresetError::None;
     int errorLine = 0; // for OutOfBounds: the first line (from 1) that does not fit
-    Preset preset;     // filled only when error is None
+    Preset preset; // filled only when error is None
 };
 
 // Reads a preset from the bytes of a file: UTF-8, or Latin-1 when the bytes

@@ -22,7 +22,8 @@ void windowMain::savePreset()
 {
     // The suffix is added to a name typed without one, or the Open dialog,
     // which shows "*.cnf" files only, would not show the file.
-    const QString path = Seams::saveFileName(QString(), presetFilter(), Lingua::kPresets(), QStringLiteral("cnf"));
+    const QString path
+        = Seams::saveFileName(QString(), presetFilter(), Lingua::kPresets(), QStringLiteral("cnf"));
     if (path.isEmpty())
         return;
     Preset preset;

@@ -1,9 +1,9 @@
 // The variable list: which catalogue rows it lists for the protocol filter's
 // choice, the filter itself, and the marks on cells that open a menu.
 #include "variables/variablelist.h"
-#include "mainwindow/windowmain.h"
 #include "app/lingua.h"
 #include "controls/listbox.h"
+#include "mainwindow/windowmain.h"
 #include "variables/catalogue.h"
 #include <QComboBox>
 #include <QPainter>
@@ -39,7 +39,8 @@ void windowMain::showVariables()
 {
     lstVariables->removeAllRows();
     const QString filter = popProtocol->currentText();
-    const auto is = [&filter](const QString& caption) { return filter.compare(caption, Qt::CaseInsensitive) == 0; };
+    const auto is
+        = [&filter](const QString& caption) { return filter.compare(caption, Qt::CaseInsensitive) == 0; };
     if (is(Lingua::kAll()))
         showVariablesAll();
     else if (is(Lingua::kProtocolATM()))
@@ -88,10 +89,11 @@ void windowMain::popProtocol_Open()
     {
         const QSignalBlocker blocker(popProtocol);
         popProtocol->clear();
-        for (const QString& text : { Lingua::kAll(), Lingua::kProtocolATM(), Lingua::kProtocolBP(),
-                 Lingua::kProtocolCO(), Lingua::kProtocolDAVAD(), Lingua::kProtocolDAVSD(), Lingua::kProtocolDLOG(),
-                 Lingua::kProtocolPR(), Lingua::kProtocolPS(), Lingua::kProtocolRH(), Lingua::kProtocolSWC(),
-                 Lingua::kProtocolSWDO(), Lingua::kProtocolSWT(), Lingua::kProtocolST() })
+        for (const QString& text :
+            { Lingua::kAll(), Lingua::kProtocolATM(), Lingua::kProtocolBP(), Lingua::kProtocolCO(),
+                Lingua::kProtocolDAVAD(), Lingua::kProtocolDAVSD(), Lingua::kProtocolDLOG(),
+                Lingua::kProtocolPR(), Lingua::kProtocolPS(), Lingua::kProtocolRH(), Lingua::kProtocolSWC(),
+                Lingua::kProtocolSWDO(), Lingua::kProtocolSWT(), Lingua::kProtocolST() })
             popProtocol->addItem(text);
         popProtocol->setCurrentIndex(0);
     }

@@ -16,14 +16,14 @@ inline QString testDataPath(const QString& name)
 // Runs a test object in a plain core application, with the per-user folders
 // redirected to a test location. Each test executable gets a home folder of
 // its own, so tests that run at the same time never share a file.
-#define MESOLYN_CORE_TEST_MAIN(TestClass)                   \
-    int main(int argc, char** argv)                         \
-    {                                                       \
-        QTemporaryDir home;                                 \
-        qputenv("HOME", home.path().toLocal8Bit());         \
-        QStandardPaths::setTestModeEnabled(true);           \
-        QCoreApplication app(argc, argv);                   \
-        TestClass tc;                                       \
-        QTEST_SET_MAIN_SOURCE_PATH                          \
-        return QTest::qExec(&tc, argc, argv);               \
+#define MESOLYN_CORE_TEST_MAIN(TestClass)                                                                    \
+    int main(int argc, char** argv)                                                                          \
+    {                                                                                                        \
+        QTemporaryDir home;                                                                                  \
+        qputenv("HOME", home.path().toLocal8Bit());                                                          \
+        QStandardPaths::setTestModeEnabled(true);                                                            \
+        QCoreApplication app(argc, argv);                                                                    \
+        TestClass tc;                                                                                        \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                                \
     }

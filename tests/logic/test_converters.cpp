@@ -14,22 +14,30 @@ using Converter = std::optional<double> (*)(double, QStringView);
 
 Converter converterNamed(const QString& name)
 {
-    if (name == QLatin1String("temperature")) return &convertTemperature;
-    if (name == QLatin1String("pressure")) return &convertPressure;
-    if (name == QLatin1String("length")) return &convertLength;
-    if (name == QLatin1String("windspeed")) return &convertWindSpeed;
-    if (name == QLatin1String("rate")) return &convertRate;
+    if (name == QLatin1String("temperature"))
+        return &convertTemperature;
+    if (name == QLatin1String("pressure"))
+        return &convertPressure;
+    if (name == QLatin1String("length"))
+        return &convertLength;
+    if (name == QLatin1String("windspeed"))
+        return &convertWindSpeed;
+    if (name == QLatin1String("rate"))
+        return &convertRate;
     return nullptr;
 }
 
 // Exact text of a double, so that results off by one unit in the last
 // place are told apart (QCOMPARE on doubles is fuzzy).
-QString exact(double v) { return QString::number(v, 'g', 17); }
+QString exact(double v)
+{
+    return QString::number(v, 'g', 17);
+}
 
 QStringList englishCompass()
 {
-    return {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE", "S",
-            "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW", "N"};
+    return { "N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE", "S", "SSW", "SW", "WSW", "W", "WNW", "NW",
+        "NNW", "N" };
 }
 
 } // namespace
@@ -106,16 +114,22 @@ void TestConverters::unknownUnitGivesNoValue_data()
 {
     QTest::addColumn<QString>("converter");
     QTest::addColumn<QString>("unit");
-    for (const char* c : {"temperature", "pressure", "length", "windspeed", "rate"})
+    for (const char* c : { "temperature", "pressure", "length", "windspeed", "rate" })
         QTest::addRow("%s, empty unit", c) << c << "";
     QTest::newRow("temperature, blank after the code") << "temperature" << QString::fromUtf8("°C ");
-    QTest::newRow("temperature, C without the degree sign") << "temperature" << "C";
-    QTest::newRow("pressure, Pa") << "pressure" << "Pa";
+    QTest::newRow("temperature, C without the degree sign") << "temperature"
+                                                            << "C";
+    QTest::newRow("pressure, Pa") << "pressure"
+                                  << "Pa";
     QTest::newRow("pressure, a temperature unit") << "pressure" << QString::fromUtf8("°C");
-    QTest::newRow("length, blank before the code") << "length" << " mm";
-    QTest::newRow("length, a rate unit") << "length" << "mm/h";
-    QTest::newRow("windspeed, knots") << "windspeed" << "kn";
-    QTest::newRow("rate, a length unit") << "rate" << "mm";
+    QTest::newRow("length, blank before the code") << "length"
+                                                   << " mm";
+    QTest::newRow("length, a rate unit") << "length"
+                                         << "mm/h";
+    QTest::newRow("windspeed, knots") << "windspeed"
+                                      << "kn";
+    QTest::newRow("rate, a length unit") << "rate"
+                                         << "mm";
 }
 
 void TestConverters::unknownUnitGivesNoValue()
@@ -129,7 +143,7 @@ void TestConverters::windDirection_data()
 {
     QTest::addColumn<qint64>("degrees");
     QTest::addColumn<QString>("text");
-    for (qint64 d : {0, 11, -11, 349, 360, 371})
+    for (qint64 d : { 0, 11, -11, 349, 360, 371 })
         QTest::addRow("%lld", static_cast<long long>(d)) << d << "N";
     QTest::newRow("12") << qint64(12) << "NNE";
     QTest::newRow("33") << qint64(33) << "NNE";

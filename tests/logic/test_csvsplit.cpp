@@ -1,6 +1,6 @@
-#include <QtTest>
 #include "importing/csvsplit.h"
 #include "testdata.h"
+#include <QtTest>
 
 using Rows = QList<QStringList>;
 
@@ -48,38 +48,37 @@ void TestCsvSplit::split_data()
     QTest::addColumn<Rows>("expected");
 
     QTest::newRow("semicolon turns decimal commas into points")
-        << QByteArray("12,5;1.234,5;a,b\n") << ';' << Rows{{"12.5", "1.234.5", "a.b"}};
-    QTest::newRow("comma cuts a decimal comma")
-        << QByteArray("12,5\n") << ',' << Rows{{"12", "5"}};
+        << QByteArray("12,5;1.234,5;a,b\n") << ';' << Rows { { "12.5", "1.234.5", "a.b" } };
+    QTest::newRow("comma cuts a decimal comma") << QByteArray("12,5\n") << ',' << Rows { { "12", "5" } };
     QTest::newRow("quotes are ordinary characters")
-        << QByteArray("\"a,b\",c\n") << ',' << Rows{{"\"a", "b\"", "c"}};
+        << QByteArray("\"a,b\",c\n") << ',' << Rows { { "\"a", "b\"", "c" } };
     QTest::newRow("blanks around fields stay")
-        << QByteArray(" 12 ;\t3\n") << ';' << Rows{{" 12 ", "\t3"}};
-    QTest::newRow("empty fields count")
-        << QByteArray(";a;;b;\n") << ';' << Rows{{"", "a", "", "b", ""}};
+        << QByteArray(" 12 ;\t3\n") << ';' << Rows { { " 12 ", "\t3" } };
+    QTest::newRow("empty fields count") << QByteArray(";a;;b;\n") << ';' << Rows { { "", "a", "", "b", "" } };
     QTest::newRow("first line is data, not headings")
-        << QByteArray("Date,Temp\n1,2\n") << ',' << Rows{{"Date", "Temp"}, {"1", "2"}};
+        << QByteArray("Date,Temp\n1,2\n") << ',' << Rows { { "Date", "Temp" }, { "1", "2" } };
     QTest::newRow("widening leaves earlier rows short")
         << QByteArray("1,2,3\n4,5,6\n7,8,9,10,11\n") << ','
-        << Rows{{"1", "2", "3", "", ""}, {"4", "5", "6", "", ""}, {"7", "8", "9", "10", "11"}};
+        << Rows { { "1", "2", "3", "", "" }, { "4", "5", "6", "", "" }, { "7", "8", "9", "10", "11" } };
     QTest::newRow("one field more widens by one")
-        << QByteArray("a;b\nc;d;e\n") << ';' << Rows{{"a", "b", ""}, {"c", "d", "e"}};
+        << QByteArray("a;b\nc;d;e\n") << ';' << Rows { { "a", "b", "" }, { "c", "d", "e" } };
     QTest::newRow("one field per line keeps the whole line")
-        << QByteArray("a,b c\n1,5\n") << ';' << Rows{{"a.b c"}, {"1.5"}};
-    QTest::newRow("CR LF line ends")
-        << QByteArray("1;2\r\n3;4\r\n") << ';' << Rows{{"1", "2"}, {"3", "4"}};
+        << QByteArray("a,b c\n1,5\n") << ';' << Rows { { "a.b c" }, { "1.5" } };
+    QTest::newRow("CR LF line ends") << QByteArray("1;2\r\n3;4\r\n") << ';'
+                                     << Rows { { "1", "2" }, { "3", "4" } };
     QTest::newRow("lone CR line ends")
-        << QByteArray("1;2\r3;4\r") << ';' << Rows{{"1", "2"}, {"3", "4"}};
+        << QByteArray("1;2\r3;4\r") << ';' << Rows { { "1", "2" }, { "3", "4" } };
     QTest::newRow("last line without line end")
-        << QByteArray("1;2\n3;4") << ';' << Rows{{"1", "2"}, {"3", "4"}};
+        << QByteArray("1;2\n3;4") << ';' << Rows { { "1", "2" }, { "3", "4" } };
     QTest::newRow("empty lines are passed over")
-        << QByteArray("\n\n1;2\n\r\n3;4\n\n") << ';' << Rows{{"1", "2"}, {"3", "4"}};
+        << QByteArray("\n\n1;2\n\r\n3;4\n\n") << ';' << Rows { { "1", "2" }, { "3", "4" } };
     QTest::newRow("a line of blanks is not empty")
-        << QByteArray("a\n \n") << ';' << Rows{{"a"}, {" "}};
-    QTest::newRow("empty file") << QByteArray() << ',' << Rows{};
-    QTest::newRow("only line ends") << QByteArray("\r\n\n\r") << ',' << Rows{};
-    QTest::newRow("UTF-8 byte-order mark is not text")
-        << QByteArray("\xef\xbb\xbf" "a;b\n") << ';' << Rows{{"a", "b"}};
+        << QByteArray("a\n \n") << ';' << Rows { { "a" }, { " " } };
+    QTest::newRow("empty file") << QByteArray() << ',' << Rows {};
+    QTest::newRow("only line ends") << QByteArray("\r\n\n\r") << ',' << Rows {};
+    QTest::newRow("UTF-8 byte-order mark is not text") << QByteArray("\xef\xbb\xbf"
+                                                                     "a;b\n")
+                                                       << ';' << Rows { { "a", "b" } };
     QTest::newRow("byte-order mark before a number")
         << QByteArray("\xef\xbb\xbf").append("21,5;7\n") << ';' << Rows { { "21.5", "7" } };
 }
@@ -189,7 +188,7 @@ void TestCsvSplit::matchesLineByLineSplit()
     // edges; the field count never drops, blank lines come in between, and
     // the last line has no line end.
     QRandomGenerator random(4711);
-    const QByteArrayList tokens = {"0", "7", ".", ",", ";", "a", " ", "\xc2\xb0"};
+    const QByteArrayList tokens = { "0", "7", ".", ",", ";", "a", " ", "\xc2\xb0" };
     QByteArray bytes;
     int fields = 1;
     for (int line = 0; line < 400; ++line) {
@@ -227,13 +226,12 @@ void TestCsvSplit::files_data()
 
     QTest::newRow("semicolon, comma to point, widening")
         << "csv_semicolon_widen.csv" << ';' << CsvError::None
-        << Rows{{"Date", "Temp", "RH", ""},
-                {"01.06.2020 10:00", "12.5", "80", ""},
-                {"01.06.2020 11:00", "13.0", "78", "dry"}};
+        << Rows { { "Date", "Temp", "RH", "" }, { "01.06.2020 10:00", "12.5", "80", "" },
+               { "01.06.2020 11:00", "13.0", "78", "dry" } };
     QTest::newRow("blank lines between and after records")
         << "csv_blank_lines.csv" << ',' << CsvError::None
-        << Rows{{"2024.03.15 10:00", "1", "2"}, {"2024.03.15 11:00", "3", "4"}};
-    QTest::newRow("short line") << "csv_short_line.csv" << ',' << CsvError::OutOfBounds << Rows{};
+        << Rows { { "2024.03.15 10:00", "1", "2" }, { "2024.03.15 11:00", "3", "4" } };
+    QTest::newRow("short line") << "csv_short_line.csv" << ',' << CsvError::OutOfBounds << Rows {};
 }
 
 void TestCsvSplit::files()
@@ -256,7 +254,7 @@ void TestCsvSplit::encodings_data()
 
     QTest::newRow("UTF-8 with byte-order mark")
         << "csv_utf8_bom.csv" << CsvEncoding::Utf8
-        << Rows{{"Date", QStringLiteral("Temp °C")}, {"15.03.2024 10:00", "12.5"}};
+        << Rows { { "Date", QStringLiteral("Temp °C") }, { "15.03.2024 10:00", "12.5" } };
     // Letters from U+00C0 up take a different first byte in UTF-8 than the
     // signs below them.
     QTest::newRow("Latin-1 falls back")
@@ -298,7 +296,7 @@ void TestCsvSplit::utf16WithByteOrderMark()
     const CsvSplitResult result = splitCsv(bytes, ';');
     QCOMPARE(result.error, CsvError::None);
     QCOMPARE(result.encoding, CsvEncoding::Utf16);
-    QCOMPARE(cells(result.table), (Rows{{QStringLiteral("Temp °C"), "RH"}, {"12.5", "80"}}));
+    QCOMPARE(cells(result.table), (Rows { { QStringLiteral("Temp °C"), "RH" }, { "12.5", "80" } }));
 }
 
 void TestCsvSplit::unreadableFile()

@@ -1,7 +1,7 @@
 // Tests of the module Lingua: the 206 text constants.
-#include <QtTest>
 #include <QSet>
 #include <QTranslator>
+#include <QtTest>
 
 #include "app/lingua.h"
 
@@ -11,15 +11,17 @@ namespace {
 // records what it was asked, to check the key and the English default.
 class KeyTranslator : public QTranslator {
 public:
-    struct Query { QString context, source, key; };
+    struct Query {
+        QString context, source, key;
+    };
     mutable QList<Query> queries;
 
     bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* sourceText, const char* disambiguation,
-                      int) const override
+    QString translate(
+        const char* context, const char* sourceText, const char* disambiguation, int) const override
     {
-        queries.append({QString::fromUtf8(context), QString::fromUtf8(sourceText),
-                        QString::fromUtf8(disambiguation)});
+        queries.append(
+            { QString::fromUtf8(context), QString::fromUtf8(sourceText), QString::fromUtf8(disambiguation) });
         if (qstrcmp(context, "Lingua") != 0)
             return QString();
         return QLatin1Char('<') + QString::fromUtf8(disambiguation) + QLatin1Char('>');
@@ -50,8 +52,7 @@ private slots:
         QSet<QString> names;
         for (const Lingua::Entry& e : Lingua::entries()) {
             const QString name = QString::fromLatin1(e.name);
-            QVERIFY2(name.size() > 1 && name.startsWith(QLatin1Char('k')) && name.at(1).isUpper(),
-                     e.name);
+            QVERIFY2(name.size() > 1 && name.startsWith(QLatin1Char('k')) && name.at(1).isUpper(), e.name);
             QVERIFY2(!names.contains(name), e.name);
             names.insert(name);
             QVERIFY(e.text != nullptr);
@@ -64,11 +65,11 @@ private slots:
     {
         const QList<Lingua::Entry>& all = Lingua::entries();
         QCOMPARE(QLatin1String(all.first().name), QLatin1String("kProtocolATM"));
-        QCOMPARE(QLatin1String(all.at(34).name), QLatin1String("kAbout"));        // end of 1.104
+        QCOMPARE(QLatin1String(all.at(34).name), QLatin1String("kAbout")); // end of 1.104
         QCOMPARE(QLatin1String(all.at(35).name), QLatin1String("kTemperatureAir")); // 1.105
-        QCOMPARE(QLatin1String(all.at(75).name), QLatin1String("kUnitCelsius"));  // 1.106
-        QCOMPARE(QLatin1String(all.at(115).name), QLatin1String("kFile"));        // 1.107
-        QCOMPARE(QLatin1String(all.at(159).name), QLatin1String("kSetup"));       // 1.108
+        QCOMPARE(QLatin1String(all.at(75).name), QLatin1String("kUnitCelsius")); // 1.106
+        QCOMPARE(QLatin1String(all.at(115).name), QLatin1String("kFile")); // 1.107
+        QCOMPARE(QLatin1String(all.at(159).name), QLatin1String("kSetup")); // 1.108
         QCOMPARE(QLatin1String(all.last().name), QLatin1String("kMaximumDetails"));
     }
 
@@ -77,7 +78,7 @@ private slots:
         for (const Lingua::Entry& e : Lingua::entries()) {
             const QString english = QString::fromUtf8(e.english);
             QCOMPARE(e.text(QString()), english);
-            QCOMPARE(e.text(QStringLiteral("de")), english);  // no translation loaded
+            QCOMPARE(e.text(QStringLiteral("de")), english); // no translation loaded
         }
     }
 
@@ -112,8 +113,8 @@ private slots:
         QTest::newRow("kUnitCentimetersPerHour")
             << QStringLiteral("kUnitCentimetersPerHour") << Lingua::kUnitCentimetersPerHour()
             << QStringLiteral(u"Centimeters per Hour [cm/h]");
-        QTest::newRow("kMonthSeptember") << QStringLiteral("kMonthSeptember") << Lingua::kMonthSeptember()
-                                         << QStringLiteral(u"Sep.");
+        QTest::newRow("kMonthSeptember")
+            << QStringLiteral("kMonthSeptember") << Lingua::kMonthSeptember() << QStringLiteral(u"Sep.");
         QTest::newRow("kDateYearMonthDayHourMinute1")
             << QStringLiteral("kDateYearMonthDayHourMinute1") << Lingua::kDateYearMonthDayHourMinute1()
             << QStringLiteral(u"Year-Month-Day hour:minute");
@@ -149,14 +150,18 @@ private slots:
 
     void degreeSignIsTwoUtf8Bytes()
     {
-        QVERIFY(QByteArray(Lingua::kUnitCelsius().toUtf8()).contains("\xC2\xB0" "C]"));
-        QVERIFY(QByteArray(Lingua::kUnitFahrenheit().toUtf8()).contains("\xC2\xB0" "F]"));
+        QVERIFY(QByteArray(Lingua::kUnitCelsius().toUtf8())
+                    .contains("\xC2\xB0"
+                              "C]"));
+        QVERIFY(QByteArray(Lingua::kUnitFahrenheit().toUtf8())
+                    .contains("\xC2\xB0"
+                              "F]"));
     }
 
     void protocolCaptionsEndInTheirCode()
     {
-        const QStringList codes{"ATM", "BP", "CO", "DAVAD", "DAVSD", "DLOG", "PR",
-                                "PS", "RH", "ST", "SWC", "SWDO", "SWT"};
+        const QStringList codes { "ATM", "BP", "CO", "DAVAD", "DAVSD", "DLOG", "PR", "PS", "RH", "ST", "SWC",
+            "SWDO", "SWT" };
         QStringList found;
         for (const Lingua::Entry& e : Lingua::entries()) {
             const QString name = QString::fromLatin1(e.name);
@@ -196,26 +201,21 @@ private slots:
     void recognisedGroupsAreDistinct_data()
     {
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("toolbar") << QStringList{Lingua::kImport(), Lingua::kEditor(),
-                                                Lingua::kGraph(), Lingua::kPreview()};
-        QTest::newRow("send") << QStringList{Lingua::kSendData(), Lingua::kSendTraining()};
-        QTest::newRow("operators")
-            << QStringList{Lingua::kOperatorContains(),  Lingua::kOperatorContainsNot(),
-                           Lingua::kOperatorEquals(),    Lingua::kOperatorEqualsNot(),
-                           Lingua::kOperatorLess(),      Lingua::kOperatorGreater()};
+        QTest::newRow("toolbar") << QStringList { Lingua::kImport(), Lingua::kEditor(), Lingua::kGraph(),
+            Lingua::kPreview() };
+        QTest::newRow("send") << QStringList { Lingua::kSendData(), Lingua::kSendTraining() };
+        QTest::newRow("operators") << QStringList { Lingua::kOperatorContains(),
+            Lingua::kOperatorContainsNot(), Lingua::kOperatorEquals(), Lingua::kOperatorEqualsNot(),
+            Lingua::kOperatorLess(), Lingua::kOperatorGreater() };
         QTest::newRow("date formats")
-            << QStringList{Lingua::kDateYearMonthDayHourMinute(),
-                           Lingua::kDateDayMonthYearHourMinute(),
-                           Lingua::kDateYearMonthDayHourMinute1(),
-                           Lingua::kDateDayMonthYearHourMinute1(),
-                           Lingua::kDateYearMonthDayHourMinute2(),
-                           Lingua::kDateDayMonthYearHourMinute2(),
-                           Lingua::kDateYYYYMMDDhhmm(), Lingua::kDateDDMMYYYYhhmm()};
-        QTest::newRow("compass")
-            << QStringList{Lingua::kDirN(),  Lingua::kDirNNE(), Lingua::kDirNE(),  Lingua::kDirENE(),
-                           Lingua::kDirE(),  Lingua::kDirESE(), Lingua::kDirSE(),  Lingua::kDirSSE(),
-                           Lingua::kDirS(),  Lingua::kDirSSW(), Lingua::kDirSW(),  Lingua::kDirWSW(),
-                           Lingua::kDirW(),  Lingua::kDirWNW(), Lingua::kDirNW(),  Lingua::kDirNNW()};
+            << QStringList { Lingua::kDateYearMonthDayHourMinute(), Lingua::kDateDayMonthYearHourMinute(),
+                   Lingua::kDateYearMonthDayHourMinute1(), Lingua::kDateDayMonthYearHourMinute1(),
+                   Lingua::kDateYearMonthDayHourMinute2(), Lingua::kDateDayMonthYearHourMinute2(),
+                   Lingua::kDateYYYYMMDDhhmm(), Lingua::kDateDDMMYYYYhhmm() };
+        QTest::newRow("compass") << QStringList { Lingua::kDirN(), Lingua::kDirNNE(), Lingua::kDirNE(),
+            Lingua::kDirENE(), Lingua::kDirE(), Lingua::kDirESE(), Lingua::kDirSE(), Lingua::kDirSSE(),
+            Lingua::kDirS(), Lingua::kDirSSW(), Lingua::kDirSW(), Lingua::kDirWSW(), Lingua::kDirW(),
+            Lingua::kDirWNW(), Lingua::kDirNW(), Lingua::kDirNNW() };
     }
 
     void recognisedGroupsAreDistinct()
@@ -223,7 +223,7 @@ private slots:
         QFETCH(QStringList, texts);
         QSet<QString> folded;
         for (const QString& t : texts)
-            folded.insert(t.toCaseFolded());  // the program compares ignoring case
+            folded.insert(t.toCaseFolded()); // the program compares ignoring case
         QCOMPARE(folded.size(), texts.size());
     }
 

@@ -11,10 +11,11 @@ namespace {
 
 const QString kAddress = QStringLiteral("data@nuvek.example");
 
-QStringList atmRecord(const QString& user, const QString& site, const QString& stamp,
-                      const QString& air, const QString& max, const QString& min)
+QStringList atmRecord(const QString& user, const QString& site, const QString& stamp, const QString& air,
+    const QString& max, const QString& min)
 {
-    QStringList cells = {QStringLiteral("ATM"), user, QStringLiteral("SITE_ID:") + site, stamp, air, max, min};
+    QStringList cells
+        = { QStringLiteral("ATM"), user, QStringLiteral("SITE_ID:") + site, stamp, air, max, min };
     while (cells.size() < 16)
         cells << QStringLiteral("X");
     return cells;
@@ -65,11 +66,15 @@ void TestMessage::twoAirTemperatureRecords()
     };
     const QString gap(5, QLatin1Char(' '));
     const QString expected = "//AA\r\n"
-        "ATM" + gap + "anna " + gap + "SITE_ID:ZH-01 " + gap + "202403051430" + gap
-        + "21.500" + gap + "X" + gap + "-3.250" + gap + "\r\n"
-        "ATM" + gap + "anna " + gap + "SITE_ID:ZH-01 " + gap + "202403051530" + gap
-        + "X" + gap + "24.000" + gap + "0.000" + gap + "\r\n"
-        "//ZZ";
+                             "ATM"
+        + gap + "anna " + gap + "SITE_ID:ZH-01 " + gap + "202403051430" + gap + "21.500" + gap + "X" + gap
+        + "-3.250" + gap
+        + "\r\n"
+          "ATM"
+        + gap + "anna " + gap + "SITE_ID:ZH-01 " + gap + "202403051530" + gap + "X" + gap + "24.000" + gap
+        + "0.000" + gap
+        + "\r\n"
+          "//ZZ";
     QCOMPARE(buildDataEntryMessage(records, 6), expected);
 }
 
@@ -80,25 +85,26 @@ void TestMessage::sendsColumnsUpToTheLastOnly()
     QStringList cells;
     for (int c = 0; c < 16; ++c)
         cells << QStringLiteral("c%1").arg(c);
-    const QString message = buildDataEntryMessage({cells}, 9);
+    const QString message = buildDataEntryMessage({ cells }, 9);
     const QStringList lines = message.split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 3);
     const QString gap(5, QLatin1Char(' '));
-    QCOMPARE(lines.at(1), "c0" + gap + "c1" + gap + "c2" + gap + "c3" + gap + "c4" + gap + "c5" + gap
-                              + "c6" + gap + "c7" + gap + "c8" + gap + "c9" + gap);
+    QCOMPARE(lines.at(1),
+        "c0" + gap + "c1" + gap + "c2" + gap + "c3" + gap + "c4" + gap + "c5" + gap + "c6" + gap + "c7" + gap
+            + "c8" + gap + "c9" + gap);
     QVERIFY(!message.contains(QStringLiteral("c10")));
 }
 
 void TestMessage::shortRowSendsMissingValues()
 {
-    const QString message = buildDataEntryMessage({QStringList{"BP", "u", "SITE_ID:s"}}, 5);
+    const QString message = buildDataEntryMessage({ QStringList { "BP", "u", "SITE_ID:s" } }, 5);
     QCOMPARE(message, QStringLiteral("//AA\r\nBP     u     SITE_ID:s     X     X     X     \r\n//ZZ"));
 }
 
 void TestMessage::lineBreakInACellStaysOnItsRecordLine()
 {
-    const QList<QStringList> records = {{"ATM", QStringLiteral("an\r\nna"), QStringLiteral("SITE_ID:a\nb"),
-                                         QString::fromUtf16(u"x\u2028y")}};
+    const QList<QStringList> records = { { "ATM", QStringLiteral("an\r\nna"), QStringLiteral("SITE_ID:a\nb"),
+        QString::fromUtf16(u"x\u2028y") } };
     const QString message = buildDataEntryMessage(records, 3);
     QCOMPARE(message, QStringLiteral("//AA\r\nATM     an  na     SITE_ID:a b     x y     \r\n//ZZ"));
 }
@@ -107,11 +113,11 @@ void TestMessage::cellAccessorSeesEveryCellOnce()
 {
     QList<QPair<qsizetype, int>> asked;
     const QString message = buildDataEntryMessage(2, 1, [&asked](qsizetype row, int column) {
-        asked.append({row, column});
+        asked.append({ row, column });
         return QStringLiteral("%1.%2").arg(row).arg(column);
     });
     QCOMPARE(message, QStringLiteral("//AA\r\n0.0     0.1     \r\n1.0     1.1     \r\n//ZZ"));
-    const QList<QPair<qsizetype, int>> expected = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+    const QList<QPair<qsizetype, int>> expected = { { 0, 0 }, { 0, 1 }, { 1, 0 }, { 1, 1 } };
     QCOMPARE(asked, expected);
 }
 
@@ -153,8 +159,8 @@ void TestMessage::mailtoLink()
     QCOMPARE(url.scheme(), QStringLiteral("mailto"));
     QCOMPARE(url.path(), kAddress);
     QCOMPARE(url.toEncoded(),
-             QByteArray("mailto:data@nuvek.example?subject=DATA&body="
-                        "%2F%2FAA%0D%0AATM%20%20%20%20%20a%20b%20%20%20%20%20%0D%0A%2F%2FZZ"));
+        QByteArray("mailto:data@nuvek.example?subject=DATA&body="
+                   "%2F%2FAA%0D%0AATM%20%20%20%20%20a%20b%20%20%20%20%20%0D%0A%2F%2FZZ"));
 }
 
 void TestMessage::mailtoKeepsEveryText_data()
@@ -207,12 +213,18 @@ void TestMessage::idFromComboText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("id");
-    QTest::newRow("picked row keeps its trailing blank") << "AB12 (School garden)" << "AB12 ";
-    QTest::newRow("typed without bracket") << "AB12" << "AB12";
-    QTest::newRow("typed with blanks") << " AB 12 " << " AB 12 ";
-    QTest::newRow("first bracket counts") << "A(B)(C)" << "A";
-    QTest::newRow("description only") << "(School garden)" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("picked row keeps its trailing blank") << "AB12 (School garden)"
+                                                         << "AB12 ";
+    QTest::newRow("typed without bracket") << "AB12"
+                                           << "AB12";
+    QTest::newRow("typed with blanks") << " AB 12 "
+                                       << " AB 12 ";
+    QTest::newRow("first bracket counts") << "A(B)(C)"
+                                          << "A";
+    QTest::newRow("description only") << "(School garden)"
+                                      << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestMessage::idFromComboText()

@@ -181,7 +181,8 @@ void TestNumberFormat::numericCellValueIsCorrectlyRounded()
         const auto [ptr, ec] = std::from_chars(text.constData(), text.constData() + text.size(), expected);
         QVERIFY(ec == std::errc() && ptr == text.constData() + text.size());
         const std::optional<double> value = Records::numericCellValue(QByteArrayView(text));
-        QVERIFY2(value && std::bit_cast<quint64>(*value) == std::bit_cast<quint64>(expected), text.constData());
+        QVERIFY2(
+            value && std::bit_cast<quint64>(*value) == std::bit_cast<quint64>(expected), text.constData());
         QCOMPARE(Records::numericCellValue(QString::fromLatin1(text)), value);
     }
 }
@@ -241,7 +242,7 @@ void TestNumberFormat::formatPlainReadsBack()
     // The graph reads a readout's number back from the start of its text.
     const double back = Records::numberAtStart(text + QStringLiteral(" mbar"));
     QVERIFY2(std::fabs(back - value) <= 1e-9 * std::fabs(value),
-             qPrintable(QStringLiteral("%1 read back as %2").arg(value).arg(back)));
+        qPrintable(QStringLiteral("%1 read back as %2").arg(value).arg(back)));
 }
 
 QTEST_APPLESS_MAIN(TestNumberFormat)

@@ -1,5 +1,5 @@
-#include <QtTest>
 #include "app/numbers.h"
+#include <QtTest>
 
 #include <cmath>
 #include <limits>

@@ -14,24 +14,28 @@ private slots:
         QTest::addColumn<qint64>("detail");
         QTest::addColumn<qint64>("antiAlias");
         // Start values are 70 and 2, so an untouched value shows.
-        QTest::newRow("fraction cut") << "Precision<BREAK>100.9\nAntiAlias<BREAK>2.7" << qint64(100) << qint64(2);
+        QTest::newRow("fraction cut")
+            << "Precision<BREAK>100.9\nAntiAlias<BREAK>2.7" << qint64(100) << qint64(2);
         QTest::newRow("negative fraction") << "Precision<BREAK>-0.5" << qint64(0) << qint64(2);
         QTest::newRow("above range") << "Precision<BREAK>101\nAntiAlias<BREAK>3" << qint64(50) << qint64(1);
         QTest::newRow("below range") << "Precision<BREAK>-1\nAntiAlias<BREAK>-1" << qint64(50) << qint64(1);
         QTest::newRow("too large") << "Precision<BREAK>1e30" << qint64(50) << qint64(2);
-        QTest::newRow("too large for a double") << "Precision<BREAK>1e400\nAntiAlias<BREAK>1e400" << qint64(50)
-                                                << qint64(1);
-        QTest::newRow("too small for a double") << "Precision<BREAK>-1e400\nAntiAlias<BREAK>-2e999" << qint64(50)
-                                                << qint64(1);
+        QTest::newRow("too large for a double")
+            << "Precision<BREAK>1e400\nAntiAlias<BREAK>1e400" << qint64(50) << qint64(1);
+        QTest::newRow("too small for a double")
+            << "Precision<BREAK>-1e400\nAntiAlias<BREAK>-2e999" << qint64(50) << qint64(1);
         QTest::newRow("too close to 0 for a double") << "Precision<BREAK>1e-400" << qint64(0) << qint64(2);
         QTest::newRow("letters") << "Precision<BREAK>abc" << qint64(0) << qint64(2);
         QTest::newRow("empty value") << "Precision<BREAK>" << qint64(0) << qint64(2);
         QTest::newRow("infinity") << "Precision<BREAK>inf\nAntiAlias<BREAK>nan" << qint64(0) << qint64(0);
-        QTest::newRow("other case keys") << "precision<BREAK>10\nANTIALIAS<BREAK>0" << qint64(10) << qint64(0);
+        QTest::newRow("other case keys")
+            << "precision<BREAK>10\nANTIALIAS<BREAK>0" << qint64(10) << qint64(0);
         QTest::newRow("blank before key") << " Precision<BREAK>10" << qint64(70) << qint64(2);
-        QTest::newRow("last one counts") << "Precision<BREAK>10\nPrecision<BREAK>20" << qint64(20) << qint64(2);
+        QTest::newRow("last one counts")
+            << "Precision<BREAK>10\nPrecision<BREAK>20" << qint64(20) << qint64(2);
         QTest::newRow("short record skipped") << "Precision\nAntiAlias<BREAK>0" << qint64(70) << qint64(0);
-        QTest::newRow("crlf line ends") << "Precision<BREAK>33\r\nAntiAlias<BREAK>0\r\n" << qint64(33) << qint64(0);
+        QTest::newRow("crlf line ends") << "Precision<BREAK>33\r\nAntiAlias<BREAK>0\r\n"
+                                        << qint64(33) << qint64(0);
     }
     void numberRecords()
     {

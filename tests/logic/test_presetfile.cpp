@@ -1,7 +1,7 @@
-#include <QtTest>
 #include "testdata.h"
 #include "variables/attributemenus.h"
 #include "variables/presetfile.h"
+#include <QtTest>
 
 namespace {
 
@@ -11,26 +11,44 @@ QString contextKeyOfRow(int row)
     if ((row >= 0 && row <= 11) || (row >= 48 && row <= 50))
         return QStringLiteral("contextTemp");
     switch (row) {
-    case 12: return QStringLiteral("contextReportedPressure");
-    case 13: return QStringLiteral("contextPressure");
-    case 22: case 24: return QStringLiteral("contextWindSpeed");
-    case 25: case 31: case 35: case 36: case 37: case 38: case 40: case 41: case 42: case 43:
+    case 12:
+        return QStringLiteral("contextReportedPressure");
+    case 13:
+        return QStringLiteral("contextPressure");
+    case 22:
+    case 24:
+        return QStringLiteral("contextWindSpeed");
+    case 25:
+    case 31:
+    case 35:
+    case 36:
+    case 37:
+    case 38:
+    case 40:
+    case 41:
+    case 42:
+    case 43:
         return QStringLiteral("contextLength");
-    case 26: return QStringLiteral("contextSpeed");
-    case 34: return QStringLiteral("contextInstrumentPH");
-    case 45: return QStringLiteral("contextInstrumentRH");
-    case 46: return QStringLiteral("contextInstrumentST");
-    case 51: return QStringLiteral("contextInstrumentTempWater");
-    default: return QString();
+    case 26:
+        return QStringLiteral("contextSpeed");
+    case 34:
+        return QStringLiteral("contextInstrumentPH");
+    case 45:
+        return QStringLiteral("contextInstrumentRH");
+    case 46:
+        return QStringLiteral("contextInstrumentST");
+    case 51:
+        return QStringLiteral("contextInstrumentTempWater");
+    default:
+        return QString();
     }
 }
 
 PresetRules catalogueRules()
 {
     PresetRules rules;
-    rules.attributeFits = [](int row, QStringView attribute) {
-        return attributeFitsRow(contextKeyOfRow(row), attribute);
-    };
+    rules.attributeFits
+        = [](int row, QStringView attribute) { return attributeFitsRow(contextKeyOfRow(row), attribute); };
     return rules;
 }
 
@@ -68,15 +86,15 @@ Preset savedPreset()
             attribute = QStringLiteral("µS/cm");
         else if (row >= 56 && row <= 58)
             attribute = QStringLiteral("mg/l");
-        p.variables.append(PresetVariable{option ? QStringLiteral(" ") : QStringLiteral("-"), attribute});
+        p.variables.append(PresetVariable { option ? QStringLiteral(" ") : QStringLiteral("-"), attribute });
     }
-    p.variables[0] = {"2", QStringLiteral("°C")};
-    p.variables[1] = {"3", QStringLiteral("°F")};
-    p.variables[3] = {"(2)", QStringLiteral("°C")};
-    p.variables[13] = {"4", "torr"};
-    p.variables[21] = {"5", "%"};
-    p.variables[46] = {" ", "O"};
-    p.variables[52] = {"6", QStringLiteral("µS/cm")};
+    p.variables[0] = { "2", QStringLiteral("°C") };
+    p.variables[1] = { "3", QStringLiteral("°F") };
+    p.variables[3] = { "(2)", QStringLiteral("°C") };
+    p.variables[13] = { "4", "torr" };
+    p.variables[21] = { "5", "%" };
+    p.variables[46] = { " ", "O" };
+    p.variables[52] = { "6", QStringLiteral("µS/cm") };
     return p;
 }
 
@@ -173,39 +191,42 @@ void TestPresetFile::accepted_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<PresetVariable>("variable");
 
-    const PresetVariable row0{"2", QStringLiteral("°C")};
+    const PresetVariable row0 { "2", QStringLiteral("°C") };
     QTest::newRow("set-up lines only")
-        << QByteArray("u\r\ns\r\n1\r\n14\r\n0\r\n") << 14 << 0 << 0 << -1 << PresetVariable{};
+        << QByteArray("u\r\ns\r\n1\r\n14\r\n0\r\n") << 14 << 0 << 0 << -1 << PresetVariable {};
     QTest::newRow("set-up lines only, last without line end")
-        << QByteArray("u\r\ns\r\n1\r\n14\r\n0") << 14 << 0 << 0 << -1 << PresetVariable{};
-    QTest::newRow("ten variable lines")
-        << QByteArray("u\ns\n1\n14\n0\n") + QByteArray("-;\xc2\xb0" "C\n").repeated(10)
-        << 14 << 0 << 10 << 9 << PresetVariable{"-", QStringLiteral("°C")};
+        << QByteArray("u\r\ns\r\n1\r\n14\r\n0") << 14 << 0 << 0 << -1 << PresetVariable {};
+    QTest::newRow("ten variable lines") << QByteArray("u\ns\n1\n14\n0\n")
+            + QByteArray("-;\xc2\xb0"
+                         "C\n")
+                  .repeated(10) << 14 << 0
+                                        << 10 << 9 << PresetVariable { "-", QStringLiteral("°C") };
     QTest::newRow("61st line lands in the spare row")
-        << savedWith(66, {"-;"}) << 22 << 1 << 61 << 60 << PresetVariable{"-", ""};
-    QTest::newRow("third field is ignored")
-        << savedWith(6, {"2;\xc2\xb0" "C;extra"}) << 22 << 1 << 60 << 0 << row0;
+        << savedWith(66, { "-;" }) << 22 << 1 << 61 << 60 << PresetVariable { "-", "" };
+    QTest::newRow("third field is ignored") << savedWith(6,
+        { "2;\xc2\xb0"
+          "C;extra" }) << 22 << 1 << 60 << 0 << row0;
     QTest::newRow("separator alone on a row without a menu")
-        << savedWith(6 + 14, {";"}) << 22 << 1 << 60 << 14 << PresetVariable{"", ""};
+        << savedWith(6 + 14, { ";" }) << 22 << 1 << 60 << 14 << PresetVariable { "", "" };
     QTest::newRow("code in other letter case")
-        << savedWith(6 + 13, {"4;HPA"}) << 22 << 1 << 60 << 13 << PresetVariable{"4", "HPA"};
-    QTest::newRow("no offset item chosen") << savedWith(4, {"-1"}) << -1 << 1 << 60 << 0 << row0;
-    QTest::newRow("offset index is cut toward zero") << savedWith(4, {"14.9"}) << 14 << 1 << 60 << 0 << row0;
-    QTest::newRow("last offset item") << savedWith(4, {"36"}) << 36 << 1 << 60 << 0 << row0;
-    QTest::newRow("format line without a number") << savedWith(5, {"abc"}) << 22 << 0 << 60 << 0 << row0;
-    QTest::newRow("last format item") << savedWith(5, {"7"}) << 22 << 7 << 60 << 0 << row0;
-    QTest::newRow("LF line ends")
-        << savedWith(99, {}).replace("\r\n", "\n") << 22 << 1 << 60 << 0 << row0;
+        << savedWith(6 + 13, { "4;HPA" }) << 22 << 1 << 60 << 13 << PresetVariable { "4", "HPA" };
+    QTest::newRow("no offset item chosen") << savedWith(4, { "-1" }) << -1 << 1 << 60 << 0 << row0;
+    QTest::newRow("offset index is cut toward zero")
+        << savedWith(4, { "14.9" }) << 14 << 1 << 60 << 0 << row0;
+    QTest::newRow("last offset item") << savedWith(4, { "36" }) << 36 << 1 << 60 << 0 << row0;
+    QTest::newRow("format line without a number") << savedWith(5, { "abc" }) << 22 << 0 << 60 << 0 << row0;
+    QTest::newRow("last format item") << savedWith(5, { "7" }) << 22 << 7 << 60 << 0 << row0;
+    QTest::newRow("LF line ends") << savedWith(99, {}).replace("\r\n", "\n") << 22 << 1 << 60 << 0 << row0;
     QTest::newRow("UTF-8 byte-order mark")
         << QByteArray("\xef\xbb\xbf") + savedWith(99, {}) << 22 << 1 << 60 << 0 << row0;
     // The program itself saves a time column that a variable holds too (a
     // typed column never confirmed with Return), so it must open again.
     QTest::newRow("time column held by a variable")
-        << savedWith(3, {"3"}) << 22 << 1 << 60 << 1 << PresetVariable{"3", QStringLiteral("°F")};
-    QTest::newRow("time column 02 against column 2") << savedWith(3, {"02"}) << 22 << 1 << 60 << 0 << row0;
-    QTest::newRow("variable column 1.0 against time column 1")
-        << savedWith(6 + 30, {"1.0;\xc2\xb0" "C"}) << 22 << 1 << 60 << 30
-        << PresetVariable{"1.0", QStringLiteral("°C")};
+        << savedWith(3, { "3" }) << 22 << 1 << 60 << 1 << PresetVariable { "3", QStringLiteral("°F") };
+    QTest::newRow("time column 02 against column 2") << savedWith(3, { "02" }) << 22 << 1 << 60 << 0 << row0;
+    QTest::newRow("variable column 1.0 against time column 1") << savedWith(6 + 30,
+        { "1.0;\xc2\xb0"
+          "C" }) << 22 << 1 << 60 << 30 << PresetVariable { "1.0", QStringLiteral("°C") };
 }
 
 void TestPresetFile::accepted()
@@ -233,23 +254,29 @@ void TestPresetFile::rejected_data()
 
     QTest::newRow("empty file") << QByteArray() << 1;
     QTest::newRow("four lines") << QByteArray("u\r\ns\r\n1\r\n14\r\n") << 5;
-    QTest::newRow("variable line without separator") << savedWith(6, {"2"}) << 6;
-    QTest::newRow("empty variable line") << savedWith(30, {""}) << 30;
-    QTest::newRow("empty line after the last") << savedWith(66, {""}) << 66;
-    QTest::newRow("62 variable lines") << savedWith(66, {"-;", "-;"}) << 67;
-    QTest::newRow("offset past the menu") << savedWith(4, {"37"}) << 4;
-    QTest::newRow("offset below -1") << savedWith(4, {"-2"}) << 4;
-    QTest::newRow("offset beyond 64 bits") << savedWith(4, {"1e30"}) << 4;
-    QTest::newRow("format past the menu") << savedWith(5, {"8"}) << 5;
-    QTest::newRow("format below -1") << savedWith(5, {"-5"}) << 5;
-    QTest::newRow("unit its menu does not offer") << savedWith(6, {"2;\xc2\xb0X"}) << 6;
-    QTest::newRow("unit of another menu") << savedWith(6 + 13, {"4;mm"}) << 19;
-    QTest::newRow("option its menu does not offer") << savedWith(6 + 12, {" ;3"}) << 18;
-    QTest::newRow("unit with a blank after it") << savedWith(6, {"2;\xc2\xb0" "C "}) << 6;
-    QTest::newRow("empty unit") << savedWith(6, {"2;"}) << 6;
-    QTest::newRow("negative column") << savedWith(7, {"-3;\xc2\xb0" "F"}) << 7;
-    QTest::newRow("column beyond 64 bits") << savedWith(7, {"1e30;\xc2\xb0" "F"}) << 7;
-    QTest::newRow("negative time column") << savedWith(3, {"-1"}) << 3;
+    QTest::newRow("variable line without separator") << savedWith(6, { "2" }) << 6;
+    QTest::newRow("empty variable line") << savedWith(30, { "" }) << 30;
+    QTest::newRow("empty line after the last") << savedWith(66, { "" }) << 66;
+    QTest::newRow("62 variable lines") << savedWith(66, { "-;", "-;" }) << 67;
+    QTest::newRow("offset past the menu") << savedWith(4, { "37" }) << 4;
+    QTest::newRow("offset below -1") << savedWith(4, { "-2" }) << 4;
+    QTest::newRow("offset beyond 64 bits") << savedWith(4, { "1e30" }) << 4;
+    QTest::newRow("format past the menu") << savedWith(5, { "8" }) << 5;
+    QTest::newRow("format below -1") << savedWith(5, { "-5" }) << 5;
+    QTest::newRow("unit its menu does not offer") << savedWith(6, { "2;\xc2\xb0X" }) << 6;
+    QTest::newRow("unit of another menu") << savedWith(6 + 13, { "4;mm" }) << 19;
+    QTest::newRow("option its menu does not offer") << savedWith(6 + 12, { " ;3" }) << 18;
+    QTest::newRow("unit with a blank after it") << savedWith(6,
+        { "2;\xc2\xb0"
+          "C " }) << 6;
+    QTest::newRow("empty unit") << savedWith(6, { "2;" }) << 6;
+    QTest::newRow("negative column") << savedWith(7,
+        { "-3;\xc2\xb0"
+          "F" }) << 7;
+    QTest::newRow("column beyond 64 bits") << savedWith(7,
+        { "1e30;\xc2\xb0"
+          "F" }) << 7;
+    QTest::newRow("negative time column") << savedWith(3, { "-1" }) << 3;
     QTest::newRow("measurement file opened by mistake") << fixture("preset_csv.cnf") << 6;
 }
 
@@ -272,9 +299,11 @@ void TestPresetFile::columnsBeyondTheFile_data()
 
     // Seven columns: the check column and data columns 1 to 6.
     QTest::newRow("every column within") << savedWith(99, {}) << true;
-    QTest::newRow("variable on the column after the last") << savedWith(7, {"7;\xc2\xb0" "F"}) << false;
-    QTest::newRow("time column after the last") << savedWith(3, {"7"}) << false;
-    QTest::newRow("fraction of the last column") << savedWith(6 + 52, {"6.9;\xc2\xb5S/cm"}) << true;
+    QTest::newRow("variable on the column after the last") << savedWith(7,
+        { "7;\xc2\xb0"
+          "F" }) << false;
+    QTest::newRow("time column after the last") << savedWith(3, { "7" }) << false;
+    QTest::newRow("fraction of the last column") << savedWith(6 + 52, { "6.9;\xc2\xb5S/cm" }) << true;
 }
 
 void TestPresetFile::columnsBeyondTheFile()
@@ -289,10 +318,10 @@ void TestPresetFile::columnsBeyondTheFile()
 
 void TestPresetFile::unreadableFile()
 {
-    QCOMPARE(readPreset(testDataPath("no_such_preset.cnf"), catalogueRules()).error,
-             PresetError::NotSupported);
-    QCOMPARE(readPreset(QStringLiteral(MESOLYN_TEST_DATA), catalogueRules()).error,
-             PresetError::NotSupported);
+    QCOMPARE(
+        readPreset(testDataPath("no_such_preset.cnf"), catalogueRules()).error, PresetError::NotSupported);
+    QCOMPARE(
+        readPreset(QStringLiteral(MESOLYN_TEST_DATA), catalogueRules()).error, PresetError::NotSupported);
 }
 
 void TestPresetFile::unstorableTextIsNotWritten_data()
@@ -312,8 +341,8 @@ void TestPresetFile::unstorableTextIsNotWritten_data()
     p.variables[5].attribute = QStringLiteral("a;b");
     QTest::newRow("separator in an attribute") << p;
     p = savedPreset();
-    p.variables.append(PresetVariable{"-", ""});
-    p.variables.append(PresetVariable{"-", ""});
+    p.variables.append(PresetVariable { "-", "" });
+    p.variables.append(PresetVariable { "-", "" });
     QTest::newRow("62 variables") << p;
 }
 
@@ -344,8 +373,9 @@ void TestPresetFile::failedSaveReportsFailure()
 void TestPresetFile::attributeMenus()
 {
     QCOMPARE(::attributeMenus().size(), 10);
-    QCOMPARE(attributeCodes(u"contextTemp"), (QStringList{QStringLiteral("°C"), QStringLiteral("°F"), "K"}));
-    QCOMPARE(attributeCodes(u"CONTEXTPRESSURE"), (QStringList{"hPa", "mbar", "atm", "torr"}));
+    QCOMPARE(
+        attributeCodes(u"contextTemp"), (QStringList { QStringLiteral("°C"), QStringLiteral("°F"), "K" }));
+    QCOMPARE(attributeCodes(u"CONTEXTPRESSURE"), (QStringList { "hPa", "mbar", "atm", "torr" }));
     const QStringList soil = attributeCodes(u"contextInstrumentST");
     QCOMPARE(soil.size(), 9);
     QCOMPARE(soil.first(), "DG");

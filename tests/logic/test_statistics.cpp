@@ -16,8 +16,8 @@ namespace {
 
 QStringList englishCompass()
 {
-    return {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE", "S",
-            "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW", "N"};
+    return { "N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE", "S", "SSW", "SW", "WSW", "W", "WNW", "NW",
+        "NNW", "N" };
 }
 
 } // namespace
@@ -89,7 +89,7 @@ void TestStatistics::quartileRanks()
     QFETCH(double, median);
     QFETCH(double, upper);
     QList<double> values;
-    for (int i = n - 1; i >= 0; --i)  // descending, so sorting matters
+    for (int i = n - 1; i >= 0; --i) // descending, so sorting matters
         values << i * 10.0;
     const auto s = computeStatistics(values);
     QVERIFY(s);
@@ -104,9 +104,9 @@ void TestStatistics::tooFewValues_data()
 {
     QTest::addColumn<QStringList>("cells");
     QTest::newRow("none") << QStringList();
-    QTest::newRow("one") << QStringList{"1.000"};
-    QTest::newRow("two") << QStringList{"1.000", "2.000"};
-    QTest::newRow("two numbers among missing cells") << QStringList{"X", "1.000", "X", "", "2.000", "n/a"};
+    QTest::newRow("one") << QStringList { "1.000" };
+    QTest::newRow("two") << QStringList { "1.000", "2.000" };
+    QTest::newRow("two numbers among missing cells") << QStringList { "X", "1.000", "X", "", "2.000", "n/a" };
 }
 
 void TestStatistics::tooFewValues()
@@ -119,8 +119,8 @@ void TestStatistics::missingCellsAreLeftOut()
 {
     // The four numbers of the first example with missing and unusable cells
     // between them give the same statistics: a gap is not a reading of 0.
-    const QStringList cells = {"4.000", "X", "1.000", "", "3.000", "n/a", "2.000", "X"};
-    QCOMPARE(collectNumericValues(cells), (QList<double>{4, 1, 3, 2}));
+    const QStringList cells = { "4.000", "X", "1.000", "", "3.000", "n/a", "2.000", "X" };
+    QCOMPARE(collectNumericValues(cells), (QList<double> { 4, 1, 3, 2 }));
     const auto s = computeStatistics(collectNumericValues(cells));
     QVERIFY(s);
     QCOMPARE(s->count, qint64(4));
@@ -132,7 +132,7 @@ void TestStatistics::missingCellsAreLeftOut()
 
 void TestStatistics::startAndEndSkipMissingCells()
 {
-    const auto s = computeStatistics(collectNumericValues({"X", "-5.500", "6.000", "7.250", "X"}));
+    const auto s = computeStatistics(collectNumericValues({ "X", "-5.500", "6.000", "7.250", "X" }));
     QVERIFY(s);
     QCOMPARE(s->startValue, -5.5);
     QCOMPARE(s->endValue, 7.25);
@@ -143,19 +143,19 @@ void TestStatistics::nonFiniteValuesAreLeftOut()
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const auto s = computeStatistics({nan, 1, inf, 2, -inf, 3, nan});
+    const auto s = computeStatistics({ nan, 1, inf, 2, -inf, 3, nan });
     QVERIFY(s);
     QCOMPARE(s->count, qint64(3));
     QCOMPARE(s->startValue, 1.0);
     QCOMPARE(s->endValue, 3.0);
     QCOMPARE(s->mean, 2.0);
-    QVERIFY(!computeStatistics({nan, 1, inf, 2}).has_value());
+    QVERIFY(!computeStatistics({ nan, 1, inf, 2 }).has_value());
 }
 
 void TestStatistics::directionCells()
 {
-    const QStringList cells = {"NNE", "X", "n", "e", "", "12.000", "NNW"};
-    QCOMPARE(collectDirectionValues(cells, englishCompass()), (QList<double>{22.5, 0, 90, 337.5}));
+    const QStringList cells = { "NNE", "X", "n", "e", "", "12.000", "NNW" };
+    QCOMPARE(collectDirectionValues(cells, englishCompass()), (QList<double> { 22.5, 0, 90, 337.5 }));
 }
 
 void TestStatistics::sumIsCompensated()
@@ -225,7 +225,7 @@ void TestStatistics::viewedColumn_data()
     QTest::addColumn<QString>("protocol");
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("column");  // -1: no column
+    QTest::addColumn<int>("column"); // -1: no column
     QTest::addColumn<bool>("compass");
 
     QTest::newRow("ATM third variable") << "ATM" << 2 << "Temperature" << 6 << false;

@@ -11,14 +11,13 @@ namespace {
 
 QStringList englishMonths()
 {
-    return {"Jan.", "Feb.", "Mar.", "Apr.", "May", "June",
-            "July", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
+    return { "Jan.", "Feb.", "Mar.", "Apr.", "May", "June", "July", "Aug.", "Sep.", "Oct.", "Nov.", "Dec." };
 }
 
 QStringList englishCompass()
 {
-    return {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE", "S",
-            "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW", "N"};
+    return { "N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE", "S", "SSW", "SW", "WSW", "W", "WNW", "NW",
+        "NNW", "N" };
 }
 
 } // namespace
@@ -48,17 +47,28 @@ void TestValueText::dateLabel_data()
 {
     QTest::addColumn<QString>("stamp");
     QTest::addColumn<QString>("label");
-    QTest::newRow("time stamp") << "202403051430" << "05. Mar. 2024, 14:30";
-    QTest::newRow("May has no full stop") << "202405010000" << "01. May 2024, 00:00";
-    QTest::newRow("December") << "199912312359" << "31. Dec. 1999, 23:59";
-    QTest::newRow("month 00") << "202400051430" << "05. n/a 2024, 14:30";
-    QTest::newRow("month 13") << "202413051430" << "05. n/a 2024, 14:30";
-    QTest::newRow("month not a number") << "2024AB051430" << "05. n/a 2024, 14:30";
-    QTest::newRow("missing-value marker") << "X" << ". n/a X, :";
-    QTest::newRow("empty") << "" << ". n/a , :";
-    QTest::newRow("ten characters") << "2024030514" << "05. Mar. 2024, 14:";
-    QTest::newRow("eleven characters") << "20240305143" << "05. Mar. 2024, 14:3";
-    QTest::newRow("characters after the twelfth are ignored") << "202403051430999" << "05. Mar. 2024, 14:30";
+    QTest::newRow("time stamp") << "202403051430"
+                                << "05. Mar. 2024, 14:30";
+    QTest::newRow("May has no full stop") << "202405010000"
+                                          << "01. May 2024, 00:00";
+    QTest::newRow("December") << "199912312359"
+                              << "31. Dec. 1999, 23:59";
+    QTest::newRow("month 00") << "202400051430"
+                              << "05. n/a 2024, 14:30";
+    QTest::newRow("month 13") << "202413051430"
+                              << "05. n/a 2024, 14:30";
+    QTest::newRow("month not a number") << "2024AB051430"
+                                        << "05. n/a 2024, 14:30";
+    QTest::newRow("missing-value marker") << "X"
+                                          << ". n/a X, :";
+    QTest::newRow("empty") << ""
+                           << ". n/a , :";
+    QTest::newRow("ten characters") << "2024030514"
+                                    << "05. Mar. 2024, 14:";
+    QTest::newRow("eleven characters") << "20240305143"
+                                       << "05. Mar. 2024, 14:3";
+    QTest::newRow("characters after the twelfth are ignored") << "202403051430999"
+                                                              << "05. Mar. 2024, 14:30";
 }
 
 void TestValueText::dateLabel()
@@ -105,19 +115,28 @@ void TestValueText::unitSuffix_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("suffix");
-    QTest::newRow("Amount") << "Amount" << " mm";
+    QTest::newRow("Amount") << "Amount"
+                            << " mm";
     QTest::newRow("Conductivity") << "Conductivity" << QString::fromUtf8(" µS/cm");
     QTest::newRow("Direction") << "Direction" << QString::fromUtf8("° (NNE)");
-    QTest::newRow("Moisture") << "Moisture" << "";
-    QTest::newRow("Oxygen") << "Oxygen" << " mg/l";
-    QTest::newRow("Percentage") << "Percentage" << " %";
-    QTest::newRow("pH") << "pH" << " (pH)";
-    QTest::newRow("Pressure") << "Pressure" << " mbar";
-    QTest::newRow("Rate") << "Rate" << " mm/h";
-    QTest::newRow("Speed") << "Speed" << " m/s";
+    QTest::newRow("Moisture") << "Moisture"
+                              << "";
+    QTest::newRow("Oxygen") << "Oxygen"
+                            << " mg/l";
+    QTest::newRow("Percentage") << "Percentage"
+                                << " %";
+    QTest::newRow("pH") << "pH"
+                        << " (pH)";
+    QTest::newRow("Pressure") << "Pressure"
+                              << " mbar";
+    QTest::newRow("Rate") << "Rate"
+                          << " mm/h";
+    QTest::newRow("Speed") << "Speed"
+                           << " m/s";
     QTest::newRow("Temperature") << "Temperature" << QString::fromUtf8(" °C");
     QTest::newRow("kind in other case") << "TEMPERATURE" << QString::fromUtf8(" °C");
-    QTest::newRow("PH") << "PH" << " (pH)";
+    QTest::newRow("PH") << "PH"
+                        << " (pH)";
 }
 
 void TestValueText::unitSuffix()
@@ -187,12 +206,17 @@ void TestValueText::valueText_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("text");
     QTest::newRow("temperature") << "21.500" << false << "Temperature" << QString::fromUtf8("21.5 °C");
-    QTest::newRow("pressure") << "1013.250" << false << "Pressure" << "1013.25 mbar";
-    QTest::newRow("moisture has no suffix") << "31.000" << false << "Moisture" << "31";
-    QTest::newRow("pH") << "6.500" << false << "pH" << "6.5 (pH)";
+    QTest::newRow("pressure") << "1013.250" << false << "Pressure"
+                              << "1013.25 mbar";
+    QTest::newRow("moisture has no suffix") << "31.000" << false << "Moisture"
+                                            << "31";
+    QTest::newRow("pH") << "6.500" << false << "pH"
+                        << "6.5 (pH)";
     QTest::newRow("direction") << "NNE" << true << "Direction" << QString::fromUtf8("22.5° (NNE)");
-    QTest::newRow("missing temperature is no 0") << "X" << false << "Temperature" << "X";
-    QTest::newRow("missing direction") << "X" << true << "Direction" << "X";
+    QTest::newRow("missing temperature is no 0") << "X" << false << "Temperature"
+                                                 << "X";
+    QTest::newRow("missing direction") << "X" << true << "Direction"
+                                       << "X";
 }
 
 void TestValueText::valueText()
@@ -217,10 +241,18 @@ void TestValueText::valueListText_data()
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("text");
     QTest::newRow("temperature") << "12.300" << QString::fromUtf8(" °C") << QString::fromUtf8("12.300 °C");
-    QTest::newRow("kind without unit keeps the blank") << "7.000" << " " << "7.000 ";
-    QTest::newRow("missing-value marker") << "X" << " mbar" << "X";
-    QTest::newRow("compass text") << "NNE" << " " << "NNE";
-    QTest::newRow("text field") << "CT" << " " << "CT";
+    QTest::newRow("kind without unit keeps the blank") << "7.000"
+                                                       << " "
+                                                       << "7.000 ";
+    QTest::newRow("missing-value marker") << "X"
+                                          << " mbar"
+                                          << "X";
+    QTest::newRow("compass text") << "NNE"
+                                  << " "
+                                  << "NNE";
+    QTest::newRow("text field") << "CT"
+                                << " "
+                                << "CT";
 }
 
 void TestValueText::valueListText()

@@ -15,12 +15,12 @@
 #include "mainwindow/toolbar.h"
 #include "mainwindow/windowmain.h"
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
-#include <QToolButton>
-#include <QDir>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QToolButton>
 #include <cstdio>
 
 namespace {
@@ -145,7 +145,8 @@ int main(int argc, char** argv)
     // A statistics line is drawn, and the status line is as long as the
     // longest protocol captions make it.
     w->lstStats->setCellCheck(9, 0, true);
-    w->lblStatus->setText(QStringLiteral("Surface water dissolved oxygen (SWDO) / 250000 Entries, 250000selected"));
+    w->lblStatus->setText(
+        QStringLiteral("Surface water dissolved oxygen (SWDO) / 250000 Entries, 250000selected"));
     ok &= shootAll(true);
     return ok ? 0 : 1;
 }

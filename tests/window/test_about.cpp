@@ -101,7 +101,8 @@ private slots:
         QCOMPARE(inWindow(about->labelAppName, about), QRect(58, 224, 324, 20));
         QCOMPARE(inWindow(about->PushButton4, about), QRect(40, 405, 360, 25));
         for (int i = 1; i < page.size(); ++i)
-            QVERIFY2(!inWindow(page[i - 1], about).intersects(inWindow(page[i], about)), qPrintable(page[i]->objectName()));
+            QVERIFY2(!inWindow(page[i - 1], about).intersects(inWindow(page[i], about)),
+                qPrintable(page[i]->objectName()));
         QCOMPARE(inWindow(about->PushButton3, about).bottom() + 1, inWindow(about->PushButton4, about).top());
         QVERIFY(inWindow(about->PushButton4, about).bottom() < inWindow(about->TabPanel1, about).bottom());
         // The logo shows on its canvas.
@@ -116,10 +117,11 @@ private slots:
     {
         QTest::addColumn<QList<qint64>>("numbers");
         QTest::addColumn<QString>("text");
-        QTest::newRow("this release") << QList<qint64> { 1, 3, 3, 493 } << QStringLiteral("Version 1.3.3 (Build 493)");
+        QTest::newRow("this release")
+            << QList<qint64> { 1, 3, 3, 493 } << QStringLiteral("Version 1.3.3 (Build 493)");
         QTest::newRow("zeros") << QList<qint64> { 0, 0, 0, 0 } << QStringLiteral("Version 0.0.0 (Build 0)");
-        QTest::newRow("several digits, no grouping") << QList<qint64> { 10, 20, 305, 1234567 }
-                                                     << QStringLiteral("Version 10.20.305 (Build 1234567)");
+        QTest::newRow("several digits, no grouping")
+            << QList<qint64> { 10, 20, 305, 1234567 } << QStringLiteral("Version 10.20.305 (Build 1234567)");
     }
 
     void versionText()
@@ -137,8 +139,9 @@ private slots:
         QCOMPARE(credits.count(kCRLF), 16);
         QCOMPARE(credits.count(QLatin1Char('\n')), 16);
         QVERIFY(!credits.endsWith(kCRLF));
-        const QStringList headings { QStringLiteral("Deutsch:"), QStringLiteral("English:"), QStringLiteral("Espa\u00f1ol:"),
-            QStringLiteral("Portugu\u00eas:"), QStringLiteral("Nederlands:"), QStringLiteral("Polski:") };
+        const QStringList headings { QStringLiteral("Deutsch:"), QStringLiteral("English:"),
+            QStringLiteral("Espa\u00f1ol:"), QStringLiteral("Portugu\u00eas:"), QStringLiteral("Nederlands:"),
+            QStringLiteral("Polski:") };
         for (int g = 0; g < 6; ++g) {
             QCOMPARE(lines[3 * g], headings[g]);
             QCOMPARE(lines[3 * g + 1], QStringLiteral("NUVEK volunteer translators"));
@@ -165,7 +168,8 @@ private slots:
 
         // Typing, deleting and the select-all shortcut change and select nothing.
         QTest::keyClicks(area, QStringLiteral("ab 1"));
-        for (Qt::Key key : { Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space })
+        for (Qt::Key key :
+            { Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space })
             QTest::keyClick(area, key);
         QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(area, Qt::Key_End, Qt::ShiftModifier);

@@ -61,10 +61,19 @@ QStringList otherState()
     windowMain* w = windowMain::instance();
     QStringList state;
     for (QToolButton* button : w->tlbMain->buttons())
-        state << QStringLiteral("%1 %2 %3 %4").arg(button->objectName(), button->text()).arg(button->isEnabled()).arg(button->isChecked());
-    state << QStringLiteral("segSelect %1 %2 %3").arg(w->segSelect->isSelected(0)).arg(w->segSelect->isSelected(1)).arg(w->segSelect->isEnabled());
+        state << QStringLiteral("%1 %2 %3 %4")
+                     .arg(button->objectName(), button->text())
+                     .arg(button->isEnabled())
+                     .arg(button->isChecked());
+    state << QStringLiteral("segSelect %1 %2 %3")
+                 .arg(w->segSelect->isSelected(0))
+                 .arg(w->segSelect->isSelected(1))
+                 .arg(w->segSelect->isEnabled());
     for (int i = 0; i < w->segSideBar->segmentCount(); ++i)
-        state << QStringLiteral("segSideBar %1 %2 %3").arg(w->segSideBar->segmentTitle(i)).arg(w->segSideBar->segmentIcon(i).isNull()).arg(w->segSideBar->isSelected(i));
+        state << QStringLiteral("segSideBar %1 %2 %3")
+                     .arg(w->segSideBar->segmentTitle(i))
+                     .arg(w->segSideBar->segmentIcon(i).isNull())
+                     .arg(w->segSideBar->isSelected(i));
     return state;
 }
 
@@ -140,10 +149,7 @@ private slots:
         QVERIFY(!Seams::isDarkAppearance());
     }
 
-    void cleanup()
-    {
-        QApplication::setPalette(m_light);
-    }
+    void cleanup() { QApplication::setPalette(m_light); }
 
     // Runs first, before any dark picture is loaded: a folder holds every
     // picture but the dark Biosphere icon.

@@ -1,11 +1,11 @@
 // Find and replace on the main window's Tools page, driven through its
 // controls: the search and its match list, the jump to a match, Replace and
 // Replace all, the two fields, the reset and the column and operator choices.
+#include "app/lingua.h"
 #include "controls/listbox.h"
 #include "mainwindow/windowmain.h"
 #include "recordfixture.h"
 #include "testsupport.h"
-#include "app/lingua.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -84,7 +84,8 @@ class TestFindReplace : public QObject {
     {
         QStringList out;
         for (int r = 0; r < w->lstMatches->rowCount(); ++r)
-            out << w->lstMatches->cell(r, 0) + '|' + w->lstMatches->cell(r, 1) + '|' + w->lstMatches->cell(r, 2);
+            out << w->lstMatches->cell(r, 0) + '|' + w->lstMatches->cell(r, 1) + '|'
+                    + w->lstMatches->cell(r, 2);
         return out;
     }
 
@@ -128,8 +129,9 @@ private slots:
     void toolsPageAtStart()
     {
         w->resetUI();
-        QCOMPARE(entries(w->popOperator), (QStringList { "contains", "does not contain", "is equal to",
-                                              "is not equal to", "is less than", "is greater than" }));
+        QCOMPARE(entries(w->popOperator),
+            (QStringList { "contains", "does not contain", "is equal to", "is not equal to", "is less than",
+                "is greater than" }));
         QCOMPARE(w->popOperator->currentIndex(), 0);
         QCOMPARE(w->lstMatches->columnCount(), 3);
         QVERIFY(w->lstMatches->isColumnHidden(1) && w->lstMatches->isColumnHidden(2));
@@ -147,17 +149,23 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<QStringList>("expected");
 
-        QTest::newRow("is equal to, all columns") << int(Equals) << "abc" << 0 << QStringList { "abc|0|1", "ABC|1|1" };
-        QTest::newRow("is not equal to, column 2") << int(EqualsNot) << "abc" << 2
-                                                   << QStringList { "|0|2", "abc |1|2", "abcd|2|2", " x |3|2" };
-        QTest::newRow("contains, row-major order") << int(Contains) << "a" << 0
-                                                   << QStringList { "abc|0|1", "ABC|1|1", "abc |1|2", "Bar|2|1", "abcd|2|2", "ALPHA|3|1" };
-        QTest::newRow("does not contain, empty cells too") << int(ContainsNot) << "a" << 0
-                                                           << QStringList { "|0|2", "9.5|0|3", "10|1|3", "-3|2|3", " x |3|2", "9|3|3" };
-        QTest::newRow("is less than, numbers only") << int(Less) << "10" << 0 << QStringList { "9.5|0|3", "-3|2|3", "9|3|3" };
-        QTest::newRow("is greater than, column 3") << int(Greater) << "9" << 3 << QStringList { "9.5|0|3", "10|1|3" };
+        QTest::newRow("is equal to, all columns")
+            << int(Equals) << "abc" << 0 << QStringList { "abc|0|1", "ABC|1|1" };
+        QTest::newRow("is not equal to, column 2")
+            << int(EqualsNot) << "abc" << 2 << QStringList { "|0|2", "abc |1|2", "abcd|2|2", " x |3|2" };
+        QTest::newRow("contains, row-major order")
+            << int(Contains) << "a" << 0
+            << QStringList { "abc|0|1", "ABC|1|1", "abc |1|2", "Bar|2|1", "abcd|2|2", "ALPHA|3|1" };
+        QTest::newRow("does not contain, empty cells too")
+            << int(ContainsNot) << "a" << 0
+            << QStringList { "|0|2", "9.5|0|3", "10|1|3", "-3|2|3", " x |3|2", "9|3|3" };
+        QTest::newRow("is less than, numbers only")
+            << int(Less) << "10" << 0 << QStringList { "9.5|0|3", "-3|2|3", "9|3|3" };
+        QTest::newRow("is greater than, column 3")
+            << int(Greater) << "9" << 3 << QStringList { "9.5|0|3", "10|1|3" };
         QTest::newRow("is greater than a text") << int(Greater) << "ten" << 0 << QStringList {};
-        QTest::newRow("a blank is a find text") << int(Contains) << " " << 0 << QStringList { "abc |1|2", " x |3|2" };
+        QTest::newRow("a blank is a find text")
+            << int(Contains) << " " << 0 << QStringList { "abc |1|2", " x |3|2" };
     }
 
     void search()
@@ -328,8 +336,9 @@ private slots:
             QTest::keyClicks(w->cmbFind, text);
         };
         int count = 0;
-        for (const auto& [text, key] : { std::pair { "abc", Qt::Key_Return }, std::pair { "bar", Qt::Key_Enter },
-                 std::pair { "alpha", Qt::Key_Tab }, std::pair { "bar", Qt::Key_Return } }) {
+        for (const auto& [text, key] :
+            { std::pair { "abc", Qt::Key_Return }, std::pair { "bar", Qt::Key_Enter },
+                std::pair { "alpha", Qt::Key_Tab }, std::pair { "bar", Qt::Key_Return } }) {
             type(QString::fromLatin1(text));
             QCOMPARE(searches.count(), count);
             QTest::keyClick(w->cmbFind, key);
@@ -473,13 +482,34 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
 
-        QTest::newRow("contains: every occurrence") << int(Contains) << "mm" << "MM" << "12 mm / 3 Mm" << "12 MM / 3 MM";
-        QTest::newRow("is equal to: other case") << int(Equals) << "n/a" << "0" << "N/A" << "0";
-        QTest::newRow("does not contain: empty cell") << int(ContainsNot) << "x" << "0" << "" << "0";
-        QTest::newRow("does not contain: whole text") << int(ContainsNot) << "x" << "0" << "12.5" << "0";
-        QTest::newRow("is not equal to: whole text") << int(EqualsNot) << "x" << "y" << "abc" << "y";
-        QTest::newRow("is less than: whole number") << int(Less) << "0" << "R" << "-3.5" << "R";
-        QTest::newRow("is greater than: whole number") << int(Greater) << "0" << "R" << "7" << "R";
+        QTest::newRow("contains: every occurrence") << int(Contains) << "mm"
+                                                    << "MM"
+                                                    << "12 mm / 3 Mm"
+                                                    << "12 MM / 3 MM";
+        QTest::newRow("is equal to: other case") << int(Equals) << "n/a"
+                                                 << "0"
+                                                 << "N/A"
+                                                 << "0";
+        QTest::newRow("does not contain: empty cell") << int(ContainsNot) << "x"
+                                                      << "0"
+                                                      << ""
+                                                      << "0";
+        QTest::newRow("does not contain: whole text") << int(ContainsNot) << "x"
+                                                      << "0"
+                                                      << "12.5"
+                                                      << "0";
+        QTest::newRow("is not equal to: whole text") << int(EqualsNot) << "x"
+                                                     << "y"
+                                                     << "abc"
+                                                     << "y";
+        QTest::newRow("is less than: whole number") << int(Less) << "0"
+                                                    << "R"
+                                                    << "-3.5"
+                                                    << "R";
+        QTest::newRow("is greater than: whole number") << int(Greater) << "0"
+                                                       << "R"
+                                                       << "7"
+                                                       << "R";
     }
 
     void replace()
@@ -706,7 +736,8 @@ private slots:
         search(Greater, QStringLiteral("9"), 3);
         const QStringList found = matches();
         w->lstMatches->setListIndex(1);
-        QVERIFY(highlighted() && w->btnReset->isEnabled() && w->btnReplace->isEnabled() && w->btnReplaceAll->isEnabled());
+        QVERIFY(highlighted() && w->btnReset->isEnabled() && w->btnReplace->isEnabled()
+            && w->btnReplaceAll->isEnabled());
 
         w->btnReset->click();
         QCOMPARE(w->cmbFind->currentText(), QString());

@@ -123,23 +123,47 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("unit");
         const QString celsius = QString::fromUtf16(u" \u00B0C");
-        QTest::newRow("ATM min") << "ATM" << 3 << 2 << "Minimum temperatur" << "Temperature" << celsius;
-        QTest::newRow("BP") << "bp" << 1 << 0 << "Barometric Pressure" << "Pressure" << " mbar";
-        QTest::newRow("CO cloud cover") << "CO" << 7 << 0 << "Cloud cover" << "Moisture" << " ";
-        QTest::newRow("CO contrail cover") << "CO" << 7 << 6 << "Contrail cover" << "Percentage" << " %";
-        QTest::newRow("DAVAD direction") << "DAVAD" << 8 << 3 << "Average Wind Direction" << "Direction" << " ";
-        QTest::newRow("DAVAD rate") << "DAVAD" << 8 << 6 << "Rainfall rate" << "Rate" << " mm/h";
-        QTest::newRow("DAVSD moisture") << "DAVSD" << 8 << 7 << "Soil moisture (90 cm)" << "Moisture" << " ";
-        QTest::newRow("DLOG") << "DLOG" << 4 << 3 << "Channel (4)" << "Temperature" << celsius;
-        QTest::newRow("PR pH") << "PR" << 2 << 1 << "Rainfall (pH)" << "pH" << " ";
-        QTest::newRow("PS snowpack pH") << "PS" << 10 << 9 << "Snowpack (pH)" << "pH" << " ";
-        QTest::newRow("RH wet bulb") << "RH" << 3 << 2 << "Wet bulb temperature" << "Temperature" << celsius;
-        QTest::newRow("ST") << "ST" << 2 << 1 << "Soil temperature (10 cm)" << "Temperature" << celsius;
-        QTest::newRow("SWC water") << "SWC" << 5 << 0 << "Water temperature" << "Temperature" << celsius;
-        QTest::newRow("SWC standard") << "SWC" << 5 << 4 << "Standard solution" << "Conductivity"
-                                      << QString::fromUtf16(u" \u00B5S/cm");
-        QTest::newRow("SWDO") << "SWDO" << 3 << 1 << "Dissolved oxygen (2)" << "Oxygen" << " mg/l";
-        QTest::newRow("SWT") << "SWT" << 3 << 2 << "Water temperature (3)" << "Temperature" << celsius;
+        QTest::newRow("ATM min") << "ATM" << 3 << 2 << "Minimum temperatur"
+                                 << "Temperature" << celsius;
+        QTest::newRow("BP") << "bp" << 1 << 0 << "Barometric Pressure"
+                            << "Pressure"
+                            << " mbar";
+        QTest::newRow("CO cloud cover") << "CO" << 7 << 0 << "Cloud cover"
+                                        << "Moisture"
+                                        << " ";
+        QTest::newRow("CO contrail cover") << "CO" << 7 << 6 << "Contrail cover"
+                                           << "Percentage"
+                                           << " %";
+        QTest::newRow("DAVAD direction") << "DAVAD" << 8 << 3 << "Average Wind Direction"
+                                         << "Direction"
+                                         << " ";
+        QTest::newRow("DAVAD rate") << "DAVAD" << 8 << 6 << "Rainfall rate"
+                                    << "Rate"
+                                    << " mm/h";
+        QTest::newRow("DAVSD moisture") << "DAVSD" << 8 << 7 << "Soil moisture (90 cm)"
+                                        << "Moisture"
+                                        << " ";
+        QTest::newRow("DLOG") << "DLOG" << 4 << 3 << "Channel (4)"
+                              << "Temperature" << celsius;
+        QTest::newRow("PR pH") << "PR" << 2 << 1 << "Rainfall (pH)"
+                               << "pH"
+                               << " ";
+        QTest::newRow("PS snowpack pH") << "PS" << 10 << 9 << "Snowpack (pH)"
+                                        << "pH"
+                                        << " ";
+        QTest::newRow("RH wet bulb") << "RH" << 3 << 2 << "Wet bulb temperature"
+                                     << "Temperature" << celsius;
+        QTest::newRow("ST") << "ST" << 2 << 1 << "Soil temperature (10 cm)"
+                            << "Temperature" << celsius;
+        QTest::newRow("SWC water") << "SWC" << 5 << 0 << "Water temperature"
+                                   << "Temperature" << celsius;
+        QTest::newRow("SWC standard") << "SWC" << 5 << 4 << "Standard solution"
+                                      << "Conductivity" << QString::fromUtf16(u" \u00B5S/cm");
+        QTest::newRow("SWDO") << "SWDO" << 3 << 1 << "Dissolved oxygen (2)"
+                              << "Oxygen"
+                              << " mg/l";
+        QTest::newRow("SWT") << "SWT" << 3 << 2 << "Water temperature (3)"
+                             << "Temperature" << celsius;
     }
 
     void graphVariablesPerProtocol()
@@ -157,8 +181,8 @@ private slots:
     void everyGraphVariableHasAKindWithAScale()
     {
         int total = 0;
-        for (const char* code : { "ATM", "BP", "CO", "DAVAD", "DAVSD", "DLOG", "PR", "PS", "RH", "SWC", "SWDO",
-                 "SWT", "ST" }) {
+        for (const char* code :
+            { "ATM", "BP", "CO", "DAVAD", "DAVSD", "DLOG", "PR", "PS", "RH", "SWC", "SWDO", "SWT", "ST" }) {
             for (const Graph::GraphVariable& variable : Graph::graphVariables(QString::fromLatin1(code))) {
                 QVERIFY2(Graph::scaleOf(variable.kind).has_value(), qPrintable(variable.text));
                 QVERIFY(variable.unit.startsWith(QLatin1Char(' ')));
@@ -240,18 +264,30 @@ private slots:
         const QString celsius = QString::fromUtf16(u" \u00B0C");
         QTest::newRow("temperature 300") << "Temperature" << celsius << 300 << 150 << 2.5 << 13 << 25.0
                                          << "60" + celsius << "50" + celsius << "-60" + celsius;
-        QTest::newRow("temperature 301, any case") << "temperature" << celsius << 301 << 150 << 301.0 / 120 << 13
-                                                   << 301.0 / 12 << "60" + celsius << "50" + celsius
-                                                   << "-60" + celsius;
-        QTest::newRow("direction 320") << "Direction" << " " << 320 << 320 << 320.0 / 360 << 17 << 20.0 << "360 "
-                                       << "337.5 " << "0 ";
-        QTest::newRow("pressure 400") << "Pressure" << " mbar" << 400 << 400 << 400.0 / 1200 << 13 << 400.0 / 12
-                                      << "1200 mbar" << "1100 mbar" << "0 mbar";
-        QTest::newRow("rate 600") << "Rate" << " mm/h" << 600 << 600 << 10.0 << 7 << 100.0 << "60 mm/h"
-                                  << "50 mm/h" << "0 mm/h";
-        QTest::newRow("oxygen 210") << "Oxygen" << " mg/l" << 210 << 210 << 10.0 << 22 << 10.0 << "21 mg/l"
-                                    << "20 mg/l" << "0 mg/l";
-        QTest::newRow("no kind") << "" << " " << 400 << 400 << 0.0 << 0 << 0.0 << "" << "" << "";
+        QTest::newRow("temperature 301, any case")
+            << "temperature" << celsius << 301 << 150 << 301.0 / 120 << 13 << 301.0 / 12 << "60" + celsius
+            << "50" + celsius << "-60" + celsius;
+        QTest::newRow("direction 320") << "Direction"
+                                       << " " << 320 << 320 << 320.0 / 360 << 17 << 20.0 << "360 "
+                                       << "337.5 "
+                                       << "0 ";
+        QTest::newRow("pressure 400")
+            << "Pressure"
+            << " mbar" << 400 << 400 << 400.0 / 1200 << 13 << 400.0 / 12 << "1200 mbar"
+            << "1100 mbar"
+            << "0 mbar";
+        QTest::newRow("rate 600") << "Rate"
+                                  << " mm/h" << 600 << 600 << 10.0 << 7 << 100.0 << "60 mm/h"
+                                  << "50 mm/h"
+                                  << "0 mm/h";
+        QTest::newRow("oxygen 210") << "Oxygen"
+                                    << " mg/l" << 210 << 210 << 10.0 << 22 << 10.0 << "21 mg/l"
+                                    << "20 mg/l"
+                                    << "0 mg/l";
+        QTest::newRow("no kind") << ""
+                                 << " " << 400 << 400 << 0.0 << 0 << 0.0 << ""
+                                 << ""
+                                 << "";
     }
 
     void scale()
@@ -292,17 +328,20 @@ private slots:
         QTest::addColumn<qint64>("screen");
         QTest::addColumn<double>("step");
         QTest::addColumn<qint64>("vertices");
-        QTest::newRow("900 rows, detail 50") << qint64(50) << qint64(900) << qint64(800) << 5.625 << qint64(160);
+        QTest::newRow("900 rows, detail 50")
+            << qint64(50) << qint64(900) << qint64(800) << 5.625 << qint64(160);
         QTest::newRow("900 rows, detail 0") << qint64(0) << qint64(900) << qint64(800) << 11.25 << qint64(80);
-        QTest::newRow("900 rows, detail 100") << qint64(100) << qint64(900) << qint64(800) << 1.0 << qint64(900);
+        QTest::newRow("900 rows, detail 100")
+            << qint64(100) << qint64(900) << qint64(800) << 1.0 << qint64(900);
         QTest::newRow("few rows, detail 0") << qint64(0) << qint64(50) << qint64(800) << 1.0 << qint64(50);
-        QTest::newRow("million rows, detail 50") << qint64(50) << qint64(1000000) << qint64(1600) << 3125.0
-                                                 << qint64(320);
-        QTest::newRow("million rows, detail 90") << qint64(90) << qint64(1000000) << qint64(1600) << 625.0
-                                                 << qint64(1600);
+        QTest::newRow("million rows, detail 50")
+            << qint64(50) << qint64(1000000) << qint64(1600) << 3125.0 << qint64(320);
+        QTest::newRow("million rows, detail 90")
+            << qint64(90) << qint64(1000000) << qint64(1600) << 625.0 << qint64(1600);
         QTest::newRow("one row") << qint64(50) << qint64(1) << qint64(800) << 1.0 << qint64(1);
         QTest::newRow("no rows") << qint64(50) << qint64(0) << qint64(800) << 1.0 << qint64(0);
-        QTest::newRow("detail out of range") << qint64(140) << qint64(900) << qint64(800) << 1.0 << qint64(900);
+        QTest::newRow("detail out of range")
+            << qint64(140) << qint64(900) << qint64(800) << 1.0 << qint64(900);
     }
 
     void pointsPerDetail()
@@ -390,7 +429,8 @@ private slots:
                     base = random.bounded(120.0) - 60.0;
                 values[size_t(r)] = r % gapEvery == gapEvery - 1 ? kGap : base + random.bounded(2.0);
             } else {
-                values[size_t(r)] = gapEvery && random.bounded(gapEvery) == 0 ? kGap : random.bounded(120.0) - 60.0;
+                values[size_t(r)]
+                    = gapEvery && random.bounded(gapEvery) == 0 ? kGap : random.bounded(120.0) - 60.0;
             }
         }
         const Graph::Series series = Graph::buildSeries(values, 1.0, width, 80, 1.0);
@@ -560,7 +600,8 @@ private slots:
         QTest::addColumn<qint64>("height");
         QTest::addColumn<QRectF>("bubble");
         QTest::newRow("right of the line") << qint64(300) << 150.0 << qint64(400) << QRectF(325, 143, 60, 19);
-        QTest::newRow("left near the edge") << qint64(700) << 150.0 << qint64(400) << QRectF(605, 143, 60, 19);
+        QTest::newRow("left near the edge")
+            << qint64(700) << 150.0 << qint64(400) << QRectF(605, 143, 60, 19);
         QTest::newRow("under the date box") << qint64(300) << -50.0 << qint64(400) << QRectF(325, 21, 60, 19);
         QTest::newRow("above the bottom") << qint64(300) << 433.3 << qint64(400) << QRectF(325, 378, 60, 19);
         QTest::newRow("pressure") << qint64(300) << 62.25 << qint64(400) << QRectF(325, 55, 60, 19);

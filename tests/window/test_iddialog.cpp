@@ -715,7 +715,8 @@ void TestIDDialog::storedRowsAreWrittenBackAsRead()
     QTRY_COMPARE(user->cell(1, 1), QStringLiteral("U7"));
     dialog->buttonOK()->click();
     QVERIFY(!dialog->isVisible());
-    QCOMPARE(readPreferences(), QString(stored).replace(QStringLiteral("<BREAK>U2"), QStringLiteral("<BREAK>U7")));
+    QCOMPARE(
+        readPreferences(), QString(stored).replace(QStringLiteral("<BREAK>U2"), QStringLiteral("<BREAK>U7")));
 }
 
 // The preferences file keeps the graph settings last confirmed: OK here

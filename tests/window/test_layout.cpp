@@ -56,17 +56,37 @@ class TestLayout : public QObject {
     QHash<QString, QObject*> members() const
     {
         QHash<QString, QObject*> m {
-            { "tlbMain", w->tlbMain }, { "pnlMode", w->pnlMode }, { "lstExport", w->lstExport },
-            { "cnvPlot", w->cnvPlot }, { "lstImport", w->lstImport }, { "pnlSidebar", w->pnlSidebar },
-            { "lstMatches", w->lstMatches }, { "btnReplace", w->btnReplace }, { "btnReplaceAll", w->btnReplaceAll },
-            { "lstVariables", w->lstVariables }, { "popProtocol", w->popProtocol }, { "cmbUser", w->cmbUser },
-            { "cmbSite", w->cmbSite }, { "cmbColumn", w->cmbColumn }, { "popUTC", w->popUTC },
-            { "popFormat", w->popFormat }, { "cmbFind", w->cmbFind }, { "cmbReplace", w->cmbReplace },
-            { "btnReset", w->btnReset }, { "popColumn", w->popColumn }, { "popOperator", w->popOperator },
-            { "segSideBar", w->segSideBar }, { "lstValues", w->lstValues }, { "sepSlider", w->sepSlider },
-            { "lstStats", w->lstStats }, { "pnlContext", w->pnlContext }, { "segSelect", w->segSelect },
-            { "chkMarkUnmark", w->chkMarkUnmark }, { "popView", w->popView },
-            { "chkMaximumDetails", w->chkMaximumDetails }, { "lblStatus", w->lblStatus },
+            { "tlbMain", w->tlbMain },
+            { "pnlMode", w->pnlMode },
+            { "lstExport", w->lstExport },
+            { "cnvPlot", w->cnvPlot },
+            { "lstImport", w->lstImport },
+            { "pnlSidebar", w->pnlSidebar },
+            { "lstMatches", w->lstMatches },
+            { "btnReplace", w->btnReplace },
+            { "btnReplaceAll", w->btnReplaceAll },
+            { "lstVariables", w->lstVariables },
+            { "popProtocol", w->popProtocol },
+            { "cmbUser", w->cmbUser },
+            { "cmbSite", w->cmbSite },
+            { "cmbColumn", w->cmbColumn },
+            { "popUTC", w->popUTC },
+            { "popFormat", w->popFormat },
+            { "cmbFind", w->cmbFind },
+            { "cmbReplace", w->cmbReplace },
+            { "btnReset", w->btnReset },
+            { "popColumn", w->popColumn },
+            { "popOperator", w->popOperator },
+            { "segSideBar", w->segSideBar },
+            { "lstValues", w->lstValues },
+            { "sepSlider", w->sepSlider },
+            { "lstStats", w->lstStats },
+            { "pnlContext", w->pnlContext },
+            { "segSelect", w->segSelect },
+            { "chkMarkUnmark", w->chkMarkUnmark },
+            { "popView", w->popView },
+            { "chkMaximumDetails", w->chkMaximumDetails },
+            { "lblStatus", w->lblStatus },
         };
         for (int i = 0; i < 20; ++i) {
             if (QLabel* label = w->lblUI(i))
@@ -260,7 +280,8 @@ private slots:
             // Captions end at their right edge, 12 points before the field;
             // headings are bold and start at their left edge.
             const bool heading = qobject_cast<lblCategoryMember*>(c) != nullptr;
-            QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::Alignment(heading ? Qt::AlignLeft : Qt::AlignRight));
+            QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask,
+                Qt::Alignment(heading ? Qt::AlignLeft : Qt::AlignRight));
             QCOMPARE(label->font().bold(), heading);
         } else {
             QCOMPARE(qobject_cast<QAbstractButton*>(c)->text(), text);
@@ -271,10 +292,10 @@ private slots:
     {
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<int>("chosen");
-        QTest::newRow("popUTC") << QStringList { "-12", "-11", "-10", "-9.5", "-9", "-8", "-7", "-6", "-5", "-4",
-            "-3.5", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+3.5", "+4", "+4.5", "+5", "+5.5", "+5.75", "+6",
-            "+6.5", "+7", "+8", "+9", "+9.5", "+10", "+10.5", "+11", "+12", "+12.75", "+13.75", "+14" }
-                                << 14;
+        QTest::newRow("popUTC") << QStringList { "-12", "-11", "-10", "-9.5", "-9", "-8", "-7", "-6", "-5",
+            "-4", "-3.5", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+3.5", "+4", "+4.5", "+5", "+5.5",
+            "+5.75", "+6", "+6.5", "+7", "+8", "+9", "+9.5", "+10", "+10.5", "+11", "+12", "+12.75", "+13.75",
+            "+14" } << 14;
         QTest::newRow("popFormat") << QStringList { Lingua::kDateYearMonthDayHourMinute(),
             Lingua::kDateDayMonthYearHourMinute(), Lingua::kDateYearMonthDayHourMinute1(),
             Lingua::kDateDayMonthYearHourMinute1(), Lingua::kDateYearMonthDayHourMinute2(),
@@ -332,14 +353,19 @@ private slots:
         QTest::addColumn<bool>("verticalBar");
         QTest::addColumn<bool>("horizontalBar");
         // The records are read, never picked: the export list selects nothing.
-        QTest::newRow("lstExport") << 16 << false << QStringList() << QString() << 25 << false << false << false << false;
-        QTest::newRow("lstImport") << 1 << false << QStringList() << QString() << 25 << false << true << true << true;
-        QTest::newRow("lstMatches") << 3 << false << QStringList() << "100%, 0%, 0%" << 30 << true << false << true << false;
-        QTest::newRow("lstVariables") << 5 << true << QStringList { "Variable", "Column", "Attribute", "", "" }
-                                      << "60%, 20%, 20%" << 30 << true << false << true << false;
-        QTest::newRow("lstValues") << 2 << true << QStringList { "Date / Time", "Value" } << "195" << 30 << true
-                                   << false << true << false;
-        QTest::newRow("lstStats") << 3 << false << QStringList() << "25, 200" << 25 << true << false << true << false;
+        QTest::newRow("lstExport") << 16 << false << QStringList() << QString() << 25 << false << false
+                                   << false << false;
+        QTest::newRow("lstImport") << 1 << false << QStringList() << QString() << 25 << false << true << true
+                                   << true;
+        QTest::newRow("lstMatches") << 3 << false << QStringList() << "100%, 0%, 0%" << 30 << true << false
+                                    << true << false;
+        QTest::newRow("lstVariables")
+            << 5 << true << QStringList { "Variable", "Column", "Attribute", "", "" } << "60%, 20%, 20%" << 30
+            << true << false << true << false;
+        QTest::newRow("lstValues") << 2 << true << QStringList { "Date / Time", "Value" } << "195" << 30
+                                   << true << false << true << false;
+        QTest::newRow("lstStats") << 3 << false << QStringList() << "25, 200" << 25 << true << false << true
+                                  << false;
     }
     void lists()
     {
@@ -454,17 +480,15 @@ private slots:
             }
             at = at->nextInFocusChain();
         } while (at != start);
-        const QStringList expected {
-            "lstImport",
+        const QStringList expected { "lstImport",
             // Setup page: the variable list comes before its filter.
             "lstVariables", "popProtocol", "cmbUser", "cmbSite", "cmbColumn", "popUTC", "popFormat",
             // Tools page: the match list and its buttons first.
             "lstMatches", "btnReplace", "btnReplaceAll", "cmbFind", "cmbReplace", "btnReset", "popColumn",
-            "popOperator",
-            "segSideBar",
+            "popOperator", "segSideBar",
             // Graph page, Preview page, then the context bar.
-            "lstValues", "lstStats", "lstExport", "chkMarkUnmark", "segSelect", "popView", "chkMaximumDetails"
-        };
+            "lstValues", "lstStats", "lstExport", "chkMarkUnmark", "segSelect", "popView",
+            "chkMaximumDetails" };
         QCOMPARE(order, expected);
         // The canvas never takes the keyboard focus.
         QCOMPARE(w->cnvPlot->focusPolicy(), Qt::NoFocus);
@@ -564,14 +588,20 @@ private slots:
         for (const Anchored& a : kAnchored) {
             QWidget* c = control(QString::fromLatin1(a.name));
             QVERIFY2(c, a.name);
-            const QRect expected(a.design.x() + a.fx * dw, a.design.y() + a.fy * dh, a.design.width() + a.fw * dw,
-                a.design.height() + a.fh * dh);
+            const QRect expected(a.design.x() + a.fx * dw, a.design.y() + a.fy * dh,
+                a.design.width() + a.fw * dw, a.design.height() + a.fh * dh);
             const QRect actual = rectOf(c);
             QVERIFY2(actual == expected,
                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5, expected %6,%7 %8x%9")
                                .arg(QString::fromLatin1(a.name))
-                               .arg(actual.x()).arg(actual.y()).arg(actual.width()).arg(actual.height())
-                               .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())));
+                               .arg(actual.x())
+                               .arg(actual.y())
+                               .arg(actual.width())
+                               .arg(actual.height())
+                               .arg(expected.x())
+                               .arg(expected.y())
+                               .arg(expected.width())
+                               .arg(expected.height())));
         }
         // The status line keeps 11 points to the right edge and 9 to the
         // bottom edge, and starts after the maximum-details box's caption.
@@ -583,7 +613,8 @@ private slots:
         // Nothing on the sidebar's pages ever leaves the sidebar.
         const QRect sidebar = rectOf(w->pnlSidebar);
         for (int page = 0; page < w->pnlSidebar->count(); ++page)
-            for (QWidget* c : w->pnlSidebar->widget(page)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            for (QWidget* c :
+                w->pnlSidebar->widget(page)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
                 QVERIFY2(sidebar.contains(rectOf(c)), qPrintable(c->objectName()));
         // Within the strip nothing moves sideways or changes its width, and
         // everything keeps its distance to the sidebar's top or its bottom;

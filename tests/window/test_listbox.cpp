@@ -124,7 +124,7 @@ void TestListBox::columnZeroSurvives()
     QCOMPARE(list.columnCount(), 1);
 
     list.setColumnCount(3);
-    list.addRow({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    list.addRow({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
     list.setCellCheck(0, 0, true);
     list.removeAllRows();
     QCOMPARE(list.rowCount(), 0);
@@ -134,7 +134,7 @@ void TestListBox::columnZeroSurvives()
 
     list.setColumnCount(0);
     QCOMPARE(list.columnCount(), 1);
-    list.addRow({QStringLiteral("x")});
+    list.addRow({ QStringLiteral("x") });
     QCOMPARE(list.cell(0, 0), QStringLiteral("x"));
     QVERIFY(!list.cellCheck(0, 0));
 }
@@ -143,27 +143,27 @@ void TestListBox::columnCountChangeKeepsCells()
 {
     ListBox list;
     list.setColumnCount(3);
-    list.addRow({QStringLiteral("a0"), QStringLiteral("b0"), QStringLiteral("c0")});
-    list.addRow({QStringLiteral("a1"), QStringLiteral("b1"), QStringLiteral("c1")});
+    list.addRow({ QStringLiteral("a0"), QStringLiteral("b0"), QStringLiteral("c0") });
+    list.addRow({ QStringLiteral("a1"), QStringLiteral("b1"), QStringLiteral("c1") });
     list.setColumnType(2, ListBoxModel::TypeCheckBox);
     list.setCellCheck(1, 0, true);
     list.setCellCheck(1, 2, true);
     list.setHeading(1, QStringLiteral("B"));
 
     list.setColumnCount(5);
-    QCOMPARE(rowTexts(*list.store(), 0), (QStringList{"a0", "b0", "c0", "", ""}));
-    QCOMPARE(rowTexts(*list.store(), 1), (QStringList{"a1", "b1", "c1", "", ""}));
+    QCOMPARE(rowTexts(*list.store(), 0), (QStringList { "a0", "b0", "c0", "", "" }));
+    QCOMPARE(rowTexts(*list.store(), 1), (QStringList { "a1", "b1", "c1", "", "" }));
     list.setCell(0, 4, QStringLiteral("e0"));
 
     list.setColumnCount(2);
-    QCOMPARE(rowTexts(*list.store(), 0), (QStringList{"a0", "b0"}));
-    QCOMPARE(rowTexts(*list.store(), 1), (QStringList{"a1", "b1"}));
+    QCOMPARE(rowTexts(*list.store(), 0), (QStringList { "a0", "b0" }));
+    QCOMPARE(rowTexts(*list.store(), 1), (QStringList { "a1", "b1" }));
     QVERIFY(list.cellCheck(1, 0));
     QCOMPARE(list.heading(1), QStringLiteral("B"));
 
     // Columns that come back start empty: nothing of the dropped ones returns.
     list.setColumnCount(5);
-    QCOMPARE(rowTexts(*list.store(), 0), (QStringList{"a0", "b0", "", "", ""}));
+    QCOMPARE(rowTexts(*list.store(), 0), (QStringList { "a0", "b0", "", "", "" }));
     QVERIFY(!list.cellCheck(1, 2));
     QCOMPARE(list.store()->columnType(2), int(ListBoxModel::TypeDefault));
     QCOMPARE(list.heading(2), QString());
@@ -187,19 +187,20 @@ void TestListBox::cellTexts()
     ListBox list;
     list.setColumnCount(3);
     for (int row = 0; row < 3; ++row)
-        list.addRow({QStringLiteral("L%1").arg(row), QStringLiteral("M%1").arg(row), QStringLiteral("R%1").arg(row)});
+        list.addRow({ QStringLiteral("L%1").arg(row), QStringLiteral("M%1").arg(row),
+            QStringLiteral("R%1").arg(row) });
     list.setCell(1, 1, text);
     QCOMPARE(list.cell(1, 1), text);
     QCOMPARE(list.store()->cellUtf8(1, 1), QByteArrayView(text.toUtf8()));
     QCOMPARE(list.store()->data(list.store()->index(1, 1), Qt::DisplayRole).toString(),
         text.left(ListBoxModel::kDisplayedCharacters));
     // The neighbours are untouched.
-    QCOMPARE(rowTexts(*list.store(), 0), (QStringList{"L0", "M0", "R0"}));
+    QCOMPARE(rowTexts(*list.store(), 0), (QStringList { "L0", "M0", "R0" }));
     QCOMPARE(list.cell(1, 0), QStringLiteral("L1"));
     QCOMPARE(list.cell(1, 2), QStringLiteral("R1"));
-    QCOMPARE(rowTexts(*list.store(), 2), (QStringList{"L2", "M2", "R2"}));
+    QCOMPARE(rowTexts(*list.store(), 2), (QStringList { "L2", "M2", "R2" }));
 
-    list.addRow({text, text});
+    list.addRow({ text, text });
     QCOMPARE(list.cell(3, 0), text);
     QCOMPARE(list.cell(3, 1), text);
     QCOMPARE(list.cell(3, 2), QString());
@@ -245,8 +246,8 @@ void TestListBox::outOfRangeIsHarmless()
 {
     ListBox list;
     list.setColumnCount(2);
-    list.addRow({QStringLiteral("a"), QStringLiteral("b")});
-    const QList<QPoint> outside{{-1, 0}, {1, 0}, {0, -1}, {0, 2}, {100, 100}};
+    list.addRow({ QStringLiteral("a"), QStringLiteral("b") });
+    const QList<QPoint> outside { { -1, 0 }, { 1, 0 }, { 0, -1 }, { 0, 2 }, { 100, 100 } };
     for (const QPoint& p : outside) {
         const int row = p.x();
         const int column = p.y();
@@ -257,7 +258,7 @@ void TestListBox::outOfRangeIsHarmless()
         QVERIFY(!list.cellCheck(row, column));
         QVERIFY(list.cellRect(row, column).isEmpty());
     }
-    for (int row : {-1, 1, 100}) {
+    for (int row : { -1, 1, 100 }) {
         list.setRowTag(row, 7);
         QVERIFY(!list.rowTag(row).isValid());
     }
@@ -265,7 +266,7 @@ void TestListBox::outOfRangeIsHarmless()
     list.removeRow(-1);
     list.setHeading(9, QStringLiteral("h"));
     QCOMPARE(list.heading(9), QString());
-    QCOMPARE(rowTexts(*list.store(), 0), (QStringList{"a", "b"}));
+    QCOMPARE(rowTexts(*list.store(), 0), (QStringList { "a", "b" }));
     QCOMPARE(list.rowCount(), 1);
     QCOMPARE(list.store()->checkedCount(), 0);
 }
@@ -274,24 +275,24 @@ void TestListBox::appendRowUtf8ShortAndLongRows()
 {
     ListBoxModel store;
     store.setColumns(4);
-    const QByteArrayView shortRow[] = {"1", "°C"};
-    const QByteArrayView longRow[] = {"a", "b", "c", "d", "e", "f"};
+    const QByteArrayView shortRow[] = { "1", "°C" };
+    const QByteArrayView longRow[] = { "a", "b", "c", "d", "e", "f" };
     QCOMPARE(store.appendRowUtf8(shortRow, 2), 0);
     QCOMPARE(store.appendRowUtf8(longRow, 6), 1);
     QCOMPARE(store.appendRowUtf8(nullptr, 0), 2);
-    QCOMPARE(store.appendRow({QStringLiteral("x")}), 3);
+    QCOMPARE(store.appendRow({ QStringLiteral("x") }), 3);
     QCOMPARE(store.rows(), 4);
-    QCOMPARE(rowTexts(store, 0), (QStringList{"1", "°C", "", ""}));
-    QCOMPARE(rowTexts(store, 1), (QStringList{"a", "b", "c", "d"}));
-    QCOMPARE(rowTexts(store, 2), (QStringList{"", "", "", ""}));
-    QCOMPARE(rowTexts(store, 3), (QStringList{"x", "", "", ""}));
+    QCOMPARE(rowTexts(store, 0), (QStringList { "1", "°C", "", "" }));
+    QCOMPARE(rowTexts(store, 1), (QStringList { "a", "b", "c", "d" }));
+    QCOMPARE(rowTexts(store, 2), (QStringList { "", "", "", "" }));
+    QCOMPARE(rowTexts(store, 3), (QStringList { "x", "", "", "" }));
 }
 
 void TestListBox::bulkFillAnnouncesRowsOnce()
 {
     ListBox list;
     list.setColumnCount(2);
-    list.addRow({QStringLiteral("before")});
+    list.addRow({ QStringLiteral("before") });
     ListBoxModel* store = list.store();
     QSignalSpy inserted(store, &QAbstractItemModel::rowsInserted);
     QSignalSpy changed(store, &QAbstractItemModel::dataChanged);
@@ -300,7 +301,7 @@ void TestListBox::bulkFillAnnouncesRowsOnce()
     store->reserveRows(1001, 1001 * 8);
     for (int i = 0; i < 1000; ++i) {
         const QByteArray number = QByteArray::number(i);
-        const QByteArrayView cells[] = {number, "µ"};
+        const QByteArrayView cells[] = { number, "µ" };
         store->appendRowUtf8(cells, 2);
     }
     // The views hear of the rows only at the end; the store already has them.
@@ -324,7 +325,7 @@ void TestListBox::bulkFillAnnouncesRowsOnce()
     QCOMPARE(store->checkedCount(), 1);
 
     // After the fill, rows are announced one by one again.
-    list.addRow({QStringLiteral("after")});
+    list.addRow({ QStringLiteral("after") });
     QCOMPARE(inserted.count(), 2);
 }
 
@@ -337,25 +338,25 @@ void TestListBox::modelSignalsStayConsistent()
     ListBoxModel* store = list.store();
     list.setColumnCount(3);
     list.setColumnType(0, ListBoxModel::TypeCheckBox);
-    list.addRow({QStringLiteral("a"), QStringLiteral("b")});
+    list.addRow({ QStringLiteral("a"), QStringLiteral("b") });
     store->beginBulk();
     for (int i = 0; i < 50; ++i)
-        list.addRow({QString::number(i)});
-    list.insertRow(1, {QStringLiteral("inserted in bulk")});
+        list.addRow({ QString::number(i) });
+    list.insertRow(1, { QStringLiteral("inserted in bulk") });
     list.removeRow(3);
-    list.addRow({QStringLiteral("more")});
+    list.addRow({ QStringLiteral("more") });
     store->endBulk();
     list.setAllChecks(true);
     list.setColumnCount(6);
     list.setColumnCount(2);
-    list.insertRow(0, {QStringLiteral("top")});
+    list.insertRow(0, { QStringLiteral("top") });
     list.removeRow(list.lastIndex());
     list.setHeading(1, QStringLiteral("h"));
     list.clearHeadings();
     store->beginBulk();
-    list.addRow({QStringLiteral("x")});
+    list.addRow({ QStringLiteral("x") });
     list.removeAllRows();
-    list.addRow({QStringLiteral("y")});
+    list.addRow({ QStringLiteral("y") });
     store->endBulk();
     QCOMPARE(list.rowCount(), 1);
     QCOMPARE(store->rowCount(), 1);
@@ -366,14 +367,14 @@ void TestListBox::editsReadBackAndStayCompact()
 {
     ListBoxModel store;
     store.setColumns(3);
-    store.appendRow({QStringLiteral("left"), QStringLiteral("mid"), QStringLiteral("right")});
-    store.appendRow({QStringLiteral("below")});
-    const QStringList edits{QStringLiteral("a much longer text than before"), QStringLiteral("short"), QString(),
-        QStringLiteral("µS/cm"), QStringLiteral("µS/cm"), QStringLiteral("mg/l")};
+    store.appendRow({ QStringLiteral("left"), QStringLiteral("mid"), QStringLiteral("right") });
+    store.appendRow({ QStringLiteral("below") });
+    const QStringList edits { QStringLiteral("a much longer text than before"), QStringLiteral("short"),
+        QString(), QStringLiteral("µS/cm"), QStringLiteral("µS/cm"), QStringLiteral("mg/l") };
     for (const QString& text : edits) {
         store.setCell(0, 1, text);
         QCOMPARE(store.cell(0, 1), text);
-        QCOMPARE(rowTexts(store, 0), (QStringList{"left", text, "right"}));
+        QCOMPARE(rowTexts(store, 0), (QStringList { "left", text, "right" }));
         QCOMPARE(store.cell(1, 0), QStringLiteral("below"));
     }
 
@@ -384,9 +385,10 @@ void TestListBox::editsReadBackAndStayCompact()
     for (int i = 0; i < 100000; ++i)
         store.setCell(0, 1, (i % 2) ? small : large);
     QCOMPARE(store.cell(0, 1), small);
-    QCOMPARE(rowTexts(store, 0), (QStringList{"left", small, "right"}));
+    QCOMPARE(rowTexts(store, 0), (QStringList { "left", small, "right" }));
     QCOMPARE(store.cell(1, 0), QStringLiteral("below"));
-    QVERIFY2(store.memoryBytes() < before + 8 * 1024 * 1024, QByteArray::number(qulonglong(store.memoryBytes())));
+    QVERIFY2(
+        store.memoryBytes() < before + 8 * 1024 * 1024, QByteArray::number(qulonglong(store.memoryBytes())));
 }
 
 // Random edits, inserts, removals and checks against a plain copy, long
@@ -401,10 +403,11 @@ void TestListBox::randomEditsMatchReference()
     std::vector<int> tags;
     auto randomText = [&random] {
         const int length = random.bounded(4) == 0 ? 0 : random.bounded(1, 400);
-        return QString(length, QChar(random.bounded(2) ? u'é' : u'x')) + QString::number(random.bounded(1000));
+        return QString(length, QChar(random.bounded(2) ? u'é' : u'x'))
+            + QString::number(random.bounded(1000));
     };
     for (int row = 0; row < 500; ++row) {
-        QStringList cells{randomText(), randomText(), randomText()};
+        QStringList cells { randomText(), randomText(), randomText() };
         store.appendRow(cells);
         store.setRowTag(row, row);
         texts.push_back(cells);
@@ -424,7 +427,7 @@ void TestListBox::randomEditsMatchReference()
             store.setCellCheck(row, 0, checked);
             checks[size_t(row)] = checked;
         } else if (action < 94) {
-            const QStringList cells{randomText(), randomText(), randomText()};
+            const QStringList cells { randomText(), randomText(), randomText() };
             store.insertRowAt(row, cells);
             store.setRowTag(row, 100000 + step);
             texts.insert(texts.begin() + row, cells);
@@ -707,7 +710,7 @@ void TestListBox::checksAndCheckedCount()
     list.setColumnType(0, ListBoxModel::TypeCheckBox);
     list.setColumnType(2, ListBoxModel::TypeCheckBox);
     for (int row = 0; row < 5; ++row)
-        list.addRow({QString(), QString::number(row)});
+        list.addRow({ QString(), QString::number(row) });
     ListBoxModel* store = list.store();
     QSignalSpy toggled(store, &ListBoxModel::checkToggled);
     QSignalSpy actions(&list, &ListBox::cellAction);
@@ -727,7 +730,7 @@ void TestListBox::checksAndCheckedCount()
     // Checks move with their rows; the count follows removals.
     list.setCellCheck(3, 0, true);
     list.setCellCheck(3, 2, true);
-    list.insertRow(0, {QString(), QStringLiteral("new")});
+    list.insertRow(0, { QString(), QStringLiteral("new") });
     QVERIFY(list.cellCheck(4, 0));
     QVERIFY(list.cellCheck(4, 2));
     QVERIFY(!list.cellCheck(3, 0));
@@ -752,14 +755,15 @@ void TestListBox::cellTypesOverrideColumnTypes()
     ListBox list;
     list.setColumnCount(3);
     for (int row = 0; row < 15; ++row)
-        list.addRow({QString(), QStringLiteral("label %1").arg(row), QString()});
+        list.addRow({ QString(), QStringLiteral("label %1").arg(row), QString() });
     for (int row = 4; row <= 10; ++row)
         list.setCellType(row, 0, ListBoxModel::TypeCheckBox);
     ListBoxModel* store = list.store();
     for (int row = 0; row < 15; ++row) {
         const QModelIndex index = store->index(row, 0);
         const bool box = row >= 4 && row <= 10;
-        QCOMPARE(store->cellType(row, 0), box ? int(ListBoxModel::TypeCheckBox) : int(ListBoxModel::TypeDefault));
+        QCOMPARE(
+            store->cellType(row, 0), box ? int(ListBoxModel::TypeCheckBox) : int(ListBoxModel::TypeDefault));
         QCOMPARE(store->data(index, Qt::CheckStateRole).isValid(), box);
         QCOMPARE(bool(store->flags(index) & Qt::ItemIsUserCheckable), box);
         QVERIFY(!store->data(store->index(row, 1), Qt::CheckStateRole).isValid());
@@ -821,7 +825,8 @@ void TestListBox::userToggleAndEdit()
     QCOMPARE(actions[2][1].toInt(), 2);
 
     // A double click opens the editor too.
-    QTRY_VERIFY(!list.viewport()->findChild<QLineEdit*>() || !list.viewport()->findChild<QLineEdit*>()->isVisible());
+    QTRY_VERIFY(
+        !list.viewport()->findChild<QLineEdit*>() || !list.viewport()->findChild<QLineEdit*>()->isVisible());
     QSignalSpy doubleClicks(&list, &ListBox::doubleClick);
     doubleClick(list.viewport(), shown.cellPoint(3, 2));
     editor = list.viewport()->findChild<QLineEdit*>();
@@ -868,7 +873,8 @@ void TestListBox::headings()
     list.setColumnCount(3);
     list.setHeading(0, QStringLiteral("Variable"));
     list.setHeading(2, QStringLiteral("°C"));
-    QCOMPARE(list.store()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Variable"));
+    QCOMPARE(
+        list.store()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Variable"));
     QCOMPARE(list.heading(2), QStringLiteral("°C"));
     QVERIFY(list.hasHeading());
     QVERIFY(list.verticalHeader()->isHidden());
@@ -890,18 +896,22 @@ void TestListBox::columnWidths_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<QList<int>>("expected"); // 0 hidden, -1 the default width
 
-    QTest::newRow("star, hidden, pixels, percent") << "*,0,120,20%" << 4 << 400 << QList<int>{200, 0, 120, 80};
-    QTest::newRow("percentages fill, rest hidden") << "60%, 20%, 20%" << 5 << 390 << QList<int>{234, 78, 78, 0, 0};
-    QTest::newRow("percentages fill an uneven width") << "60%, 20%, 20%" << 5 << 388 << QList<int>{232, 78, 78, 0, 0};
-    QTest::newRow("left-out column takes the rest") << "195" << 2 << 390 << QList<int>{195, 195};
-    QTest::newRow("two fixed, third the rest") << "25, 200" << 3 << 390 << QList<int>{25, 200, 165};
-    QTest::newRow("stars share, remainder first") << "*, *, *, 0" << 4 << 100 << QList<int>{34, 33, 33, 0};
-    QTest::newRow("export template") << "*, *, *, *, *, *, 0, 0" << 8 << 300 << QList<int>{50, 50, 50, 50, 50, 50, 0, 0};
-    QTest::newRow("fixed wider than the list") << "300, *" << 2 << 200 << QList<int>{300, 0};
-    QTest::newRow("entries beyond the columns") << "50,50,50,50" << 2 << 400 << QList<int>{50, 50};
-    QTest::newRow("blank entry shares") << " 10 ,  , 20% " << 3 << 200 << QList<int>{10, 150, 40};
-    QTest::newRow("zero percent hides") << "0%, *" << 2 << 200 << QList<int>{0, 200};
-    QTest::newRow("empty template") << "" << 3 << 400 << QList<int>{-1, -1, -1};
+    QTest::newRow("star, hidden, pixels, percent")
+        << "*,0,120,20%" << 4 << 400 << QList<int> { 200, 0, 120, 80 };
+    QTest::newRow("percentages fill, rest hidden")
+        << "60%, 20%, 20%" << 5 << 390 << QList<int> { 234, 78, 78, 0, 0 };
+    QTest::newRow("percentages fill an uneven width")
+        << "60%, 20%, 20%" << 5 << 388 << QList<int> { 232, 78, 78, 0, 0 };
+    QTest::newRow("left-out column takes the rest") << "195" << 2 << 390 << QList<int> { 195, 195 };
+    QTest::newRow("two fixed, third the rest") << "25, 200" << 3 << 390 << QList<int> { 25, 200, 165 };
+    QTest::newRow("stars share, remainder first") << "*, *, *, 0" << 4 << 100 << QList<int> { 34, 33, 33, 0 };
+    QTest::newRow("export template") << "*, *, *, *, *, *, 0, 0" << 8 << 300
+                                     << QList<int> { 50, 50, 50, 50, 50, 50, 0, 0 };
+    QTest::newRow("fixed wider than the list") << "300, *" << 2 << 200 << QList<int> { 300, 0 };
+    QTest::newRow("entries beyond the columns") << "50,50,50,50" << 2 << 400 << QList<int> { 50, 50 };
+    QTest::newRow("blank entry shares") << " 10 ,  , 20% " << 3 << 200 << QList<int> { 10, 150, 40 };
+    QTest::newRow("zero percent hides") << "0%, *" << 2 << 200 << QList<int> { 0, 200 };
+    QTest::newRow("empty template") << "" << 3 << 400 << QList<int> { -1, -1, -1 };
 }
 
 void TestListBox::columnWidths()
@@ -949,7 +959,7 @@ void TestListBox::columnWidthsFollowTheViewport()
     // A vertical scroll bar narrows the viewport: the columns still fit.
     list.setVerticalScrollBarShown(true);
     for (int row = 0; row < 50; ++row)
-        list.addRow({QStringLiteral("more")});
+        list.addRow({ QStringLiteral("more") });
     QTRY_VERIFY(list.verticalScrollBar()->isVisible());
     const int viewportWidth = list.viewport()->width();
     QVERIFY(viewportWidth < 500);
@@ -974,7 +984,7 @@ void TestListBox::cellClickConsumesPress()
     QList<QList<int>> clicks;
     bool consume = false;
     list.cellClick = [&clicks, &consume](int row, int column, int x, int y) {
-        clicks.append({row, column, x, y});
+        clicks.append({ row, column, x, y });
         return consume;
     };
     // One press let through first, so the view has a pressed cell that a
@@ -989,7 +999,7 @@ void TestListBox::cellClickConsumesPress()
 
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, shown.cellPoint(2, 1, 7, 5));
     QCOMPARE(clicks.size(), 1);
-    QCOMPARE(clicks[0], (QList<int>{2, 1, 7, 5}));
+    QCOMPARE(clicks[0], (QList<int> { 2, 1, 7, 5 }));
     QCOMPARE(list.listIndex(), -1);
 
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, shown.checkPoint(3, 0));
@@ -1003,8 +1013,8 @@ void TestListBox::cellClickConsumesPress()
 
     // A drag that starts on a consumed press selects nothing either.
     QTest::mousePress(list.viewport(), Qt::LeftButton, {}, shown.cellPoint(1, 1));
-    QMouseEvent move(QEvent::MouseMove, shown.cellPoint(4, 1), list.viewport()->mapToGlobal(shown.cellPoint(4, 1)),
-        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, shown.cellPoint(4, 1),
+        list.viewport()->mapToGlobal(shown.cellPoint(4, 1)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list.viewport(), &move);
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, shown.cellPoint(4, 1));
 
@@ -1061,7 +1071,7 @@ void TestListBox::selection()
     QVERIFY(list.isSelected(2));
     QCOMPARE(changes.count(), 1);
     list.setSelected(4, true); // single selection: moves
-    QCOMPARE(list.selectedRows(), (QList<int>{4}));
+    QCOMPARE(list.selectedRows(), (QList<int> { 4 }));
     QCOMPARE(list.listIndex(), 4);
     list.setListIndex(-1);
     QCOMPARE(list.listIndex(), -1);
@@ -1076,18 +1086,18 @@ void TestListBox::selection()
     list.setSelected(1, true);
     list.setSelected(3, true);
     list.setSelected(4, true);
-    QCOMPARE(list.selectedRows(), (QList<int>{1, 3, 4}));
+    QCOMPARE(list.selectedRows(), (QList<int> { 1, 3, 4 }));
     QCOMPARE(list.selectedCount(), 3);
     QCOMPARE(list.listIndex(), 1); // no current row selected: the first selected one
     list.setSelected(3, false);
-    QCOMPARE(list.selectedRows(), (QList<int>{1, 4}));
+    QCOMPARE(list.selectedRows(), (QList<int> { 1, 4 }));
 
     // The user: a click, then a control-click adds a row.
     list.setListIndex(-1);
     changes.clear();
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, shown.cellPoint(0, 1));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, shown.cellPoint(5, 0));
-    QCOMPARE(list.selectedRows(), (QList<int>{0, 5}));
+    QCOMPARE(list.selectedRows(), (QList<int> { 0, 5 }));
     QCOMPARE(list.listIndex(), 5);
     QCOMPARE(changes.count(), 2);
 }
@@ -1108,7 +1118,7 @@ void TestListBox::selectionSurvivesStructureChanges()
     QVERIFY(list.isSelected(3));
     QCOMPARE(changes.count(), 0);
 
-    list.insertRow(0, {QStringLiteral("new")});
+    list.insertRow(0, { QStringLiteral("new") });
     QCOMPARE(list.listIndex(), 4);
     QCOMPARE(list.cell(4, 0), QStringLiteral("r3c0"));
     list.removeRow(0);
@@ -1125,7 +1135,7 @@ void TestListBox::selectionSurvivesStructureChanges()
     list.setSelected(2, true);
     changes.clear();
     list.removeRow(1);
-    QCOMPARE(list.selectedRows(), (QList<int>{1}));
+    QCOMPARE(list.selectedRows(), (QList<int> { 1 }));
     QCOMPARE(changes.count(), 1);
     list.removeAllRows();
     QCOMPARE(list.listIndex(), -1);
@@ -1151,7 +1161,7 @@ void TestListBox::scrollPosition()
     // Straight after a fill, before any event has run.
     list.removeAllRows();
     for (int row = 0; row < 200; ++row)
-        list.addRow({QString::number(row)});
+        list.addRow({ QString::number(row) });
     list.setScrollPosition(120);
     QCOMPARE(list.scrollPosition(), 120);
     QCOMPARE(list.rowAt(0), 120);

@@ -15,7 +15,6 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
-
 class TestMainWindowState : public QObject {
     Q_OBJECT
     windowMain* w = nullptr;
@@ -93,7 +92,8 @@ private slots:
         // A listed reset of the three rows 0, 1, 2 leaves row 21 assigned.
         w->lstVariables->removeAllRows();
         for (int r = 0; r < 3; ++r)
-            w->lstVariables->addRow({ w->aVariables[r][0], w->aVariables[r][1], w->aVariables[r][2], w->aVariables[r][3], w->aVariables[r][4] });
+            w->lstVariables->addRow({ w->aVariables[r][0], w->aVariables[r][1], w->aVariables[r][2],
+                w->aVariables[r][3], w->aVariables[r][4] });
         w->bDoRefresh = false;
         w->resetVariables(2);
         QCOMPARE(w->aVariables[0][1], QStringLiteral("-"));
@@ -125,7 +125,8 @@ private slots:
         w->aVariables[0][1] = QStringLiteral("2");
         w->aVariables[3][1] = QStringLiteral("(2)");
         w->lstVariables->removeAllRows();
-        w->lstVariables->addRow({ w->aVariables[0][0], w->aVariables[0][1], w->aVariables[0][2], w->aVariables[0][3], QStringLiteral("0") });
+        w->lstVariables->addRow({ w->aVariables[0][0], w->aVariables[0][1], w->aVariables[0][2],
+            w->aVariables[0][3], QStringLiteral("0") });
         w->resetVariables(0);
         QCOMPARE(w->aVariables[0][1], QStringLiteral("-"));
         QCOMPARE(w->aVariables[3][1], QStringLiteral("-"));

@@ -75,22 +75,25 @@ private slots:
         QTest::addColumn<QStringList>("children");
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("File") << "MenuFile"
-                              << QStringList { "MenuFileImport", "MenuFileSend", "UntitledSeparator", "MenuAbout",
-                                     "UntitledSeparator1", "MenuQuit" }
-                              << QStringList { Lingua::kImport(), Lingua::kSend(), "", Lingua::kAbout(), "", "E&xit" };
+                              << QStringList { "MenuFileImport", "MenuFileSend", "UntitledSeparator",
+                                     "MenuAbout", "UntitledSeparator1", "MenuQuit" }
+                              << QStringList { Lingua::kImport(), Lingua::kSend(), "", Lingua::kAbout(), "",
+                                     "E&xit" };
         QTest::newRow("File > Send") << "MenuFileSend"
                                      << QStringList { "MenuFileSendData", "MenuFileSendTrainingData" }
                                      << QStringList { Lingua::kSendData(), Lingua::kSendTraining() };
         QTest::newRow("Edit") << "EditMenu"
-                              << QStringList { "EditUndo", "EditSeparator1", "EditCut", "EditCopy", "EditPaste",
-                                     "EditClear", "EditSeparator2", "EditSelectAll", "UntitledSeparator0",
-                                     "MenuPreferences" }
-                              << QStringList { Lingua::kUndo(), "", Lingua::kCut(), Lingua::kCopy(), Lingua::kPaste(),
-                                     Lingua::kDelete(), "", Lingua::kSelectAll(), "", Lingua::kPrefs() };
-        QTest::newRow("Measurement")
-            << "MenuMeasurement"
-            << QStringList { "MenuMeasurementManageIDs", "MenuMeasurementVariables", "MenuMeasurementPresets" }
-            << QStringList { Lingua::kManageIDs(), Lingua::kVariables(), Lingua::kPresets() };
+                              << QStringList { "EditUndo", "EditSeparator1", "EditCut", "EditCopy",
+                                     "EditPaste", "EditClear", "EditSeparator2", "EditSelectAll",
+                                     "UntitledSeparator0", "MenuPreferences" }
+                              << QStringList { Lingua::kUndo(), "", Lingua::kCut(), Lingua::kCopy(),
+                                     Lingua::kPaste(), Lingua::kDelete(), "", Lingua::kSelectAll(), "",
+                                     Lingua::kPrefs() };
+        QTest::newRow("Measurement") << "MenuMeasurement"
+                                     << QStringList { "MenuMeasurementManageIDs", "MenuMeasurementVariables",
+                                            "MenuMeasurementPresets" }
+                                     << QStringList { Lingua::kManageIDs(), Lingua::kVariables(),
+                                            Lingua::kPresets() };
         QTest::newRow("Measurement > Variables")
             << "MenuMeasurementVariables"
             << QStringList { "MenuMeasurementVariablesReset", "MenuMeasurementVariablesResetAll" }
@@ -99,7 +102,8 @@ private slots:
             << "MenuMeasurementPresets"
             << QStringList { "MenuMeasurementPresetsOpen", "MenuMeasurementPresetsSaveAs" }
             << QStringList { Lingua::kOpen(), Lingua::kSaveAs() };
-        QTest::newRow("View") << "MenuView" << QStringList { "MenuViewEditor", "MenuViewGraph", "MenuViewData" }
+        QTest::newRow("View") << "MenuView"
+                              << QStringList { "MenuViewEditor", "MenuViewGraph", "MenuViewData" }
                               << QStringList { Lingua::kEditor(), Lingua::kGraph(), Lingua::kPreview() };
     }
 
@@ -140,8 +144,10 @@ private slots:
     void accessors()
     {
         const std::pair<const char*, QAction* (windowMain::*)() const> all[] = {
-            { "MenuView", &windowMain::MenuView }, { "MenuViewData", &windowMain::MenuViewData },
-            { "MenuViewGraph", &windowMain::MenuViewGraph }, { "MenuViewEditor", &windowMain::MenuViewEditor },
+            { "MenuView", &windowMain::MenuView },
+            { "MenuViewData", &windowMain::MenuViewData },
+            { "MenuViewGraph", &windowMain::MenuViewGraph },
+            { "MenuViewEditor", &windowMain::MenuViewEditor },
             { "MenuMeasurement", &windowMain::MenuMeasurement },
             { "MenuMeasurementPresets", &windowMain::MenuMeasurementPresets },
             { "MenuMeasurementPresetsSaveAs", &windowMain::MenuMeasurementPresetsSaveAs },
@@ -150,17 +156,26 @@ private slots:
             { "MenuMeasurementVariablesResetAll", &windowMain::MenuMeasurementVariablesResetAll },
             { "MenuMeasurementVariablesReset", &windowMain::MenuMeasurementVariablesReset },
             { "MenuMeasurementManageIDs", &windowMain::MenuMeasurementManageIDs },
-            { "EditMenu", &windowMain::EditMenu }, { "MenuPreferences", &windowMain::MenuPreferences },
-            { "UntitledSeparator0", &windowMain::UntitledSeparator0 }, { "EditSelectAll", &windowMain::EditSelectAll },
-            { "EditSeparator2", &windowMain::EditSeparator2 }, { "EditClear", &windowMain::EditClear },
-            { "EditPaste", &windowMain::EditPaste }, { "EditCopy", &windowMain::EditCopy },
-            { "EditCut", &windowMain::EditCut }, { "EditSeparator1", &windowMain::EditSeparator1 },
-            { "EditUndo", &windowMain::EditUndo }, { "MenuFile", &windowMain::MenuFile },
-            { "MenuQuit", &windowMain::MenuQuit }, { "UntitledSeparator1", &windowMain::UntitledSeparator1 },
-            { "MenuAbout", &windowMain::MenuAbout }, { "UntitledSeparator", &windowMain::UntitledSeparator },
+            { "EditMenu", &windowMain::EditMenu },
+            { "MenuPreferences", &windowMain::MenuPreferences },
+            { "UntitledSeparator0", &windowMain::UntitledSeparator0 },
+            { "EditSelectAll", &windowMain::EditSelectAll },
+            { "EditSeparator2", &windowMain::EditSeparator2 },
+            { "EditClear", &windowMain::EditClear },
+            { "EditPaste", &windowMain::EditPaste },
+            { "EditCopy", &windowMain::EditCopy },
+            { "EditCut", &windowMain::EditCut },
+            { "EditSeparator1", &windowMain::EditSeparator1 },
+            { "EditUndo", &windowMain::EditUndo },
+            { "MenuFile", &windowMain::MenuFile },
+            { "MenuQuit", &windowMain::MenuQuit },
+            { "UntitledSeparator1", &windowMain::UntitledSeparator1 },
+            { "MenuAbout", &windowMain::MenuAbout },
+            { "UntitledSeparator", &windowMain::UntitledSeparator },
             { "MenuFileSend", &windowMain::MenuFileSend },
             { "MenuFileSendTrainingData", &windowMain::MenuFileSendTrainingData },
-            { "MenuFileSendData", &windowMain::MenuFileSendData }, { "MenuFileImport", &windowMain::MenuFileImport },
+            { "MenuFileSendData", &windowMain::MenuFileSendData },
+            { "MenuFileImport", &windowMain::MenuFileImport },
         };
         QSet<QAction*> distinct;
         for (const auto& [name, accessor] : all) {
@@ -212,7 +227,8 @@ private slots:
         emit w->MenuFile()->menu()->aboutToShow();
         QCOMPARE(menuState(w), expected);
         // Items the rule does not set keep the state the bar gave them.
-        QVERIFY(w->MenuAbout()->isEnabled() && w->MenuPreferences()->isEnabled() && w->EditCopy()->isEnabled());
+        QVERIFY(
+            w->MenuAbout()->isEnabled() && w->MenuPreferences()->isEnabled() && w->EditCopy()->isEnabled());
     }
 
     // The toolbar's button states per view: see toolbarState() for the
@@ -259,8 +275,8 @@ private slots:
             button->setChecked(true);
         bar->buttonImport->setEnabled(mode != ViewMode::Editor);
         bar->buttonSend->setEnabled(sendBefore);
-        for (QToolButton* button : { bar->buttonAtmosphere, bar->buttonBiosphere, bar->buttonHydrosphere,
-                 bar->buttonPedosphere })
+        for (QToolButton* button :
+            { bar->buttonAtmosphere, bar->buttonBiosphere, bar->buttonHydrosphere, bar->buttonPedosphere })
             button->setEnabled(spheresBefore);
         for (QToolButton* button : { bar->buttonEdit, bar->buttonGraph, bar->buttonView })
             button->setEnabled(false);
@@ -312,7 +328,10 @@ private slots:
         assign(w, 0, QStringLiteral("2"), QStringLiteral("°C"));
         const VariableTable before = w->aVariables;
         int asked = 0;
-        Seams::openFileHook = [&asked](const QString&, const QString&) { ++asked; return QString(); };
+        Seams::openFileHook = [&asked](const QString&, const QString&) {
+            ++asked;
+            return QString();
+        };
         Seams::saveFileHook = Seams::openFileHook;
         w->bDoRefresh = false;
         QVERIFY(w->menuItem(item)->isEnabled());

@@ -14,7 +14,8 @@ private slots:
         Pictures::setFolder(dir.path());
         QVERIFY(icoSend().isNull());
         QVERIFY(icoSend().isNull());
-        QVERIFY(QFile::copy(original + QStringLiteral("/icoSend.png"), dir.path() + QStringLiteral("/icoSend.png")));
+        QVERIFY(QFile::copy(
+            original + QStringLiteral("/icoSend.png"), dir.path() + QStringLiteral("/icoSend.png")));
         const QIcon loaded = icoSend();
         QVERIFY(!loaded.isNull());
         // From now on the kept picture is returned, even with the file gone.
@@ -58,11 +59,12 @@ private slots:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QString>("expected");
         QTest::newRow("build tree") << QStringList { "bin/resources" } << QStringList() << "bin/resources";
-        QTest::newRow("both: beside wins") << QStringList { "bin/resources", "share/mesolyn" } << QStringList()
-                                           << "bin/resources";
-        QTest::newRow("installed") << QStringList { "bin", "share/mesolyn" } << QStringList() << "share/mesolyn";
-        QTest::newRow("resources is a file") << QStringList { "bin", "share/mesolyn" }
-                                             << QStringList { "bin/resources" } << "share/mesolyn";
+        QTest::newRow("both: beside wins")
+            << QStringList { "bin/resources", "share/mesolyn" } << QStringList() << "bin/resources";
+        QTest::newRow("installed") << QStringList { "bin", "share/mesolyn" } << QStringList()
+                                   << "share/mesolyn";
+        QTest::newRow("resources is a file")
+            << QStringList { "bin", "share/mesolyn" } << QStringList { "bin/resources" } << "share/mesolyn";
         QTest::newRow("neither") << QStringList { "bin" } << QStringList() << "share/mesolyn";
     }
 
@@ -81,7 +83,6 @@ private slots:
         }
         QCOMPARE(Pictures::findFolder(root.filePath(QStringLiteral("bin"))), root.filePath(expected));
     }
-
 };
 
 MESOLYN_TEST_MAIN(TestPictures)

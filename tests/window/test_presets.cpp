@@ -21,7 +21,7 @@ struct SetUp {
     QString user, site, column;
     int offset = 0, format = 0;
     QStringList catalogue; // column + ";" + attribute of rows 0 to 60
-    QStringList editor;    // the editor list's cells and checks, row by row
+    QStringList editor; // the editor list's cells and checks, row by row
     QStringList headings;
     qint64 vTime = 0;
 };
@@ -173,7 +173,9 @@ private slots:
         QCOMPARE(lines[0], QStringLiteral("U123 (Anna Müller)\r").toUtf8());
         QCOMPARE(lines[3], QByteArray("22\r"));
         QCOMPARE(lines[5], QStringLiteral("2;°F\r").toUtf8());
-        QCOMPARE(lines[8], QByteArray("(2);\xC2\xB0" "C\r"));
+        QCOMPARE(lines[8],
+            QByteArray("(2);\xC2\xB0"
+                       "C\r"));
         QCOMPARE(lines[17], QByteArray(" ;2\r"));
 
         // Everything back to the defaults, the imported rows kept.
@@ -231,7 +233,8 @@ private slots:
             return presetFile(lines);
         };
         QTest::newRow("variable line without separator") << with({ { 6, QStringLiteral("2") } });
-        QTest::newRow("empty line after the last") << presetFile(setUp + variables + QStringList { QString() });
+        QTest::newRow("empty line after the last")
+            << presetFile(setUp + variables + QStringList { QString() });
         QTest::newRow("62 variable lines") << presetFile(setUp + defaultVariableLines(62));
         QTest::newRow("unit its row does not offer") << with({ { 19, QStringLiteral("4;°C") } });
         QTest::newRow("option code on a unit row") << with({ { 6, QStringLiteral("2;DG") } });

@@ -46,10 +46,7 @@ class TestProtocolMenus : public QObject {
     windowMain* w = nullptr;
 
 private slots:
-    void initTestCase()
-    {
-        w = windowMain::instance();
-    }
+    void initTestCase() { w = windowMain::instance(); }
 
     void init()
     {
@@ -69,50 +66,52 @@ private slots:
         QStringList everyRow;
         for (int r = 0; r < 60; ++r)
             everyRow << QStringLiteral("%1=%2").arg(r).arg(r + 2);
-        QTest::newRow("every row, no time column") << -1 << everyRow << QStringList() << QStringList() << QStringList();
-        QTest::newRow("every row, time column 0") << 0 << everyRow << QStringList() << QStringList() << QStringList();
-        QTest::newRow("every row")
-            << 1 << everyRow << QStringList { ATM, BP, CO, DAVAD, DAVSD, DLOG, PR, PS, RH }
-            << QStringList { SWC, SWDO, SWT } << QStringList { DAVSD, ST };
-        QTest::newRow("air temperature only") << 2 << QStringList { "0=3" } << QStringList { ATM, DAVAD }
-                                              << QStringList() << QStringList();
+        QTest::newRow("every row, no time column")
+            << -1 << everyRow << QStringList() << QStringList() << QStringList();
+        QTest::newRow("every row, time column 0")
+            << 0 << everyRow << QStringList() << QStringList() << QStringList();
+        QTest::newRow("every row") << 1 << everyRow
+                                   << QStringList { ATM, BP, CO, DAVAD, DAVSD, DLOG, PR, PS, RH }
+                                   << QStringList { SWC, SWDO, SWT } << QStringList { DAVSD, ST };
+        QTest::newRow("air temperature only")
+            << 2 << QStringList { "0=3" } << QStringList { ATM, DAVAD } << QStringList() << QStringList();
         QTest::newRow("air and deep soil temperature")
             << 1 << QStringList { "0=3", "11=4" } << QStringList { ATM, DAVAD, DAVSD } << QStringList()
             << QStringList { DAVSD };
         QTest::newRow("air temperature and soil moisture")
             << 1 << QStringList { "0=3", "30=4" } << QStringList { ATM, DAVAD, DAVSD } << QStringList()
             << QStringList { DAVSD };
-        QTest::newRow("soil sample number and 10 cm") << 1 << QStringList { "47=2", "10=3" } << QStringList()
-                                                      << QStringList() << QStringList { ST };
-        QTest::newRow("soil sample number and 50 cm only") << 1 << QStringList { "47=2", "11=3" } << QStringList()
-                                                           << QStringList() << QStringList();
+        QTest::newRow("soil sample number and 10 cm")
+            << 1 << QStringList { "47=2", "10=3" } << QStringList() << QStringList() << QStringList { ST };
+        QTest::newRow("soil sample number and 50 cm only")
+            << 1 << QStringList { "47=2", "11=3" } << QStringList() << QStringList() << QStringList();
         QTest::newRow("dry bulb on the air temperature column")
             << 1 << QStringList { "0=4", "3=(4)", "21=5" } << QStringList { ATM, DAVAD, RH } << QStringList()
             << QStringList();
         QTest::newRow("dry bulb on an unassigned air temperature")
             << 1 << QStringList { "3=(-)", "21=5" } << QStringList() << QStringList() << QStringList();
-        QTest::newRow("dry bulb unassigned") << 1 << QStringList { "3=-", "21=5" } << QStringList() << QStringList()
-                                             << QStringList();
-        QTest::newRow("rain amount and days") << 1 << QStringList { "31=2", "32=3" } << QStringList { PR }
-                                              << QStringList() << QStringList();
-        QTest::newRow("snow") << 1 << QStringList { "32=3", "35=4", "40=5" } << QStringList { PS } << QStringList()
-                              << QStringList();
-        QTest::newRow("water temperatures alone") << 1 << QStringList { "48=2", "49=3", "50=4" } << QStringList()
-                                                  << QStringList() << QStringList();
+        QTest::newRow("dry bulb unassigned")
+            << 1 << QStringList { "3=-", "21=5" } << QStringList() << QStringList() << QStringList();
+        QTest::newRow("rain amount and days")
+            << 1 << QStringList { "31=2", "32=3" } << QStringList { PR } << QStringList() << QStringList();
+        QTest::newRow("snow") << 1 << QStringList { "32=3", "35=4", "40=5" } << QStringList { PS }
+                              << QStringList() << QStringList();
+        QTest::newRow("water temperatures alone")
+            << 1 << QStringList { "48=2", "49=3", "50=4" } << QStringList() << QStringList() << QStringList();
         QTest::newRow("water temperature and standard solution")
             << 1 << QStringList { "48=2", "55=3" } << QStringList() << QStringList { SWC } << QStringList();
         QTest::newRow("water source state and sample 3")
             << 1 << QStringList { "59=2", "50=3" } << QStringList() << QStringList { SWT } << QStringList();
-        QTest::newRow("dissolved oxygen") << 1 << QStringList { "58=2" } << QStringList() << QStringList { SWDO }
-                                          << QStringList();
+        QTest::newRow("dissolved oxygen")
+            << 1 << QStringList { "58=2" } << QStringList() << QStringList { SWDO } << QStringList();
         QTest::newRow("logger channel, cloud cover, pressure")
             << 1 << QStringList { "8=2", "14=3", "13=4" } << QStringList { BP, CO, DLOG } << QStringList()
             << QStringList();
-        QTest::newRow("columns past the file still count") << 1 << QStringList { "0=99" }
-                                                           << QStringList { ATM, DAVAD } << QStringList()
-                                                           << QStringList();
-        QTest::newRow("texts that name no column") << 1 << QStringList { "0= ", "13=", "14=abc", "31=0", "32=-3" }
-                                                   << QStringList() << QStringList() << QStringList();
+        QTest::newRow("columns past the file still count")
+            << 1 << QStringList { "0=99" } << QStringList { ATM, DAVAD } << QStringList() << QStringList();
+        QTest::newRow("texts that name no column")
+            << 1 << QStringList { "0= ", "13=", "14=abc", "31=0", "32=-3" } << QStringList() << QStringList()
+            << QStringList();
     }
     void sphereMenusOfferTheReadyProtocols()
     {
@@ -134,7 +133,8 @@ private slots:
         QTEST(menuTexts(bar->buttonHydrosphere), "hydrosphere");
         QTEST(menuTexts(bar->buttonPedosphere), "pedosphere");
         QCOMPARE(menuTexts(bar->buttonBiosphere), QStringList());
-        for (QToolButton* button : { bar->buttonAtmosphere, bar->buttonBiosphere, bar->buttonHydrosphere, bar->buttonPedosphere })
+        for (QToolButton* button :
+            { bar->buttonAtmosphere, bar->buttonBiosphere, bar->buttonHydrosphere, bar->buttonPedosphere })
             QCOMPARE(button->isEnabled(), !menuTexts(button).isEmpty());
         // The rebuild changes nothing else.
         QCOMPARE(w->sActiveProtocol, QStringLiteral("BP"));
@@ -163,7 +163,8 @@ private slots:
         const QStringList pedosphere = menuTexts(bar->buttonPedosphere);
         const QPointer<QMenu> oldMenu = bar->buttonAtmosphere->menu();
         // The two DAVSD entries are separate items.
-        QVERIFY(bar->buttonPedosphere->menu()->actions().constFirst() != bar->buttonAtmosphere->menu()->actions().last());
+        QVERIFY(bar->buttonPedosphere->menu()->actions().constFirst()
+            != bar->buttonAtmosphere->menu()->actions().last());
 
         w->initProtocolMenu();
         QCOMPARE(menuTexts(bar->buttonAtmosphere), atmosphere);
@@ -186,7 +187,8 @@ private slots:
             const QPointer<QMenu> previous = bar->buttonSend->menu();
             w->mInitExportMenu();
             w->mInitExportMenu();
-            QCOMPARE(menuTexts(bar->buttonSend), (QStringList { Lingua::kSendData(), Lingua::kSendTraining() }));
+            QCOMPARE(
+                menuTexts(bar->buttonSend), (QStringList { Lingua::kSendData(), Lingua::kSendTraining() }));
             QCOMPARE(menuTexts(bar->buttonSend), (QStringList { "Data", "Training data" }));
             QCOMPARE(bar->buttonSend->isEnabled(), enabled);
             QCOMPARE(bar->buttonSend->text(), QStringLiteral("Send"));

@@ -30,8 +30,8 @@ struct Layout {
 
 const Layout kLayoutPR { { "Rain amount", "Days of accumulation", "pH", "Instrument" },
     "*, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0", 7 };
-const Layout kLayoutST { { "Sample (1 - 11)", "", "Soil temperature (5 cm) [°C]", "Soil temperature (10 cm) [°C]",
-                             "Instrument", "" },
+const Layout kLayoutST { { "Sample (1 - 11)", "", "Soil temperature (5 cm) [°C]",
+                             "Soil temperature (10 cm) [°C]", "Instrument", "" },
     "*, *, *, *, *, 0, *, *, *, 0, 0, 0, 0, 0, 0, 0", 9 };
 const Layout kLayoutDLOG { { "UTC", "Channel 1 [°C]", "Channel 2 [°C]", "Channel 3 [°C]", "Channel 4 [°C]" },
     "*, *, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0", 8 };
@@ -47,7 +47,8 @@ const Layout kLayoutSWC { { "Water temperature [°C]", "Conductivity (1) [µS/cm
     "*, *, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0", 8 };
 const Layout kLayoutDAVAD { { "Air temperature [°C]", "Relative Humidity [%]", "Average wind speed [m/s]",
                                 "Average Wind Direction", "Maximum windspeed [m/s]", "Maximum Wind Direction",
-                                "Wind run", "Rainfall [mm]", "Rainfall rate [mm/h]", "Barometric Pressure [mbar]" },
+                                "Wind run", "Rainfall [mm]", "Rainfall rate [mm/h]",
+                                "Barometric Pressure [mbar]" },
     "*, *, *, *, *, *, *, *, *, *, *, *, *, *, 0, 0", 13 };
 const Layout kLayoutDAVSD { { "Air temperature [°C]", "Soil temperature (5 cm) [°C]",
                                 "Soil temperature (10 cm) [°C]", "Soil temperature (50 cm) [°C]",
@@ -56,8 +57,9 @@ const Layout kLayoutDAVSD { { "Air temperature [°C]", "Soil temperature (5 cm) 
     "*, *, *, *, *, *, *, *, *, *, *, *, 0, 0, 0, 0", 11 };
 const Layout kLayoutPS { { "Days of accumulation", "New snow (Sample 1) [mm]", "New snow (Sample 2) [mm]",
                              "New snow (Sample 3) [mm]", "Daily liquid equivalent [mm]", "New snow (pH)",
-                             "Snowpack (Sample 1) [mm]", "Snowpack (Sample 2) [mm]", "Snowpack (Sample 3) [mm]",
-                             "Snowpack rain equivalent [mm]", "Snowpack (pH)", "Instrument (pH)" },
+                             "Snowpack (Sample 1) [mm]", "Snowpack (Sample 2) [mm]",
+                             "Snowpack (Sample 3) [mm]", "Snowpack rain equivalent [mm]", "Snowpack (pH)",
+                             "Instrument (pH)" },
     "*, *, *, *, *, *, *, *, *, *, *, *, *, *, *, *", 15 };
 const Layout kLayoutCO { { "Cloud cover", "Obscurations", "Cloud type", "Contrails", "Short lived Contrails",
                              "Persistant spreading contrails", "Persistant non spreading contrails",
@@ -141,17 +143,18 @@ private slots:
     {
         addColumns();
         QTest::newRow("rain in cm, pH paper")
-            << Assignments { { "31", "2", "cm" }, { "32", "3", "d " }, { "33", "4", " " }, { "34", " ", "PP" } }
+            << Assignments { { "31", "2", "cm" }, { "32", "3", "d " }, { "33", "4", " " },
+                   { "34", " ", "PP" } }
             << QList<QStringList> { { "15.000", "3.000", "6.800", "PP" }, { "X", "0.000", "X", "PP" },
                    { "-20.000", "2.900", "15.000", "PP" }, { "20.000", "X", "X", "PP" } };
         QTest::newRow("rain in inches, column cell 2.9")
             << Assignments { { "31", "2.9", "in" }, { "34", " ", "M" } }
             << QList<QStringList> { { "38.100", "X", "X", "M" }, { "X", "X", "X", "M" },
                    { "-50.800", "X", "X", "M" }, { "50.800", "X", "X", "M" } };
-        QTest::newRow("unit in capitals") << Assignments { { "31", "2", "MM" } }
-                                          << QList<QStringList> { { "1.500", "X", "X", "X" },
-                                                 { "X", "X", "X", "X" }, { "-2.000", "X", "X", "X" },
-                                                 { "2.000", "X", "X", "X" } };
+        QTest::newRow("unit in capitals")
+            << Assignments { { "31", "2", "MM" } }
+            << QList<QStringList> { { "1.500", "X", "X", "X" }, { "X", "X", "X", "X" },
+                   { "-2.000", "X", "X", "X" }, { "2.000", "X", "X", "X" } };
         // A unit no converter knows and a blank instrument code give "X".
         QTest::newRow("unknown unit, blank code")
             << Assignments { { "31", "2", "ft" }, { "33", "4", " " }, { "34", " ", " " } }
@@ -166,7 +169,8 @@ private slots:
     {
         addColumns();
         QTest::newRow("°C and °F, Dial Soil")
-            << Assignments { { "47", "2", " " }, { "9", "3", "°C" }, { "10", "4", "°F" }, { "46", " ", "DL" } }
+            << Assignments { { "47", "2", " " }, { "9", "3", "°C" }, { "10", "4", "°F" },
+                   { "46", " ", "DL" } }
             << QList<QStringList> { { "3", "X", "21.500", "21.500", "DL", "X" },
                    { "3.0", "X", "-3.200", "10.000", "DL", "X" }, { "12", "X", "X", "X", "DL", "X" },
                    { "X", "X", "0.000", "-40.000", "DL", "X" } };
@@ -225,9 +229,9 @@ private slots:
             << Assignments { { "56", "2", "mg/l" }, { "57", "3", "g/l" }, { "58", "4", "" } }
             << QList<QStringList> { { "7.500", "8.000", "-2.500" }, { "X", "X", "0.000" },
                    { "245.500", "X", "12.000" } };
-        QTest::newRow("only sample 2") << Assignments { { "57", "3.9", "mg/l" } }
-                                       << QList<QStringList> { { "X", "8.000", "X" }, { "X", "X", "X" },
-                                              { "X", "X", "X" } };
+        QTest::newRow("only sample 2")
+            << Assignments { { "57", "3.9", "mg/l" } }
+            << QList<QStringList> { { "X", "8.000", "X" }, { "X", "X", "X" }, { "X", "X", "X" } };
     }
     void dissolvedOxygen() { checkProtocol("protocol_swdo.csv", Lingua::kProtocolSWDO(), kLayoutSWDO); }
 
@@ -257,8 +261,8 @@ private slots:
         addColumns();
         const Assignments columns { { "21", "3", "%" }, { "23", "5", "°" } };
         QTest::newRow("°F, km/h, mph, in, cm/h, torr")
-            << (Assignments { { "0", "2", "°F" }, { "22", "4", "km/h" }, { "24", "6", "mph" }, { "25", "7", "in" },
-                    { "26", "8", "cm/h" }, { "13", "9", "torr" } }
+            << (Assignments { { "0", "2", "°F" }, { "22", "4", "km/h" }, { "24", "6", "mph" },
+                    { "25", "7", "in" }, { "26", "8", "cm/h" }, { "13", "9", "torr" } }
                    + columns)
             << QList<QStringList> {
                    { "20.000", "85.000", "10.000", "N", "4.470", "X", "X", "63.500", "15.000", "133.322" },
@@ -269,8 +273,8 @@ private slots:
                    { "-6.667", "50.000", "1.389", "N", "2.235", "X", "X", "25.400", "10.000", "1333.224" },
                };
         QTest::newRow("K, m/s, cm, mm/h, hPa")
-            << (Assignments { { "0", "2", "K" }, { "22", "4", "m/s" }, { "24", "6", "m/s" }, { "25", "7", "cm" },
-                    { "26", "8", "mm/h" }, { "13", "9", "hPa" } }
+            << (Assignments { { "0", "2", "K" }, { "22", "4", "m/s" }, { "24", "6", "m/s" },
+                    { "25", "7", "cm" }, { "26", "8", "mm/h" }, { "13", "9", "hPa" } }
                    + columns)
             << QList<QStringList> {
                    { "-205.150", "85.000", "36.000", "N", "10.000", "X", "X", "25.000", "1.500", "100.000" },
@@ -298,8 +302,8 @@ private slots:
         QTest::newRow("°C, °F, °F, K")
             << Assignments { { "0", "2", "°C" }, { "9", "3", "°F" }, { "10", "4", "°F" }, { "11", "5", "K" },
                    { "27", "6", " " }, { "28", "7", " " }, { "29", "8", " " }, { "30", "9", " " } }
-            << QList<QStringList> {
-                   { "12.500", "100.000", "10.000", "26.850", "25.000", "30.000", "0.000", "-1.000" },
+            << QList<QStringList> { { "12.500", "100.000", "10.000", "26.850", "25.000", "30.000", "0.000",
+                                        "-1.000" },
                    { "-40.000", "-19.556", "X", "X", "X", "X", "12.500", "40.000" },
                    { "300.000", "-17.778", "20.000", "0.000", "X", "5.000", "6.000", "7.000" } };
         QTest::newRow("air in °F, 50 cm in k, one moisture")
@@ -307,10 +311,10 @@ private slots:
             << QList<QStringList> { { "-10.833", "X", "X", "26.850", "25.000", "X", "X", "X" },
                    { "-40.000", "X", "X", "X", "X", "X", "X", "X" },
                    { "148.889", "X", "X", "0.000", "X", "X", "X", "X" } };
-        QTest::newRow("unknown unit") << Assignments { { "0", "2", "C" } }
-                                      << QList<QStringList> { { "X", "X", "X", "X", "X", "X", "X", "X" },
-                                             { "X", "X", "X", "X", "X", "X", "X", "X" },
-                                             { "X", "X", "X", "X", "X", "X", "X", "X" } };
+        QTest::newRow("unknown unit")
+            << Assignments { { "0", "2", "C" } }
+            << QList<QStringList> { { "X", "X", "X", "X", "X", "X", "X", "X" },
+                   { "X", "X", "X", "X", "X", "X", "X", "X" }, { "X", "X", "X", "X", "X", "X", "X", "X" } };
     }
     void weatherStationAirAndSoil()
     {
@@ -323,14 +327,15 @@ private slots:
     {
         addColumns();
         QTest::newRow("mixed length units, pH paper")
-            << Assignments { { "32", "2", "d " }, { "35", "3", "cm" }, { "36", "4", "in" }, { "37", "5", "mm" },
-                   { "38", "6", "IN" }, { "39", "7", " " }, { "40", "8", "mm" }, { "41", "9", "cm" },
-                   { "42", "10", "in" }, { "43", "11", "Cm" }, { "44", "12", " " }, { "34", " ", "PP" } }
-            << QList<QStringList> { { "3.000", "25.000", "25.400", "4.000", "12.700", "6.800", "-1.000", "100.000",
-                                        "508.000", "30.000", "5.500", "PP" },
+            << Assignments { { "32", "2", "d " }, { "35", "3", "cm" }, { "36", "4", "in" },
+                   { "37", "5", "mm" }, { "38", "6", "IN" }, { "39", "7", " " }, { "40", "8", "mm" },
+                   { "41", "9", "cm" }, { "42", "10", "in" }, { "43", "11", "Cm" }, { "44", "12", " " },
+                   { "34", " ", "PP" } }
+            << QList<QStringList> { { "3.000", "25.000", "25.400", "4.000", "12.700", "6.800", "-1.000",
+                                        "100.000", "508.000", "30.000", "5.500", "PP" },
                    { "X", "X", "X", "1.500", "X", "X", "0.000", "X", "50.800", "X", "X", "PP" },
-                   { "2.900", "0.000", "0.000", "0.000", "0.000", "7.000", "1.000", "10.000", "25.400", "10.000",
-                       "7.000", "PP" } };
+                   { "2.900", "0.000", "0.000", "0.000", "0.000", "7.000", "1.000", "10.000", "25.400",
+                       "10.000", "7.000", "PP" } };
         QTest::newRow("only the instrument, unknown unit")
             << Assignments { { "35", "3", "ft" }, { "34", " ", "PP" } }
             << QList<QStringList> { { "X", "X", "X", "X", "X", "X", "X", "X", "X", "X", "X", "PP" },
@@ -369,7 +374,8 @@ private slots:
         QTest::newRow("columns outside the list, empty contrail column")
             << Assignments { { "14", "99", " " }, { "15", "-3", " " }, { "16", "4", " " }, { "20", "", "%" } }
             << QList<QStringList> { { "X", "X", "Ci", "CT", "X", "X", "X", "X" },
-                   { "X", "X", "Cu", "CT", "X", "X", "X", "X" }, { "X", "X", "X", "CT", "X", "X", "X", "X" } };
+                   { "X", "X", "Cu", "CT", "X", "X", "X", "X" },
+                   { "X", "X", "X", "CT", "X", "X", "X", "X" } };
     }
     void cloudObservation() { checkProtocol("protocol_co.csv", Lingua::kProtocolCO(), kLayoutCO); }
 
@@ -420,16 +426,20 @@ private slots:
         };
         QTest::newRow("Atmosphere: DAVAD")
             << "protocol_davad.csv"
-            << Assignments { { "0", "2", "°F" }, { "23", "5", "°" }, { "24", "6", "mph" }, { "13", "9", "torr" } }
+            << Assignments { { "0", "2", "°F" }, { "23", "5", "°" }, { "24", "6", "mph" },
+                   { "13", "9", "torr" } }
             << "buttonAtmosphere" << Lingua::kProtocolDAVAD()
             << QList<QStringList> {
                    davad("202405010600", { "20.000", "X", "X", "N", "4.470", "X", "X", "X", "X", "133.322" }),
                    davad("202405010630", { "-12.778", "X", "X", "N", "4.023", "X", "X", "X", "X", "11.999" }),
-                   davad("202405010700", { "145.083", "X", "X", "NNE", "4.470", "X", "X", "X", "X", "1.333" }),
+                   davad(
+                       "202405010700", { "145.083", "X", "X", "NNE", "4.470", "X", "X", "X", "X", "1.333" }),
                    davad("202405010730", { "-20.000", "X", "X", "X", "X", "X", "X", "X", "X", "1350.889" }),
                    davad("202405010800", { "X", "X", "X", "X", "X", "X", "X", "X", "X", "1333.224" }),
-                   davad("202405010830", { "-6.667", "X", "X", "NNW", "2.235", "X", "X", "X", "X", "1333.224" }),
-                   davad("202405010900", { "-6.667", "X", "X", "N", "2.235", "X", "X", "X", "X", "1333.224" }),
+                   davad("202405010830",
+                       { "-6.667", "X", "X", "NNW", "2.235", "X", "X", "X", "X", "1333.224" }),
+                   davad(
+                       "202405010900", { "-6.667", "X", "X", "N", "2.235", "X", "X", "X", "X", "1333.224" }),
                };
         auto swdo = [&header](const char* stamp, QStringList fields) {
             return QStringList { "SWDO" } + header + QStringList { stamp } + fields;
@@ -444,8 +454,8 @@ private slots:
             return QStringList { "ST" } + header + QStringList { stamp } + fields;
         };
         QTest::newRow("Pedosphere: ST")
-            << "protocol_st.csv" << Assignments { { "47", "2", " " }, { "9", "3", "°C" } } << "buttonPedosphere"
-            << Lingua::kProtocolST()
+            << "protocol_st.csv" << Assignments { { "47", "2", " " }, { "9", "3", "°C" } }
+            << "buttonPedosphere" << Lingua::kProtocolST()
             << QList<QStringList> { st("202405010600", { "3", "X", "21.500", "X", "DG", "X" }),
                    st("202405010630", { "9", "X", "9.000", "X", "DG", "X" }),
                    st("202405010700", { "3.0", "X", "-3.200", "X", "DG", "X" }),
@@ -468,7 +478,8 @@ private slots:
         w->cmbColumn->setEditText(QStringLiteral("2"));
         w->vTime = 2;
         for (const QStringList& a : assignments)
-            assign(w, a.at(0).toInt(), QString::number(a.at(1).toInt() + 1), a.at(2)); // after the check-flag column
+            assign(w, a.at(0).toInt(), QString::number(a.at(1).toInt() + 1),
+                a.at(2)); // after the check-flag column
         w->initProtocolMenu();
 
         auto* button = w->tlbMain->findChild<QToolButton*>(sphere);
@@ -491,7 +502,6 @@ private slots:
         QCOMPARE(Records::buildDataEntryMessage(exportRows(w), int(w->vVariables)), message);
     }
 };
-
 
 MESOLYN_TEST_MAIN(TestProtocols)
 #include "test_protocols.moc"

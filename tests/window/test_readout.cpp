@@ -35,7 +35,9 @@ void airRecords(windowMain* w, const QStringList& temperatures, const QStringLis
 {
     QList<QStringList> rows;
     for (int i = 0; i < temperatures.size(); ++i) {
-        const QString stamp = i < stamps.size() ? stamps.at(i) : QStringLiteral("2024030514%1").arg(i % 60, 2, 10, QLatin1Char('0'));
+        const QString stamp = i < stamps.size()
+            ? stamps.at(i)
+            : QStringLiteral("2024030514%1").arg(i % 60, 2, 10, QLatin1Char('0'));
         rows.append({ "1", stamp, temperatures.at(i) });
     }
     fillEditor(w, rows);
@@ -150,9 +152,11 @@ private slots:
     // a number.
     void valueList()
     {
-        airRecords(w, { "12.3", "X", "", "-0.5" }, { "202403051430", "202403051445", "202412312359", "202401010000" });
-        QCOMPARE(valueColumn(w, 0), (QStringList { "05. Mar. 2024, 14:30", "05. Mar. 2024, 14:45",
-                                         "31. Dec. 2024, 23:59", "01. Jan. 2024, 00:00" }));
+        airRecords(w, { "12.3", "X", "", "-0.5" },
+            { "202403051430", "202403051445", "202412312359", "202401010000" });
+        QCOMPARE(valueColumn(w, 0),
+            (QStringList { "05. Mar. 2024, 14:30", "05. Mar. 2024, 14:45", "31. Dec. 2024, 23:59",
+                "01. Jan. 2024, 00:00" }));
         QCOMPARE(valueColumn(w, 1), (QStringList { "12.300 °C", "X", "X", "-0.500 °C" }));
     }
 
@@ -163,15 +167,33 @@ private slots:
         QTest::addColumn<QString>("stamp");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("month");
-        QTest::newRow("stamp") << "202403051430" << "05. Mar. 2024, 14:30" << "Mar.";
-        QTest::newRow("May has no full stop") << "202405141200" << "14. May 2024, 12:00" << "May";
-        QTest::newRow("month 00") << "202400051430" << "05. n/a 2024, 14:30" << "n/a";
-        QTest::newRow("month 13") << "202413051430" << "05. n/a 2024, 14:30" << "n/a";
-        QTest::newRow("missing-value marker") << "X" << ". n/a X, :" << "n/a";
-        QTest::newRow("empty") << "" << ". n/a , :" << "n/a";
-        QTest::newRow("ten characters") << "2024030514" << "05. Mar. 2024, 14:" << "Mar.";
-        QTest::newRow("longer than twelve") << "20240514300099" << "14. May 2024, 30:00" << "May";
-        QTest::newRow("non-ASCII") << "2024\u00E43051430" << "05. n/a 2024, 14:30" << "n/a";
+        QTest::newRow("stamp") << "202403051430"
+                               << "05. Mar. 2024, 14:30"
+                               << "Mar.";
+        QTest::newRow("May has no full stop") << "202405141200"
+                                              << "14. May 2024, 12:00"
+                                              << "May";
+        QTest::newRow("month 00") << "202400051430"
+                                  << "05. n/a 2024, 14:30"
+                                  << "n/a";
+        QTest::newRow("month 13") << "202413051430"
+                                  << "05. n/a 2024, 14:30"
+                                  << "n/a";
+        QTest::newRow("missing-value marker") << "X"
+                                              << ". n/a X, :"
+                                              << "n/a";
+        QTest::newRow("empty") << ""
+                               << ". n/a , :"
+                               << "n/a";
+        QTest::newRow("ten characters") << "2024030514"
+                                        << "05. Mar. 2024, 14:"
+                                        << "Mar.";
+        QTest::newRow("longer than twelve") << "20240514300099"
+                                            << "14. May 2024, 30:00"
+                                            << "May";
+        QTest::newRow("non-ASCII") << "2024\u00E43051430"
+                                   << "05. n/a 2024, 14:30"
+                                   << "n/a";
     }
 
     void dateLabels()
@@ -201,18 +223,39 @@ private slots:
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("value");
-        QTest::newRow("ATM air") << "ATM" << "Temperature" << 0 << 4 << "21.500" << "21.5 °C" << 21.5;
-        QTest::newRow("ATM minimum") << "ATM" << "Temperature" << 2 << 6 << "-40.000" << "-40 °C" << -40.0;
-        QTest::newRow("missing reading") << "ATM" << "Temperature" << 0 << 4 << "X" << "X" << 0.0;
-        QTest::newRow("RH humidity") << "RH" << "Percentage" << 0 << 7 << "71.000" << "71 %" << 71.0;
-        QTest::newRow("RH wet bulb") << "RH" << "Temperature" << 2 << 6 << "10.000" << "10 °C" << 10.0;
-        QTest::newRow("BP") << "BP" << "Pressure" << 0 << 5 << "1013.250" << "1013.25 mbar" << 1013.25;
-        QTest::newRow("DAVAD direction") << "DAVAD" << "Direction" << 3 << 7 << "NNE" << "22.5° (NNE)" << 22.5;
-        QTest::newRow("DAVAD direction, lower case") << "DAVAD" << "direction" << 3 << 7 << "nnw" << "337.5° (nnw)"
-                                                     << 337.5;
-        QTest::newRow("DAVAD rate") << "DAVAD" << "Rate" << 6 << 12 << "2.540" << "2.54 mm/h" << 2.54;
-        QTest::newRow("PR pH") << "PR" << "pH" << 1 << 6 << "5.500" << "5.5 (pH)" << 5.5;
-        QTest::newRow("moisture has no suffix") << "DAVSD" << "Moisture" << 4 << 8 << "12.000" << "12" << 12.0;
+        QTest::newRow("ATM air") << "ATM"
+                                 << "Temperature" << 0 << 4 << "21.500"
+                                 << "21.5 °C" << 21.5;
+        QTest::newRow("ATM minimum") << "ATM"
+                                     << "Temperature" << 2 << 6 << "-40.000"
+                                     << "-40 °C" << -40.0;
+        QTest::newRow("missing reading") << "ATM"
+                                         << "Temperature" << 0 << 4 << "X"
+                                         << "X" << 0.0;
+        QTest::newRow("RH humidity") << "RH"
+                                     << "Percentage" << 0 << 7 << "71.000"
+                                     << "71 %" << 71.0;
+        QTest::newRow("RH wet bulb") << "RH"
+                                     << "Temperature" << 2 << 6 << "10.000"
+                                     << "10 °C" << 10.0;
+        QTest::newRow("BP") << "BP"
+                            << "Pressure" << 0 << 5 << "1013.250"
+                            << "1013.25 mbar" << 1013.25;
+        QTest::newRow("DAVAD direction") << "DAVAD"
+                                         << "Direction" << 3 << 7 << "NNE"
+                                         << "22.5° (NNE)" << 22.5;
+        QTest::newRow("DAVAD direction, lower case") << "DAVAD"
+                                                     << "direction" << 3 << 7 << "nnw"
+                                                     << "337.5° (nnw)" << 337.5;
+        QTest::newRow("DAVAD rate") << "DAVAD"
+                                    << "Rate" << 6 << 12 << "2.540"
+                                    << "2.54 mm/h" << 2.54;
+        QTest::newRow("PR pH") << "PR"
+                               << "pH" << 1 << 6 << "5.500"
+                               << "5.5 (pH)" << 5.5;
+        QTest::newRow("moisture has no suffix") << "DAVSD"
+                                                << "Moisture" << 4 << 8 << "12.000"
+                                                << "12" << 12.0;
     }
 
     void valueText()
@@ -307,7 +350,8 @@ private slots:
         QCOMPARE(w->lstValues->listIndex(), -1);
 
         QCoreApplication::processEvents();
-        QTest::mouseClick(w->lstValues->viewport(), Qt::LeftButton, {}, w->lstValues->cellRect(2, 1).center());
+        QTest::mouseClick(
+            w->lstValues->viewport(), Qt::LeftButton, {}, w->lstValues->cellRect(2, 1).center());
         QCOMPARE(w->lstValues->listIndex(), -1);
         w->lstValues->setListIndex(2);
         QCOMPARE(w->lstValues->listIndex(), -1);
@@ -315,7 +359,8 @@ private slots:
 
         w->segSelect->segmentButton(int(Graph::SelectionMode::Cursor))->click();
         QCOMPARE(w->selectionMode(), Graph::SelectionMode::Cursor);
-        QTest::mouseClick(w->lstValues->viewport(), Qt::LeftButton, {}, w->lstValues->cellRect(2, 1).center());
+        QTest::mouseClick(
+            w->lstValues->viewport(), Qt::LeftButton, {}, w->lstValues->cellRect(2, 1).center());
         QCOMPARE(w->lstValues->listIndex(), 2);
         QCOMPARE(w->sMarkX1Value, QStringLiteral("3 °C"));
     }

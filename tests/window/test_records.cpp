@@ -62,7 +62,7 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<Assignments>("assignments");
         QTest::addColumn<QList<QStringList>>("fields"); // columns 4 to vVariables, one list per record
-        QTest::addColumn<QStringList>("headings");       // columns 4 to vVariables
+        QTest::addColumn<QStringList>("headings"); // columns 4 to vVariables
         QTest::addColumn<QString>("widths");
         QTest::addColumn<int>("lastColumn");
 
@@ -71,8 +71,7 @@ private slots:
         QTest::newRow("ATM") << Lingua::kProtocolATM()
                              << Assignments { { "0", "2", "°C" }, { "1", "3", "°F" }, { "2", "4", "K" } }
                              << QList<QStringList> { { "21.500", "21.111", "26.850" },
-                                    { "X", "-40.000", "0.250" },
-                                    { "X", "-17.778", "X" },
+                                    { "X", "-40.000", "0.250" }, { "X", "-17.778", "X" },
                                     { "0.000", "0.000", "0.000" } }
                              << QStringList { "Air temperature [°C]", "Maximum temperature [°C]",
                                     "Minimum temperatur [°C]" }
@@ -84,11 +83,10 @@ private slots:
                             << Assignments { { "45", " ", "S" }, { "3", "5", "K" }, { "4", "6", "°F" },
                                    { "21", "7", "%" } }
                             << QList<QStringList> { { "S", "-251.650", "-7.778", "71.000" },
-                                   { "S", "21.000", "10.000", "105.000" },
-                                   { "S", "X", "X", "-2.000" },
+                                   { "S", "21.000", "10.000", "105.000" }, { "S", "X", "X", "-2.000" },
                                    { "S", "-273.150", "0.000", "0.000" } }
-                            << QStringList { "Instrument", "Dry bulb temperature [°C]", "Wet bulb temperature [°C]",
-                                   "Relative Humidity [%]" }
+                            << QStringList { "Instrument", "Dry bulb temperature [°C]",
+                                   "Wet bulb temperature [°C]", "Relative Humidity [%]" }
                             << "*, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0" << 7;
 
         QTest::newRow("RH with nothing assigned")
@@ -100,15 +98,16 @@ private slots:
             << "*, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0" << 7;
 
         // The reported kind in every record, also where the pressure is missing.
-        QTest::newRow("BP") << Lingua::kProtocolBP() << Assignments { { "12", " ", "2" }, { "13", "8", "hPa" } }
+        QTest::newRow("BP") << Lingua::kProtocolBP()
+                            << Assignments { { "12", " ", "2" }, { "13", "8", "hPa" } }
                             << QList<QStringList> { { "2", "1013.250" }, { "2", "998.700" }, { "2", "X" },
                                    { "2", "1.000" } }
                             << QStringList { "Reported pressure", "Barometric Pressure [mbar]" }
                             << "*, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0" << 5;
 
         QTest::newRow("BP in torr") << Lingua::kProtocolBP() << Assignments { { "13", "8", "torr" } }
-                                    << QList<QStringList> { { "1", "1350.889" }, { "1", "1331.490" }, { "1", "X" },
-                                           { "1", "1.333" } }
+                                    << QList<QStringList> { { "1", "1350.889" }, { "1", "1331.490" },
+                                           { "1", "X" }, { "1", "1.333" } }
                                     << QStringList { "Reported pressure", "Barometric Pressure [mbar]" }
                                     << "*, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0" << 5;
     }
@@ -153,14 +152,22 @@ private slots:
     {
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("field"); // first record, air temperature 21.5
-        QTest::newRow("°C") << "°C" << "21.500";
-        QTest::newRow("lower-case °c") << "°c" << "21.500";
-        QTest::newRow("upper-case °F") << "°F" << "-5.833";
-        QTest::newRow("lower-case °f") << "°f" << "-5.833";
-        QTest::newRow("lower-case k") << "k" << "-251.650";
-        QTest::newRow("unknown unit") << "Pa" << "X";
-        QTest::newRow("empty unit") << "" << "X";
-        QTest::newRow("blank before the unit") << " °C" << "X";
+        QTest::newRow("°C") << "°C"
+                            << "21.500";
+        QTest::newRow("lower-case °c") << "°c"
+                                       << "21.500";
+        QTest::newRow("upper-case °F") << "°F"
+                                       << "-5.833";
+        QTest::newRow("lower-case °f") << "°f"
+                                       << "-5.833";
+        QTest::newRow("lower-case k") << "k"
+                                      << "-251.650";
+        QTest::newRow("unknown unit") << "Pa"
+                                      << "X";
+        QTest::newRow("empty unit") << ""
+                                    << "X";
+        QTest::newRow("blank before the unit") << " °C"
+                                               << "X";
     }
 
     void unitTexts()
@@ -179,14 +186,22 @@ private slots:
     {
         QTest::addColumn<QString>("columnCell");
         QTest::addColumn<QString>("field"); // first record, air temperature
-        QTest::newRow("column 2") << "2" << "21.500";
-        QTest::newRow("fraction is cut") << "2.9" << "21.500";
-        QTest::newRow("unassigned") << "-" << "X";
-        QTest::newRow("no number") << "abc" << "X";
-        QTest::newRow("empty") << "" << "X";
-        QTest::newRow("negative") << "-3" << "X";
-        QTest::newRow("beyond the file") << "99" << "X";
-        QTest::newRow("huge") << "1e300" << "X";
+        QTest::newRow("column 2") << "2"
+                                  << "21.500";
+        QTest::newRow("fraction is cut") << "2.9"
+                                         << "21.500";
+        QTest::newRow("unassigned") << "-"
+                                    << "X";
+        QTest::newRow("no number") << "abc"
+                                   << "X";
+        QTest::newRow("empty") << ""
+                               << "X";
+        QTest::newRow("negative") << "-3"
+                                  << "X";
+        QTest::newRow("beyond the file") << "99"
+                                         << "X";
+        QTest::newRow("huge") << "1e300"
+                              << "X";
     }
 
     void columnCells()
@@ -217,10 +232,26 @@ private slots:
         QTest::addColumn<QString>("dryColumn");
         QTest::addColumn<QString>("dryUnit");
         QTest::addColumn<QString>("field"); // first record, dry bulb
-        QTest::newRow("reference takes the air unit") << "2" << "°F" << "(2)" << "°C" << "-5.833";
-        QTest::newRow("reference in °C") << "2" << "°C" << "(2)" << "K" << "21.500";
-        QTest::newRow("reference to an unassigned air row") << "-" << "°C" << "(-)" << "°C" << "X";
-        QTest::newRow("own column keeps its own unit") << "2" << "°F" << "5" << "K" << "-251.650";
+        QTest::newRow("reference takes the air unit") << "2"
+                                                      << "°F"
+                                                      << "(2)"
+                                                      << "°C"
+                                                      << "-5.833";
+        QTest::newRow("reference in °C") << "2"
+                                         << "°C"
+                                         << "(2)"
+                                         << "K"
+                                         << "21.500";
+        QTest::newRow("reference to an unassigned air row") << "-"
+                                                            << "°C"
+                                                            << "(-)"
+                                                            << "°C"
+                                                            << "X";
+        QTest::newRow("own column keeps its own unit") << "2"
+                                                       << "°F"
+                                                       << "5"
+                                                       << "K"
+                                                       << "-251.650";
     }
 
     void dryBulbReference()
@@ -243,11 +274,26 @@ private slots:
         QTest::addColumn<QString>("site");
         QTest::addColumn<QString>("userField");
         QTest::addColumn<QString>("siteField");
-        QTest::newRow("picked rows") << "U1 (Alice)" << "S9 (Hill)" << "U1 " << "SITE_ID:S9 ";
-        QTest::newRow("typed") << "U1" << "S9" << "U1" << "SITE_ID:S9";
-        QTest::newRow("empty") << "" << "" << "" << "SITE_ID:";
-        QTest::newRow("only a description") << "(Alice)" << "S (a) (b)" << "" << "SITE_ID:S ";
-        QTest::newRow("special characters") << "a&b?c=d" << "x#y" << "a&b?c=d" << "SITE_ID:x#y";
+        QTest::newRow("picked rows") << "U1 (Alice)"
+                                     << "S9 (Hill)"
+                                     << "U1 "
+                                     << "SITE_ID:S9 ";
+        QTest::newRow("typed") << "U1"
+                               << "S9"
+                               << "U1"
+                               << "SITE_ID:S9";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << ""
+                               << "SITE_ID:";
+        QTest::newRow("only a description") << "(Alice)"
+                                            << "S (a) (b)"
+                                            << ""
+                                            << "SITE_ID:S ";
+        QTest::newRow("special characters") << "a&b?c=d"
+                                            << "x#y"
+                                            << "a&b?c=d"
+                                            << "SITE_ID:x#y";
     }
 
     void headerFields()
@@ -299,7 +345,8 @@ private slots:
             QCOMPARE(w->lstExport->cell(0, c), QStringLiteral("X"));
         QCOMPARE(w->vVariables, qint64(6));
         QCOMPARE(w->lstExport->heading(4), QStringLiteral("Air temperature [°C]"));
-        QCOMPARE(w->lstExport->columnWidths(), QStringLiteral("*, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0, 0"));
+        QCOMPARE(
+            w->lstExport->columnWidths(), QStringLiteral("*, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0, 0"));
     }
 
     // What a choice of protocol leaves behind, and that assembling again
@@ -409,23 +456,37 @@ private slots:
     // written as "X".
     void gatesSubheadingsAndBlankOptions_data()
     {
-        QTest::addColumn<QString>("gateColumn");  // Column cell of catalogue row 17, the gate row
-        QTest::addColumn<QString>("option");      // Attribute of catalogue row 45
-        QTest::addColumn<QStringList>("cells");   // columns 4 to 6 of the first record
-        QTest::newRow("gate shut") << "-" << "S" << QStringList { "21.5", "X", "S" };
-        QTest::newRow("gate open") << "5" << "S" << QStringList { "21.5", "CT", "S" };
-        QTest::newRow("gate opened by a text") << "" << "S" << QStringList { "21.5", "CT", "S" };
-        QTest::newRow("empty code") << "-" << "" << QStringList { "21.5", "X", "X" };
-        QTest::newRow("blank code") << "-" << " \t" << QStringList { "21.5", "X", "X" };
+        QTest::addColumn<QString>("gateColumn"); // Column cell of catalogue row 17, the gate row
+        QTest::addColumn<QString>("option"); // Attribute of catalogue row 45
+        QTest::addColumn<QStringList>("cells"); // columns 4 to 6 of the first record
+        QTest::newRow("gate shut") << "-"
+                                   << "S" << QStringList { "21.5", "X", "S" };
+        QTest::newRow("gate open") << "5"
+                                   << "S" << QStringList { "21.5", "CT", "S" };
+        QTest::newRow("gate opened by a text") << ""
+                                               << "S" << QStringList { "21.5", "CT", "S" };
+        QTest::newRow("empty code") << "-"
+                                    << "" << QStringList { "21.5", "X", "X" };
+        QTest::newRow("blank code") << "-"
+                                    << " \t" << QStringList { "21.5", "X", "X" };
     }
 
     void gatesSubheadingsAndBlankOptions()
     {
         using Records::FieldKind;
         static constexpr Records::FieldSpec fields[] = {
-            { .column = 4, .heading = Lingua::kTemperatureWater, .headingSuffix = u8" (", .kind = FieldKind::Text,
-                .catalogueRow = 0, .subheading = Lingua::kSample, .subheadingSuffix = u8" 1)", .gated = false },
-            { .column = 5, .heading = Lingua::kContrails, .kind = FieldKind::Fixed, .fixedText = u8"CT",
+            { .column = 4,
+                .heading = Lingua::kTemperatureWater,
+                .headingSuffix = u8" (",
+                .kind = FieldKind::Text,
+                .catalogueRow = 0,
+                .subheading = Lingua::kSample,
+                .subheadingSuffix = u8" 1)",
+                .gated = false },
+            { .column = 5,
+                .heading = Lingua::kContrails,
+                .kind = FieldKind::Fixed,
+                .fixedText = u8"CT",
                 .gated = true },
             { 6, Lingua::kInstrument, u8"", FieldKind::Option, 45 },
         };
@@ -494,8 +555,8 @@ private slots:
         Seams::darkAppearanceOverride.reset();
         QCOMPARE(image.pixelColor(5, 5), background.isValid() ? background : blank);
 
-        const QColor textColours[] = { QColor(0xFF, 0x93, 0x00), QColor(0xF8, 0xBA, 0x00), QColor(0xFA, 0xE2, 0x32),
-            QColor(0xFF, 0xFC, 0x66), QColor(0xFF, 0xFF, 0xFF) };
+        const QColor textColours[] = { QColor(0xFF, 0x93, 0x00), QColor(0xF8, 0xBA, 0x00),
+            QColor(0xFA, 0xE2, 0x32), QColor(0xFF, 0xFC, 0x66), QColor(0xFF, 0xFF, 0xFF) };
         QPainter g(&image);
         for (int column = 0; column < 16; ++column) {
             QVERIFY(!w->lstExport_CellTextPaint(g, image.rect(), row, column));

@@ -54,14 +54,18 @@ class TestSending : public QObject {
     // Two ATM records from editor rows 0 and 2 (row 1 unchecked).
     void twoRecords(const QString& user, const QString& site)
     {
-        fillEditor(w, { { "1", "202403051430", "21.5" }, { "0", "202403051445", "9" }, { "1", "202403051500", "x" } });
+        fillEditor(w,
+            { { "1", "202403051430", "21.5" }, { "0", "202403051445", "9" }, { "1", "202403051500", "x" } });
         assign(w, 0, QStringLiteral("2"), QStringLiteral("°C"));
         w->cmbUser->setEditText(user);
         w->cmbSite->setEditText(site);
         w->chooseProtocol(Lingua::kProtocolATM());
     }
 
-    QString body(const QUrl& url) { return QUrlQuery(url).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded); }
+    QString body(const QUrl& url)
+    {
+        return QUrlQuery(url).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
+    }
 
 private slots:
     void initTestCase()
@@ -152,9 +156,18 @@ private slots:
         QTest::addColumn<QString>("site");
         QTest::addColumn<QString>("userField");
         QTest::addColumn<QString>("siteField");
-        QTest::newRow("ampersand and question mark") << "a&b?c" << "s=1&cc=x@y" << "a&b?c" << "SITE_ID:s=1&cc=x@y";
-        QTest::newRow("hash, percent, plus") << "#1 %20+" << "S" << "#1 %20+" << "SITE_ID:S";
-        QTest::newRow("line break") << "U\r\nBcc: x@y" << "S\n2" << "U  Bcc: x@y" << "SITE_ID:S 2";
+        QTest::newRow("ampersand and question mark") << "a&b?c"
+                                                     << "s=1&cc=x@y"
+                                                     << "a&b?c"
+                                                     << "SITE_ID:s=1&cc=x@y";
+        QTest::newRow("hash, percent, plus") << "#1 %20+"
+                                             << "S"
+                                             << "#1 %20+"
+                                             << "SITE_ID:S";
+        QTest::newRow("line break") << "U\r\nBcc: x@y"
+                                    << "S\n2"
+                                    << "U  Bcc: x@y"
+                                    << "SITE_ID:S 2";
     }
 
     void idsWithSpecialCharacters()
@@ -184,11 +197,16 @@ private slots:
     {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("site");
-        QTest::newRow("site empty") << "U1" << "";
-        QTest::newRow("user empty") << "" << "S9";
-        QTest::newRow("both empty") << "" << "";
-        QTest::newRow("user blank") << " " << "S9";
-        QTest::newRow("site only a description") << "U1" << " (Hill)";
+        QTest::newRow("site empty") << "U1"
+                                    << "";
+        QTest::newRow("user empty") << ""
+                                    << "S9";
+        QTest::newRow("both empty") << ""
+                                    << "";
+        QTest::newRow("user blank") << " "
+                                    << "S9";
+        QTest::newRow("site only a description") << "U1"
+                                                 << " (Hill)";
     }
 
     void idsNotSet()

@@ -5,16 +5,13 @@
 #include "controls/listbox.h"
 #include "mainwindow/windowmain.h"
 #include "testsupport.h"
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QFile::remove(Preferences::filePath());
-    }
+    void initTestCase() { QFile::remove(Preferences::filePath()); }
 
     void applicationObject()
     {
@@ -26,7 +23,11 @@ private slots:
         QCOMPARE(app->vTmpDetail, 50);
         QCOMPARE(app->vTmpAntiAlias, 1);
         QCOMPARE(app->aUserID.rowCount(), 0);
-        QCOMPARE(QStringLiteral("%1.%2.%3 (%4)").arg(App::MajorVersion).arg(App::MinorVersion).arg(App::BugVersion).arg(App::NonReleaseVersion),
+        QCOMPARE(QStringLiteral("%1.%2.%3 (%4)")
+                     .arg(App::MajorVersion)
+                     .arg(App::MinorVersion)
+                     .arg(App::BugVersion)
+                     .arg(App::NonReleaseVersion),
             QStringLiteral("1.3.3 (493)"));
         QCOMPARE(App::StageCode, 3);
     }

@@ -71,10 +71,7 @@ class TestVariables : public QObject {
     windowMain* w = nullptr;
 
 private slots:
-    void initTestCase()
-    {
-        w = windowMain::instance();
-    }
+    void initTestCase() { w = windowMain::instance(); }
 
     void init()
     {
@@ -118,7 +115,8 @@ private slots:
         QTest::newRow("DAVSD") << Lingua::kProtocolDAVSD() << QList<int> { 0, 9, 10, 11, 27, 28, 29, 30 };
         QTest::newRow("DLOG") << Lingua::kProtocolDLOG() << QList<int> { 5, 6, 7, 8 };
         QTest::newRow("PR") << Lingua::kProtocolPR() << QList<int> { 31, 32, 33, 34 };
-        QTest::newRow("PS") << Lingua::kProtocolPS() << QList<int> { 32, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 34 };
+        QTest::newRow("PS") << Lingua::kProtocolPS()
+                            << QList<int> { 32, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 34 };
         QTest::newRow("RH") << Lingua::kProtocolRH() << QList<int> { 45, 3, 4, 21 };
         QTest::newRow("SWC") << Lingua::kProtocolSWC() << QList<int> { 48, 52, 53, 54, 55 };
         QTest::newRow("SWDO") << Lingua::kProtocolSWDO() << QList<int> { 56, 57, 58 };
@@ -247,10 +245,11 @@ private slots:
         QTest::newRow("two rows on one column: the later name stays")
             << 4 << QString() << QStringList { "0=4", "21=4" } << 0
             << QStringList { " ", "Column 1", "Column 2", "Column 3", "Relative Humidity" };
-        QTest::newRow("a row on the time column") << 3 << QStringLiteral("3") << QStringList { "13=3" } << 3
-                                                  << QStringList { " ", "Column 1", "Column 2", "Barometric Pressure" };
-        QTest::newRow("time column the list lacks is cleared") << 2 << QStringLiteral("3") << QStringList() << 0
-                                                               << QStringList { " ", "Column 1", "Column 2" };
+        QTest::newRow("a row on the time column")
+            << 3 << QStringLiteral("3") << QStringList { "13=3" } << 3
+            << QStringList { " ", "Column 1", "Column 2", "Barometric Pressure" };
+        QTest::newRow("time column the list lacks is cleared")
+            << 2 << QStringLiteral("3") << QStringList() << 0 << QStringList { " ", "Column 1", "Column 2" };
     }
     void headingsFollowTheAssignments()
     {
@@ -378,7 +377,8 @@ private slots:
         QTest::newRow("letters") << 5 << QString() << QStringLiteral("abc") << false;
         QTest::newRow("number then letters") << 5 << QString() << QStringLiteral("2a") << false;
         QTest::newRow("held column") << 5 << QStringLiteral("2") << QStringLiteral("2") << false;
-        QTest::newRow("held column, leading zero") << 5 << QStringLiteral("2") << QStringLiteral("02") << false;
+        QTest::newRow("held column, leading zero")
+            << 5 << QStringLiteral("2") << QStringLiteral("02") << false;
         QTest::newRow("held column, decimals") << 5 << QStringLiteral("2") << QStringLiteral("2.0") << false;
         QTest::newRow("inside a held column") << 5 << QStringLiteral("2") << QStringLiteral("2.9") << false;
         QTest::newRow("beside a held column") << 5 << QStringLiteral("2") << QStringLiteral("3") << true;

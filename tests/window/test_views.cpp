@@ -69,7 +69,8 @@ private slots:
         press(w->tlbMain->buttonView);
         QCOMPARE(w->viewMode(), ViewMode::Preview);
         QCOMPARE(w->pnlContext->currentIndex(), 2);
-        QCOMPARE(menuTexts(w->tlbMain->buttonSend), (QStringList { Lingua::kSendData(), Lingua::kSendTraining() }));
+        QCOMPARE(menuTexts(w->tlbMain->buttonSend),
+            (QStringList { Lingua::kSendData(), Lingua::kSendTraining() }));
         QVERIFY(menuTexts(w->tlbMain->buttonAtmosphere).contains(Lingua::kProtocolATM()));
         QVERIFY(menuTexts(w->tlbMain->buttonBiosphere).isEmpty());
         QCOMPARE(toolbarState(w), QStringLiteral("--+---+++*"));
@@ -79,8 +80,9 @@ private slots:
         QVERIFY(chooseFromMenu(w->tlbMain->buttonAtmosphere, Lingua::kProtocolATM()));
         QCOMPARE(w->sActiveProtocol, QStringLiteral("ATM"));
         QCOMPARE(w->sActiveProtocolText, Lingua::kProtocolATM());
-        QCOMPARE(w->lblStatus->text(), Lingua::kProtocolATM() + QStringLiteral(" / 4") + Lingua::kEntries()
-                + QStringLiteral("4") + Lingua::kSelected());
+        QCOMPARE(w->lblStatus->text(),
+            Lingua::kProtocolATM() + QStringLiteral(" / 4") + Lingua::kEntries() + QStringLiteral("4")
+                + Lingua::kSelected());
         QCOMPARE(w->lstExport->rowCount(), 4);
         for (int row = 0; row < 4; ++row)
             QCOMPARE(w->lstExport->cell(row, 0), QStringLiteral("ATM"));
@@ -116,7 +118,8 @@ private slots:
         QCOMPARE(catcher.urls.size(), 2);
         QCOMPARE(catcher.urls.at(0).path(), windowMain::trainingMailbox());
         QCOMPARE(catcher.urls.at(1).path(), windowMain::dataMailbox());
-        QVERIFY(QUrlQuery(catcher.urls.at(1)).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded)
+        QVERIFY(QUrlQuery(catcher.urls.at(1))
+                    .queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded)
                     .contains(QStringLiteral("ATM")));
         QVERIFY(shownMessages().isEmpty());
 

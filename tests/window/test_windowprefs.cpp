@@ -56,7 +56,10 @@ class TestWindowPrefs : public QObject {
     App* app() { return App::instance(); }
     windowMain* main() { return windowMain::instance(); }
 
-    QPair<qint64, qint64> lastPaint() { return m_paints.isEmpty() ? qMakePair(qint64(-1), qint64(-1)) : m_paints.last(); }
+    QPair<qint64, qint64> lastPaint()
+    {
+        return m_paints.isEmpty() ? qMakePair(qint64(-1), qint64(-1)) : m_paints.last();
+    }
 
 private slots:
     void initTestCase()
@@ -64,7 +67,9 @@ private slots:
         // The graph on show, painting through a hook that records what it read.
         main()->show();
         main()->pnlMode->setCurrentIndex(int(ViewMode::Graph));
-        main()->cnvPlot->paint = [this](QPainter&) { m_paints.append({ app()->vDetail, app()->vAntiAlias }); };
+        main()->cnvPlot->paint = [this](QPainter&) {
+            m_paints.append({ app()->vDetail, app()->vAntiAlias });
+        };
         QVERIFY(QTest::qWaitForWindowExposed(main()));
     }
 
@@ -97,14 +102,22 @@ private slots:
         QTest::addColumn<qint64>("memoryAntiAlias");
         QTest::addColumn<qint64>("detail");
         QTest::addColumn<qint64>("antiAlias");
-        QTest::newRow("no file, defaults") << QByteArray() << qint64(50) << qint64(1) << qint64(50) << qint64(1);
-        QTest::newRow("no file, values in memory") << QByteArray() << qint64(70) << qint64(2) << qint64(70) << qint64(2);
-        QTest::newRow("both values") << QByteArray("Precision<BREAK>30\nAntiAlias<BREAK>2\n") << qint64(50) << qint64(1) << qint64(30) << qint64(2);
-        QTest::newRow("lowest values") << QByteArray("Precision<BREAK>0\nAntiAlias<BREAK>0\n") << qint64(80) << qint64(2) << qint64(0) << qint64(0);
-        QTest::newRow("detail only") << QByteArray("Precision<BREAK>100\n") << qint64(50) << qint64(2) << qint64(100) << qint64(2);
-        QTest::newRow("out of range") << QByteArray("Precision<BREAK>150\nAntiAlias<BREAK>7\n") << qint64(20) << qint64(0) << qint64(50) << qint64(1);
-        QTest::newRow("CR LF lines") << QByteArray("AntiAlias<BREAK>0\r\nPrecision<BREAK>45\r\n") << qint64(50) << qint64(1) << qint64(45) << qint64(0);
-        QTest::newRow("IDs only") << kFileWithIDs.mid(kFileWithIDs.indexOf("User-ID")) << qint64(65) << qint64(2) << qint64(65) << qint64(2);
+        QTest::newRow("no file, defaults")
+            << QByteArray() << qint64(50) << qint64(1) << qint64(50) << qint64(1);
+        QTest::newRow("no file, values in memory")
+            << QByteArray() << qint64(70) << qint64(2) << qint64(70) << qint64(2);
+        QTest::newRow("both values") << QByteArray("Precision<BREAK>30\nAntiAlias<BREAK>2\n") << qint64(50)
+                                     << qint64(1) << qint64(30) << qint64(2);
+        QTest::newRow("lowest values") << QByteArray("Precision<BREAK>0\nAntiAlias<BREAK>0\n") << qint64(80)
+                                       << qint64(2) << qint64(0) << qint64(0);
+        QTest::newRow("detail only") << QByteArray("Precision<BREAK>100\n") << qint64(50) << qint64(2)
+                                     << qint64(100) << qint64(2);
+        QTest::newRow("out of range") << QByteArray("Precision<BREAK>150\nAntiAlias<BREAK>7\n") << qint64(20)
+                                      << qint64(0) << qint64(50) << qint64(1);
+        QTest::newRow("CR LF lines") << QByteArray("AntiAlias<BREAK>0\r\nPrecision<BREAK>45\r\n")
+                                     << qint64(50) << qint64(1) << qint64(45) << qint64(0);
+        QTest::newRow("IDs only") << kFileWithIDs.mid(kFileWithIDs.indexOf("User-ID")) << qint64(65)
+                                  << qint64(2) << qint64(65) << qint64(2);
     }
 
     void opensWithTheFile()
@@ -237,8 +250,8 @@ private slots:
                                    "Site-ID<BREAK>River gauge<BREAK>S12\nSite-ID<BREAK>Roof<BREAK>S3\n";
         QTest::newRow("OK button") << kFileWithIDs << false << 70 << 2 << changed;
         QTest::newRow("Return key") << kFileWithIDs << true << 70 << 2 << changed;
-        QTest::newRow("unchanged, no file") << QByteArray() << false << -1 << -1
-                                            << QByteArray("Precision<BREAK>50\nAntiAlias<BREAK>1\n");
+        QTest::newRow("unchanged, no file")
+            << QByteArray() << false << -1 << -1 << QByteArray("Precision<BREAK>50\nAntiAlias<BREAK>1\n");
     }
 
     void okWritesTheFile()
@@ -328,7 +341,8 @@ private slots:
         QCOMPARE(app()->vDetail, qint64(100));
         QCOMPARE(app()->vTmpDetail, qint64(userDetail));
         if (ok)
-            QCOMPARE(fileBytes(), QByteArray("Precision<BREAK>") + QByteArray::number(userDetail) + "\nAntiAlias<BREAK>1\n");
+            QCOMPARE(fileBytes(),
+                QByteArray("Precision<BREAK>") + QByteArray::number(userDetail) + "\nAntiAlias<BREAK>1\n");
         else
             QCOMPARE(fileBytes(), file);
     }
@@ -356,14 +370,16 @@ private slots:
         QCOMPARE(dialog->buttonOK->text(), QStringLiteral("OK"));
         QVERIFY(dialog->buttonOK->isDefault());
         // Members are found by their index, although made in the order 2, 1, 0.
-        const QStringList captions { QStringLiteral("Off"), QStringLiteral("Default"), QStringLiteral("High") };
+        const QStringList captions { QStringLiteral("Off"), QStringLiteral("Default"),
+            QStringLiteral("High") };
         for (int i = 0; i < 3; ++i) {
             auto* member = dialog->radiobuttonAntiAlias(i);
             QVERIFY(member);
             QCOMPARE(member->Index(), qint64(i));
             QCOMPARE(member->text(), captions[i]);
             QCOMPARE(member->parentWidget(), dialog->GroupBox1);
-            QCOMPARE(dialog->findChild<QRadioButton*>(QStringLiteral("radiobuttonAntiAlias(%1)").arg(i)), member);
+            QCOMPARE(
+                dialog->findChild<QRadioButton*>(QStringLiteral("radiobuttonAntiAlias(%1)").arg(i)), member);
         }
         QVERIFY(!dialog->radiobuttonAntiAlias(3));
         // Arrow keys step by 1, page keys by 20, and the value stays within 0 to 100.
@@ -401,7 +417,8 @@ private slots:
         QImage image(8, 8, QImage::Format_ARGB32);
         QPainter painter(&image);
         // Whatever the painter held before, the level alone decides.
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform, !shapes);
+        painter.setRenderHints(
+            QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform, !shapes);
         applyAntiAlias(painter, level);
         QCOMPARE(painter.testRenderHint(QPainter::Antialiasing), shapes);
         QCOMPARE(painter.testRenderHint(QPainter::TextAntialiasing), text);

@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-
 // Messages that would have been shown in a message box, in order.
 inline QStringList& shownMessages()
 {
@@ -23,17 +22,17 @@ inline QStringList& shownMessages()
 // per-user folders redirected to a test location and message boxes captured.
 // Each test executable gets a home folder of its own, so tests that run at
 // the same time never share a preferences file.
-#define MESOLYN_TEST_MAIN(TestClass)                                              \
-    int main(int argc, char** argv)                                               \
-    {                                                                             \
-        QTemporaryDir home;                                                       \
-        qputenv("HOME", home.path().toLocal8Bit());                               \
-        QStandardPaths::setTestModeEnabled(true);                                 \
-        App app(argc, argv);                                                      \
-        Seams::messageHook = [](const QString& t) { shownMessages().append(t); }; \
-        TestClass tc;                                                             \
-        QTEST_SET_MAIN_SOURCE_PATH                                                \
-        return QTest::qExec(&tc, argc, argv);                                     \
+#define MESOLYN_TEST_MAIN(TestClass)                                                                         \
+    int main(int argc, char** argv)                                                                          \
+    {                                                                                                        \
+        QTemporaryDir home;                                                                                  \
+        qputenv("HOME", home.path().toLocal8Bit());                                                          \
+        QStandardPaths::setTestModeEnabled(true);                                                            \
+        App app(argc, argv);                                                                                 \
+        Seams::messageHook = [](const QString& t) { shownMessages().append(t); };                            \
+        TestClass tc;                                                                                        \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                                \
     }
 
 // Gives the editor list `dataColumns` data columns and three checked rows,

@@ -87,8 +87,9 @@ inline QString menuState(windowMain* w)
     QString text;
     for (QAction* item : { w->MenuFileImport(), w->MenuFileSend(), w->MenuMeasurementManageIDs(),
              w->MenuMeasurementVariables(), w->MenuMeasurementVariablesReset(),
-             w->MenuMeasurementVariablesResetAll(), w->MenuMeasurementPresets(), w->MenuMeasurementPresetsOpen(),
-             w->MenuMeasurementPresetsSaveAs(), w->MenuViewData(), w->MenuViewEditor(), w->MenuViewGraph() })
+             w->MenuMeasurementVariablesResetAll(), w->MenuMeasurementPresets(),
+             w->MenuMeasurementPresetsOpen(), w->MenuMeasurementPresetsSaveAs(), w->MenuViewData(),
+             w->MenuViewEditor(), w->MenuViewGraph() })
         text += item && item->isEnabled() ? QLatin1Char('+') : QLatin1Char('-');
     return text;
 }

@@ -14,7 +14,10 @@ constexpr Records::FieldSpec kFieldsATM[] = {
 };
 
 constexpr Records::ProtocolTable kProtocolATM {
-    "ATM", kFieldsATM, "*, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0, 0", 6,
+    "ATM",
+    kFieldsATM,
+    "*, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0, 0",
+    6,
 };
 
 // The ATM rows of the variable list, in the order the protocol asks for them.

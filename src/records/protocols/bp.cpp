@@ -13,7 +13,10 @@ constexpr Records::FieldSpec kFieldsBP[] = {
 };
 
 constexpr Records::ProtocolTable kProtocolBP {
-    "BP", kFieldsBP, "*, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0", 5,
+    "BP",
+    kFieldsBP,
+    "*, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0",
+    5,
 };
 
 // The BP rows of the variable list, in the order the protocol asks for them.

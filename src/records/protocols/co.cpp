@@ -13,14 +13,30 @@ constexpr Records::FieldSpec kFieldsCO[] = {
     { 4, Lingua::kCloudCover, u8"", FieldKind::Text, 14 },
     { 5, Lingua::kObscurations, u8"", FieldKind::Text, 15 },
     { 6, Lingua::kCloudType, u8"", FieldKind::Text, 16 },
-    { .column = 7, .heading = Lingua::kContrails, .kind = FieldKind::Fixed, .fixedText = u8"CT", .gated = true },
-    { .column = 8, .heading = Lingua::kContrailsNumOfShortLived, .kind = FieldKind::Text, .catalogueRow = 17,
+    { .column = 7,
+        .heading = Lingua::kContrails,
+        .kind = FieldKind::Fixed,
+        .fixedText = u8"CT",
         .gated = true },
-    { .column = 9, .heading = Lingua::kContrailsNumOfPersistantSpreading, .kind = FieldKind::Text,
-        .catalogueRow = 18, .gated = true },
-    { .column = 10, .heading = Lingua::kContrailsNumOfPersistantNonSpreading, .kind = FieldKind::Text,
-        .catalogueRow = 19, .gated = true },
-    { .column = 11, .heading = Lingua::kContrailsCover, .kind = FieldKind::Text, .catalogueRow = 20,
+    { .column = 8,
+        .heading = Lingua::kContrailsNumOfShortLived,
+        .kind = FieldKind::Text,
+        .catalogueRow = 17,
+        .gated = true },
+    { .column = 9,
+        .heading = Lingua::kContrailsNumOfPersistantSpreading,
+        .kind = FieldKind::Text,
+        .catalogueRow = 18,
+        .gated = true },
+    { .column = 10,
+        .heading = Lingua::kContrailsNumOfPersistantNonSpreading,
+        .kind = FieldKind::Text,
+        .catalogueRow = 19,
+        .gated = true },
+    { .column = 11,
+        .heading = Lingua::kContrailsCover,
+        .kind = FieldKind::Text,
+        .catalogueRow = 20,
         .gated = true },
 };
 
@@ -28,7 +44,11 @@ constexpr Records::FieldSpec kFieldsCO[] = {
 constexpr int kContrailRows[] = { 17, 18, 19, 20 };
 
 constexpr Records::ProtocolTable kProtocolCO {
-    "CO", kFieldsCO, "*, *, *, *, *, *, *, *, *, *, *, *, 0, 0, 0, 0", 11, kContrailRows,
+    "CO",
+    kFieldsCO,
+    "*, *, *, *, *, *, *, *, *, *, *, *, 0, 0, 0, 0",
+    11,
+    kContrailRows,
 };
 
 // The CO rows of the variable list, in the order the protocol asks for them.

@@ -24,7 +24,10 @@ constexpr Records::FieldSpec kFieldsDAVAD[] = {
 };
 
 constexpr Records::ProtocolTable kProtocolDAVAD {
-    "DAVAD", kFieldsDAVAD, "*, *, *, *, *, *, *, *, *, *, *, *, *, *, 0, 0", 13,
+    "DAVAD",
+    kFieldsDAVAD,
+    "*, *, *, *, *, *, *, *, *, *, *, *, *, *, 0, 0",
+    13,
 };
 
 // The DAVAD rows of the variable list, in the order the protocol asks for them.

@@ -10,9 +10,12 @@ using Records::FieldKind;
 
 constexpr Records::FieldSpec kFieldsDAVSD[] = {
     { 4, Lingua::kTemperatureAir, u8" [\u00B0C]", FieldKind::Converted, 0, Records::temperatureFormula },
-    { 5, Lingua::kTemperatureSoil, u8" (5 cm) [\u00B0C]", FieldKind::Converted, 9, Records::temperatureFormula },
-    { 6, Lingua::kTemperatureSoil, u8" (10 cm) [\u00B0C]", FieldKind::Converted, 10, Records::temperatureFormula },
-    { 7, Lingua::kTemperatureSoil, u8" (50 cm) [\u00B0C]", FieldKind::Converted, 11, Records::temperatureFormula },
+    { 5, Lingua::kTemperatureSoil, u8" (5 cm) [\u00B0C]", FieldKind::Converted, 9,
+        Records::temperatureFormula },
+    { 6, Lingua::kTemperatureSoil, u8" (10 cm) [\u00B0C]", FieldKind::Converted, 10,
+        Records::temperatureFormula },
+    { 7, Lingua::kTemperatureSoil, u8" (50 cm) [\u00B0C]", FieldKind::Converted, 11,
+        Records::temperatureFormula },
     { 8, Lingua::kSoilMoisture, u8" (10 cm)", FieldKind::Numeric, 27 },
     { 9, Lingua::kSoilMoisture, u8" (30 cm)", FieldKind::Numeric, 28 },
     { 10, Lingua::kSoilMoisture, u8" (60 cm)", FieldKind::Numeric, 29 },
@@ -20,7 +23,10 @@ constexpr Records::FieldSpec kFieldsDAVSD[] = {
 };
 
 constexpr Records::ProtocolTable kProtocolDAVSD {
-    "DAVSD", kFieldsDAVSD, "*, *, *, *, *, *, *, *, *, *, *, *, 0, 0, 0, 0", 11,
+    "DAVSD",
+    kFieldsDAVSD,
+    "*, *, *, *, *, *, *, *, *, *, *, *, 0, 0, 0, 0",
+    11,
 };
 
 // The DAVSD rows of the variable list, in the order the protocol asks for them.

@@ -16,7 +16,10 @@ constexpr Records::FieldSpec kFieldsDLOG[] = {
 };
 
 constexpr Records::ProtocolTable kProtocolDLOG {
-    "DLOG", kFieldsDLOG, "*, *, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0", 8,
+    "DLOG",
+    kFieldsDLOG,
+    "*, *, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0",
+    8,
 };
 
 // The DLOG rows of the variable list, in the order the protocol asks for them.

@@ -17,7 +17,10 @@ constexpr Records::FieldSpec kFieldsPR[] = {
 };
 
 constexpr Records::ProtocolTable kProtocolPR {
-    "PR", kFieldsPR, "*, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0", 7,
+    "PR",
+    kFieldsPR,
+    "*, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0",
+    7,
 };
 
 // The PR rows of the variable list, in the order the protocol asks for them.

@@ -12,8 +12,13 @@ using Records::FieldKind;
 // A snow sample in mm: "<what> (Sample n) [mm]".
 constexpr Records::FieldSpec sample(int column, Records::LinguaText what, int row, const char8_t* suffix)
 {
-    return { .column = column, .heading = what, .headingSuffix = u8" (", .kind = FieldKind::Converted,
-        .catalogueRow = row, .convert = Records::lengthFormula, .subheading = Lingua::kSample,
+    return { .column = column,
+        .heading = what,
+        .headingSuffix = u8" (",
+        .kind = FieldKind::Converted,
+        .catalogueRow = row,
+        .convert = Records::lengthFormula,
+        .subheading = Lingua::kSample,
         .subheadingSuffix = suffix };
 }
 
@@ -33,7 +38,10 @@ constexpr Records::FieldSpec kFieldsPS[] = {
 };
 
 constexpr Records::ProtocolTable kProtocolPS {
-    "PS", kFieldsPS, "*, *, *, *, *, *, *, *, *, *, *, *, *, *, *, *", 15,
+    "PS",
+    kFieldsPS,
+    "*, *, *, *, *, *, *, *, *, *, *, *, *, *, *, *",
+    15,
 };
 
 // The PS rows of the variable list, in the order the protocol asks for them.

@@ -13,12 +13,20 @@ constexpr Records::FieldSpec kFieldsSWC[] = {
     { 5, Lingua::kConductivity, u8" (1) [\u00B5S/cm]", FieldKind::Numeric, 52 },
     { 6, Lingua::kConductivity, u8" (2) [\u00B5S/cm]", FieldKind::Numeric, 53 },
     { 7, Lingua::kConductivity, u8" (3) [\u00B5S/cm]", FieldKind::Numeric, 54 },
-    { .column = 8, .heading = Lingua::kConductivity, .headingSuffix = u8" (", .kind = FieldKind::Numeric,
-        .catalogueRow = 55, .subheading = Lingua::kConductivityStandard, .subheadingSuffix = u8") [\u00B5S/cm]" },
+    { .column = 8,
+        .heading = Lingua::kConductivity,
+        .headingSuffix = u8" (",
+        .kind = FieldKind::Numeric,
+        .catalogueRow = 55,
+        .subheading = Lingua::kConductivityStandard,
+        .subheadingSuffix = u8") [\u00B5S/cm]" },
 };
 
 constexpr Records::ProtocolTable kProtocolSWC {
-    "SWC", kFieldsSWC, "*, *, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0", 8,
+    "SWC",
+    kFieldsSWC,
+    "*, *, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0",
+    8,
 };
 
 // The SWC rows of the variable list, in the order the protocol asks for them.

@@ -8,16 +8,34 @@ namespace {
 using Records::FieldKind;
 
 constexpr Records::FieldSpec kFieldsSWDO[] = {
-    { .column = 4, .heading = Lingua::kDissolvedOxygen, .headingSuffix = u8" (", .kind = FieldKind::Numeric,
-        .catalogueRow = 56, .subheading = Lingua::kSample, .subheadingSuffix = u8" 1) [mg/l]" },
-    { .column = 5, .heading = Lingua::kDissolvedOxygen, .headingSuffix = u8" (", .kind = FieldKind::Numeric,
-        .catalogueRow = 57, .subheading = Lingua::kSample, .subheadingSuffix = u8" 2) [mg/l]" },
-    { .column = 6, .heading = Lingua::kDissolvedOxygen, .headingSuffix = u8" (", .kind = FieldKind::Numeric,
-        .catalogueRow = 58, .subheading = Lingua::kSample, .subheadingSuffix = u8" 3) [mg/l]" },
+    { .column = 4,
+        .heading = Lingua::kDissolvedOxygen,
+        .headingSuffix = u8" (",
+        .kind = FieldKind::Numeric,
+        .catalogueRow = 56,
+        .subheading = Lingua::kSample,
+        .subheadingSuffix = u8" 1) [mg/l]" },
+    { .column = 5,
+        .heading = Lingua::kDissolvedOxygen,
+        .headingSuffix = u8" (",
+        .kind = FieldKind::Numeric,
+        .catalogueRow = 57,
+        .subheading = Lingua::kSample,
+        .subheadingSuffix = u8" 2) [mg/l]" },
+    { .column = 6,
+        .heading = Lingua::kDissolvedOxygen,
+        .headingSuffix = u8" (",
+        .kind = FieldKind::Numeric,
+        .catalogueRow = 58,
+        .subheading = Lingua::kSample,
+        .subheadingSuffix = u8" 3) [mg/l]" },
 };
 
 constexpr Records::ProtocolTable kProtocolSWDO {
-    "SWDO", kFieldsSWDO, "*, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0, 0", 6,
+    "SWDO",
+    kFieldsSWDO,
+    "*, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0, 0, 0",
+    6,
 };
 
 // The SWDO rows of the variable list, in the order the protocol asks for them.

@@ -10,20 +10,38 @@ using Records::FieldKind;
 
 constexpr Records::FieldSpec kFieldsSWT[] = {
     { 4, Lingua::kWaterSourceState, u8"", FieldKind::NumericText, 59 },
-    { .column = 5, .heading = Lingua::kTemperatureWater, .headingSuffix = u8" (", .kind = FieldKind::Converted,
-        .catalogueRow = 48, .convert = Records::temperatureFormula, .subheading = Lingua::kSample,
+    { .column = 5,
+        .heading = Lingua::kTemperatureWater,
+        .headingSuffix = u8" (",
+        .kind = FieldKind::Converted,
+        .catalogueRow = 48,
+        .convert = Records::temperatureFormula,
+        .subheading = Lingua::kSample,
         .subheadingSuffix = u8" 1) [\u00B0C]" },
-    { .column = 6, .heading = Lingua::kTemperatureWater, .headingSuffix = u8" (", .kind = FieldKind::Converted,
-        .catalogueRow = 49, .convert = Records::temperatureFormula, .subheading = Lingua::kSample,
+    { .column = 6,
+        .heading = Lingua::kTemperatureWater,
+        .headingSuffix = u8" (",
+        .kind = FieldKind::Converted,
+        .catalogueRow = 49,
+        .convert = Records::temperatureFormula,
+        .subheading = Lingua::kSample,
         .subheadingSuffix = u8" 2) [\u00B0C]" },
-    { .column = 7, .heading = Lingua::kTemperatureWater, .headingSuffix = u8" (", .kind = FieldKind::Converted,
-        .catalogueRow = 50, .convert = Records::temperatureFormula, .subheading = Lingua::kSample,
+    { .column = 7,
+        .heading = Lingua::kTemperatureWater,
+        .headingSuffix = u8" (",
+        .kind = FieldKind::Converted,
+        .catalogueRow = 50,
+        .convert = Records::temperatureFormula,
+        .subheading = Lingua::kSample,
         .subheadingSuffix = u8" 3) [\u00B0C]" },
     { 8, Lingua::kInstrument, u8"", FieldKind::Option, 51 },
 };
 
 constexpr Records::ProtocolTable kProtocolSWT {
-    "SWT", kFieldsSWT, "*, *, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0", 8,
+    "SWT",
+    kFieldsSWT,
+    "*, *, *, *, *, *, *, *, *, 0, 0, 0, 0, 0, 0, 0",
+    8,
 };
 
 // The SWT rows of the variable list, in the order the protocol asks for them.
