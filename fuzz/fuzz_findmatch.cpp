@@ -25,9 +25,8 @@ std::optional<double> plainNumber(const QString& text)
     const double value = std::strtod(match.captured(1).toLatin1().constData(), nullptr);
     if (errno == ERANGE && std::isinf(value))
         return std::nullopt; // too large for a double
-    // Below the smallest normal double the reader gives 0.
-    if (std::fabs(value) < 2.2250738585072014e-308)
-        return value < 0 || match.captured(1).startsWith(u'-') ? -0.0 : 0.0;
+    // Below the smallest normal double the library still gives the nearest
+    // value (a subnormal one, or a signed 0), as the reader does.
     return value;
 }
 

@@ -113,6 +113,8 @@ void TestFindMatch::operators_data()
                                      << "10.0" << false;
     QTest::newRow("greater: exponent") << greater << "10"
                                        << "1E2" << true;
+    QTest::newRow("less: a value far below the smallest normal double is 0") << less << "3e-317"
+                                                                             << "4e-33335" << true;
     QTest::newRow("greater: find is no number") << greater << "ten"
                                                 << "11" << false;
     QTest::newRow("greater: find with letters") << greater << "5kg"
@@ -146,8 +148,8 @@ void TestFindMatch::numbers_data()
     QTest::addColumn<QString>("text");
     for (const char* text : { "12.345", "-7.021", "+5", ".5", "5.", "-.5", "0", "-0", "  3  ", "\t4", "0.1",
              "123456789012345", "1234567890123456", "0.30000000000000004", "999999999999999.9",
-             "0.000000000000001", "1e3", "1E-2", "2e", "1e400", "1e-400", "12abc", "1.2.3", "12 34", "-", ".",
-             "", " ", "e5", "--5", "5-", "0x10", "2023-01-01 00:00", "9,5" })
+             "0.000000000000001", "1e3", "1E-2", "2e", "1e400", "1e-400", "3e-317", "12abc", "1.2.3", "12 34",
+             "-", ".", "", " ", "e5", "--5", "5-", "0x10", "2023-01-01 00:00", "9,5" })
         QTest::newRow(text) << QString::fromUtf8(text);
     QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0661\u0662");
     QTest::newRow("digit and degree sign") << QStringLiteral("5\u00B0");

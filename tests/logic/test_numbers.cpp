@@ -38,6 +38,7 @@ void TestNumbers::leadingNumber_data()
     QTest::newRow("blank stops") << "12 34" << 12.0;
     QTest::newRow("leading blanks") << "  12" << 12.0;
     QTest::newRow("leading tab") << "\t-3" << -3.0;
+    QTest::newRow("below the smallest normal double keeps its value") << "3e-317" << 3e-317;
     QTest::newRow("exponent without digits") << "2e" << 2.0;
     QTest::newRow("exponent sign without digits") << "2e+x" << 2.0;
     QTest::newRow("letters") << "abc" << 0.0;
