@@ -43,6 +43,10 @@ void checkAnyCell(const uint8_t* data, size_t size)
     const QString stamp = parseDate(cell, formatIndex, offsetText);
     checkStamp(stamp);
     FUZZ_CHECK_EQUAL(stamp, parseDate(cell, formatIndex, offset));
+    char digits[kStampDigits];
+    const QByteArray utf8 = cell.toUtf8();
+    const bool written = stampDigits(QByteArrayView(utf8), formatIndex, offset, digits);
+    FUZZ_CHECK_EQUAL(written ? QString::fromLatin1(digits, kStampDigits) : missingStamp(), stamp);
     if (formatIndex < 0 || formatIndex >= kDateFormatCount)
         FUZZ_CHECK_EQUAL(stamp, missingStamp());
     checkYear(cell);

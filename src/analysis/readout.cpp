@@ -3,6 +3,7 @@
 // record, and the cursor and section modes.
 #include "analysis/statistics.h"
 #include "analysis/valuetext.h"
+#include "app/largepages.h"
 #include "app/numbers.h"
 #include "app/parallel.h"
 #include "controls/canvas.h"
@@ -134,15 +135,17 @@ void windowMain::getStats(qint64 first, qint64 last)
     QList<double> values;
     if (first <= last) {
         const int count = int(last - first + 1);
-        values.reserve(count);
+        LargePages::reserve(values, size_t(count));
         list.reserveRows(count, int(std::min<qint64>(qint64(count) * 40, std::numeric_limits<int>::max())));
         const QByteArray unit = sUnit.toUtf8();
         // Over all records, the values read here are the graph's too: it
         // keeps them instead of reading the column again at its next paint.
         const bool whole = first == 0 && last == qint64(records.rows()) - 1;
         std::vector<double> graphValues;
-        if (whole)
+        if (whole) {
+            LargePages::reserve(graphValues, size_t(count));
             graphValues.assign(size_t(count), std::numeric_limits<double>::quiet_NaN());
+        }
         // Consecutive chunks of records side by side, each into its own
         // values and value-list rows, taken in record order.
         const std::vector<Parallel::Chunk> chunks = Parallel::chunks(count, kChunkRows);
@@ -156,10 +159,10 @@ void windowMain::getStats(qint64 first, qint64 last)
             std::vector<double>& own = chunkValues[c];
             ListBoxModel::RowBlock& block = blocks[c];
             const qint64 rows = chunks[c].end - chunks[c].begin;
-            own.reserve(size_t(rows));
+            LargePages::reserve(own, size_t(rows));
             if (!direct) {
-                block.text.reserve(rows * 40);
-                block.cells.reserve(size_t(rows) * 2);
+                LargePages::reserve(block.text, size_t(rows) * 40);
+                LargePages::reserve(block.cells, size_t(rows) * 2);
                 block.rowEnds.reserve(size_t(rows));
             }
             std::string text;

@@ -1,4 +1,6 @@
 #include "controls/liststore.h"
+
+#include "app/largepages.h"
 #include "app/parallel.h"
 
 #include <algorithm>
@@ -299,7 +301,7 @@ void ListBoxModel::reserveRows(int rows, int cellBytes, qint64 cells)
     if (rows > 0) {
         m_reservedRows = rows;
         const size_t entries = cells >= 0 ? size_t(cells) : size_t(rows) * size_t(m_columns);
-        m_cells.reserve(std::min(entries, kCellLimit));
+        LargePages::reserve(m_cells, std::min(entries, kCellLimit));
         if (m_ragged)
             m_rowCells.reserve(size_t(rows));
         m_numbers.reserve(size_t(rows) * size_t(m_numberCount));
@@ -309,7 +311,7 @@ void ListBoxModel::reserveRows(int rows, int cellBytes, qint64 cells)
             m_tags.reserve(size_t(rows));
     }
     if (cellBytes > 0)
-        m_arena.reserve(qsizetype(std::min(size_t(cellBytes), kArenaLimit)));
+        LargePages::reserve(m_arena, std::min(size_t(cellBytes), kArenaLimit));
 }
 
 void ListBoxModel::compactArena(size_t extra)
@@ -738,9 +740,13 @@ void ListBoxModel::appendRowBlocks(std::vector<RowBlock>& blocks)
     const size_t textBase = ownText ? size_t(m_arena.size()) : 0;
     const size_t cellBase = m_cells.size();
     const size_t numberBase = m_numbers.size();
-    if (ownText)
+    // The new room is written once, by the threads below.
+    if (ownText) {
         m_arena.resize(qsizetype(textBase + bytes));
+        LargePages::prefer(m_arena.data() + textBase, bytes);
+    }
     m_cells.resize(cellBase + cells);
+    LargePages::prefer(m_cells.data() + cellBase, cells * sizeof(CellRef));
     m_numbers.resize(numberBase + rows * size_t(m_numberCount));
     char* const text = ownText ? m_arena.data() : nullptr;
     const size_t adopted = size_t(m_arena.size());

@@ -3,6 +3,7 @@
 #include "app/numbers.h"
 
 #include <QtNumeric>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -135,9 +136,11 @@ std::optional<qint64> minutesOf(const DateFields& f)
     return total;
 }
 
-QString twoDigits(qint64 n)
+// n (0 to 99) as two digits at `out`.
+void writeTwoDigits(qint64 n, char* out)
 {
-    return QString::number(n).rightJustified(2, u'0');
+    out[0] = char('0' + n / 10);
+    out[1] = char('0' + n % 10);
 }
 
 } // namespace
@@ -167,12 +170,20 @@ QString parseDate(QStringView cell, int formatIndex, QStringView utcOffsetText)
 
 QString parseDate(QStringView cell, int formatIndex, double offsetHours)
 {
-    if (formatIndex < 0 || formatIndex >= kDateFormatCount || !std::isfinite(offsetHours))
+    char digits[kStampDigits];
+    if (!stampDigits(cell, formatIndex, offsetHours, digits))
         return missingStamp();
+    return QString::fromLatin1(digits, kStampDigits);
+}
+
+bool stampDigits(QStringView cell, int formatIndex, double offsetHours, char* digits)
+{
+    if (formatIndex < 0 || formatIndex >= kDateFormatCount || !std::isfinite(offsetHours))
+        return false;
 
     std::optional<qint64> local = minutesOf(readFields(cell.trimmed(), DateFormat(formatIndex)));
     if (!local)
-        return missingStamp();
+        return false;
 
     // To UTC: the minute field becomes minute - 60 * offset, cut toward zero,
     // and carries into the hours.
@@ -180,19 +191,42 @@ QString parseDate(QStringView cell, int formatIndex, double offsetHours)
     const std::optional<qint64> shifted = truncToInt64(offsetHours * -60 + double(minuteField));
     qint64 utc = 0;
     if (!shifted || qAddOverflow(*local - minuteField, *shifted, &utc))
-        return missingStamp();
+        return false;
 
     // Only years 1000 to 9999 give the twelve digits of a stamp.
-    const qint64 first = *daysFromCivil(1000, 1, 1) * 1440;
-    const qint64 last = *daysFromCivil(10000, 1, 1) * 1440;
+    static const qint64 first = *daysFromCivil(1000, 1, 1) * 1440;
+    static const qint64 last = *daysFromCivil(10000, 1, 1) * 1440;
     if (utc < first || utc >= last)
-        return missingStamp();
+        return false;
 
     const qint64 days = floorDiv(utc, 1440);
     const qint64 minuteOfDay = utc - days * 1440;
     const Civil date = civilFromDays(days);
-    return QString::number(date.year) + twoDigits(date.month) + twoDigits(date.day)
-        + twoDigits(minuteOfDay / 60) + twoDigits(minuteOfDay % 60);
+    writeTwoDigits(date.year / 100, digits);
+    writeTwoDigits(date.year % 100, digits + 2);
+    writeTwoDigits(date.month, digits + 4);
+    writeTwoDigits(date.day, digits + 6);
+    writeTwoDigits(minuteOfDay / 60, digits + 8);
+    writeTwoDigits(minuteOfDay % 60, digits + 10);
+    return true;
+}
+
+bool stampDigits(QByteArrayView cellUtf8, int formatIndex, double offsetHours, char* digits)
+{
+    // An ASCII cell, as nearly every date is, is widened on the stack.
+    constexpr qsizetype kShort = 64;
+    if (cellUtf8.size() <= kShort) {
+        char16_t wide[kShort];
+        bool ascii = true;
+        for (qsizetype i = 0; i < cellUtf8.size() && ascii; ++i) {
+            const auto c = static_cast<unsigned char>(cellUtf8[i]);
+            ascii = c < 0x80;
+            wide[i] = c;
+        }
+        if (ascii)
+            return stampDigits(QStringView(wide, cellUtf8.size()), formatIndex, offsetHours, digits);
+    }
+    return stampDigits(QStringView(QString::fromUtf8(cellUtf8)), formatIndex, offsetHours, digits);
 }
 
 qint64 checkYear(QStringView yearText)
@@ -202,9 +236,11 @@ qint64 checkYear(QStringView yearText)
     const qsizetype n = yearText.size();
     if (n < 1 || n > 4)
         return 0;
-    QString widened = prefixes[n - 1];
-    widened.append(yearText);
-    return truncToInt64(leadingNumber(widened)).value_or(0);
+    const QString& prefix = prefixes[n - 1];
+    char16_t widened[4];
+    std::copy(prefix.utf16(), prefix.utf16() + prefix.size(), widened);
+    std::copy(yearText.utf16(), yearText.utf16() + n, widened + prefix.size());
+    return truncToInt64(leadingNumber(QStringView(widened, prefix.size() + n))).value_or(0);
 }
 
 QString getMonth(qint64 month, const QStringList& monthTexts)

@@ -2,6 +2,7 @@
 // Turning the text of a date/time cell into the twelve-digit UTC time stamp
 // "YYYYMMDDhhmm" of a record, with plain calendar arithmetic: no time zone
 // and no daylight saving, only the offset the user chose.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -40,6 +41,15 @@ double utcOffsetHours(QStringView offsetText);
 // result has no four-digit year (years 1000 to 9999 only).
 QString parseDate(QStringView cell, int formatIndex, double utcOffsetHours);
 QString parseDate(QStringView cell, int formatIndex, QStringView utcOffsetText);
+
+// The stamp parseDate() gives, as its twelve ASCII digits written to
+// `digits`, without building a text: false, and nothing written, where
+// parseDate() gives missingStamp(). The second form takes the cell as UTF-8
+// (as the lists keep it), for building a million records without a text
+// per row.
+inline constexpr int kStampDigits = 12;
+bool stampDigits(QStringView cell, int formatIndex, double utcOffsetHours, char* digits);
+bool stampDigits(QByteArrayView cellUtf8, int formatIndex, double utcOffsetHours, char* digits);
 
 // Widens a year of one to three characters to four by putting "200", "20"
 // or "2" before it, and gives its number cut toward zero; 0 for an empty

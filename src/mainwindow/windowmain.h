@@ -525,9 +525,6 @@ private:
     static windowMain* s_instance;
 
     // ---- Record assembly -------------------------------------------------------
-    // The time stamp of the record of editor row `row`, from its cell in the
-    // time column.
-    QString recordTimeStamp(qint64 row, int dateFormat, double utcOffset);
     // While above 0, an assembly asked for only marks the records stale:
     // choosing a protocol relists the graph variables, whose choice would
     // assemble by itself, and then assembles once.

@@ -1,6 +1,7 @@
 // The export list: choosing a protocol, assembling one data-entry record per
 // checked editor row, the record builders' shared scheme, the unit
 // converters the main window offers, and the export list's own events.
+#include "app/largepages.h"
 #include "app/lingua.h"
 #include "app/parallel.h"
 #include "app/seams.h"
@@ -49,21 +50,6 @@ const BuilderEntry kBuilders[] = {
 
 // The fewest editor rows worth a thread of their own.
 constexpr qint64 kChunkRows = 16384;
-
-// The text as UTF-8 in `out`, whose memory is reused from row to row.
-void toUtf8(const QString& text, QByteArray& out)
-{
-    out.resize(text.size());
-    char* bytes = out.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= 0x80) {
-            out = text.toUtf8();
-            return;
-        }
-        bytes[i] = char(c);
-    }
-}
 
 } // namespace
 
@@ -196,6 +182,7 @@ void windowMain::mAssembleData()
         count, int(std::min<qint64>(qint64(count) * perRecord, std::numeric_limits<int>::max())));
     const int dateFormat = chosenDateFormat();
     const double utcOffset = chosenUtcOffset();
+    const int timeColumn = vTime >= 0 && vTime < editor.columns() ? int(vTime) : -1;
     const std::vector<Parallel::Chunk> chunks = Parallel::chunks(n, kChunkRows);
     // With one chunk the records go straight into the list.
     const bool direct = chunks.size() == 1;
@@ -205,12 +192,12 @@ void windowMain::mAssembleData()
         ListBoxModel::RowBlock& block = blocks[c];
         const qint64 rows = chunks[c].end - chunks[c].begin;
         if (!direct) {
-            block.text.reserve(rows * (perRecord - 16 * 8 + 16 * 6));
-            block.cells.reserve(size_t(rows) * Records::RecordCells::kColumns);
+            LargePages::reserve(block.text, size_t(rows * (perRecord - 16 * 8 + 16 * 6)));
+            LargePages::reserve(block.cells, size_t(rows) * Records::RecordCells::kColumns);
             block.rowEnds.reserve(size_t(rows));
         }
         Records::RecordCells record;
-        QByteArray stamp;
+        char stamp[kStampDigits];
         for (int i = int(chunks[c].begin); i < int(chunks[c].end); ++i) {
             if (!editor.cellCheck(i, 0))
                 continue;
@@ -218,8 +205,10 @@ void windowMain::mAssembleData()
             record.set(0, protocol);
             record.set(1, user);
             record.set(2, site);
-            toUtf8(recordTimeStamp(i, dateFormat, utcOffset), stamp);
-            record.set(3, stamp);
+            // Without a usable date the stamp keeps the missing-value marker.
+            if (stampDigits(timeColumn >= 0 ? editor.cellUtf8(i, timeColumn) : QByteArrayView(), dateFormat,
+                    utcOffset, stamp))
+                record.set(3, QByteArrayView(stamp, kStampDigits));
             builder.fill(editor, i, record);
             if (direct) {
                 records.appendRowUtf8(record.cells(), Records::RecordCells::kColumns);
@@ -247,14 +236,6 @@ Records::RecordBuilder windowMain::mBuildRecords(const Records::ProtocolTable& t
     lstExport->setColumnWidths(QString::fromLatin1(table.widthTemplate));
     vVariables = table.lastColumn;
     return Records::RecordBuilder(table, aVariables, aWind);
-}
-
-// The record's UTC time stamp from the row's date/time cell.
-QString windowMain::recordTimeStamp(qint64 row, int dateFormat, double utcOffset)
-{
-    if (vTime < 0 || vTime >= lstImport->columnCount() || row > std::numeric_limits<int>::max())
-        return ::parseDate(QString(), dateFormat, utcOffset);
-    return ::parseDate(lstImport->cell(int(row), int(vTime)), dateFormat, utcOffset);
 }
 
 std::optional<double> windowMain::convertTemperature(double value, const QString& unit) const

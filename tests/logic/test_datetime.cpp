@@ -168,6 +168,12 @@ void TestDateTime::parseDate_data()
                                  << "X";
     QTest::newRow("huge offset") << "2024.03.15 10:45" << kYMDDot << "1e300"
                                  << "X";
+    QTest::newRow("non-ASCII text after the time")
+        << QStringLiteral("2024.03.15 10:45 \u00B0C") << kYMDDot << "0"
+        << "202403151045";
+    QTest::newRow("long cell") << QStringLiteral("2024.03.15 10:45 ") + QString(u'x').repeated(100) << kYMDDot
+                               << "0"
+                               << "202403151045";
 }
 
 void TestDateTime::parseDate()
@@ -177,6 +183,10 @@ void TestDateTime::parseDate()
     QFETCH(QString, offset);
     QFETCH(QString, stamp);
     QCOMPARE(::parseDate(cell, format, offset), stamp);
+    // The record builder's form, from the cell's UTF-8, gives the same.
+    char digits[kStampDigits];
+    const bool written = stampDigits(QByteArrayView(cell.toUtf8()), format, utcOffsetHours(offset), digits);
+    QCOMPARE(written ? QString::fromLatin1(digits, kStampDigits) : missingStamp(), stamp);
 }
 
 void TestDateTime::everyOffsetItem_data()
