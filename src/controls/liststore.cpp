@@ -304,9 +304,9 @@ void ListBoxModel::reserveRows(int rows, int cellBytes, qint64 cells)
         LargePages::reserve(m_cells, std::min(entries, kCellLimit));
         if (m_ragged)
             m_rowCells.reserve(size_t(rows));
-        m_numbers.reserve(size_t(rows) * size_t(m_numberCount));
+        LargePages::reserve(m_numbers, size_t(rows) * size_t(m_numberCount));
         if (!m_checks.empty())
-            m_checks.reserve(size_t(rows));
+            LargePages::reserve(m_checks, size_t(rows));
         if (!m_tags.empty())
             m_tags.reserve(size_t(rows));
     }
@@ -747,6 +747,8 @@ void ListBoxModel::appendRowBlocks(std::vector<RowBlock>& blocks)
     }
     m_cells.resize(cellBase + cells);
     LargePages::prefer(m_cells.data() + cellBase, cells * sizeof(CellRef));
+    if (m_numbers.capacity() < numberBase + rows * size_t(m_numberCount))
+        LargePages::reserve(m_numbers, numberBase + rows * size_t(m_numberCount));
     m_numbers.resize(numberBase + rows * size_t(m_numberCount));
     char* const text = ownText ? m_arena.data() : nullptr;
     const size_t adopted = size_t(m_arena.size());

@@ -9,6 +9,7 @@
 // visible column 0, as a range of the editor's text, which the match list
 // shares rather than copies, and the editor row and column as whole numbers
 // in its hidden number columns 1 and 2: sixteen bytes a match.
+#include "app/largepages.h"
 #include "app/lingua.h"
 #include "app/numbers.h"
 #include "app/parallel.h"
@@ -125,9 +126,9 @@ void windowMain::findString(const QString& text)
             // has; only the part that matches use is ever touched.
             const size_t room = std::min(size_t(chunks[c].end - chunks[c].begin) * size_t(last - first + 1),
                 kReservedHits / chunks.size());
-            block.cells.reserve(room);
-            block.rowEnds.reserve(room);
-            block.numbers.reserve(2 * room);
+            LargePages::reserve(block.cells, room);
+            LargePages::reserve(block.rowEnds, room);
+            LargePages::reserve(block.numbers, 2 * room);
             for (int row = int(chunks[c].begin); row < int(chunks[c].end); ++row) {
                 for (int column = first; column <= last; ++column) {
                     if (!test.matches(editor->cellUtf8(row, column)))
