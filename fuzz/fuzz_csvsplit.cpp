@@ -83,6 +83,30 @@ void check(const QByteArray& bytes, char delimiter)
     const CsvSplitResult result = splitCsv(bytes, delimiter);
     FUZZ_CHECK(result.encoding == expected.encoding);
     FUZZ_CHECK(result.error == expected.error);
+
+    // The line split the import uses, cut into runs at many places.
+    const CsvLinesResult split = splitCsvLines(bytes, delimiter, 1 + qsizetype(bytes.size() % 13));
+    FUZZ_CHECK(split.encoding == expected.encoding);
+    FUZZ_CHECK(split.error == expected.error);
+    FUZZ_CHECK_EQUAL(split.errorLine, expected.errorLine);
+    if (split.error == CsvError::None) {
+        FUZZ_CHECK_EQUAL(split.lines.rowCount(), expected.rows.size());
+        FUZZ_CHECK_EQUAL(split.lines.columns, expected.columns);
+        qint64 fields = 0;
+        bool sameWidth = true;
+        for (qsizetype r = 0; r < split.lines.rowCount(); ++r) {
+            const QList<QByteArray>& row = expected.rows[r];
+            fields += row.size();
+            sameWidth = sameWidth && row.size() == expected.columns;
+            // The line is the row's fields joined by the delimiter.
+            const QByteArray line = split.lines.text.sliced(
+                split.lines.start[size_t(r)], split.lines.end[size_t(r)] - split.lines.start[size_t(r)]);
+            FUZZ_CHECK_EQUAL(line, row.join(delimiter));
+        }
+        FUZZ_CHECK_EQUAL(split.lines.fields, fields);
+        FUZZ_CHECK(split.lines.sameWidth == sameWidth);
+    }
+
     if (result.error != CsvError::None) {
         FUZZ_CHECK_EQUAL(result.errorLine, expected.errorLine);
         FUZZ_CHECK(result.table.rowCount() == 0);

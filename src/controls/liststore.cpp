@@ -22,6 +22,8 @@ constexpr size_t kCellLimit = std::numeric_limits<uint32_t>::max();
 // Entries of moved or removed rows are squeezed out of the cell index once
 // there are this many and they are more than half of it.
 constexpr size_t kCompactCells = size_t(1) << 16;
+// The fewest rows worth a thread of their own when rows are cut in place.
+constexpr qint64 kCutChunkRows = 16384;
 
 // The whole number a number cell's text gives: an optional "-" and digits,
 // as far as they go; 0 for any other text or a number beyond 32 bits.
@@ -774,6 +776,65 @@ void ListBoxModel::appendRowBlocks(std::vector<RowBlock>& blocks)
         block = RowBlock();
     m_stride = width;
     m_rows += int(rows);
+    m_cellRows = m_rows;
+    if (!m_checks.empty())
+        m_checks.resize(size_t(m_rows), 0);
+    if (!m_tags.empty())
+        m_tags.resize(size_t(m_rows));
+    if (!m_bulk)
+        endInsertRows();
+}
+
+void ListBoxModel::appendRowsCut(
+    int rows, int width, const std::function<void(int row, TextSpan* cells)>& cut)
+{
+    if (rows <= 0 || width <= 0)
+        return;
+    const bool alike = width <= textColumns() && !m_ragged && m_cellRows == m_rows
+        && (m_cellRows == 0 || width == m_stride) && m_numberCount == 0
+        && size_t(m_rows) + size_t(rows) <= size_t(std::numeric_limits<int>::max());
+    if (!alike) {
+        // One row after the other, through the general path. The rows are
+        // cut first, so that a failing cut adds none.
+        std::vector<TextSpan> cells(size_t(rows) * size_t(width));
+        for (int row = 0; row < rows; ++row)
+            cut(row, cells.data() + size_t(row) * size_t(width));
+        for (int row = 0; row < rows; ++row)
+            appendRowSpans(cells.data() + size_t(row) * size_t(width), width);
+        return;
+    }
+    const size_t cellBase = m_cells.size();
+    const size_t count = size_t(rows) * size_t(width);
+    checkCellRoom(cellBase, count);
+    if (m_cells.capacity() < cellBase + count)
+        LargePages::reserve(m_cells, cellBase + count);
+    m_cells.resize(cellBase + count);
+    CellRef* const refs = m_cells.data() + cellBase;
+    const size_t arenaSize = size_t(m_arena.size());
+    const std::vector<Parallel::Chunk> chunks = Parallel::chunks(rows, kCutChunkRows);
+    try {
+        Parallel::forEachChunk(chunks.size(), [&](size_t c) {
+            QVarLengthArray<TextSpan, 32> cells(width);
+            for (qint64 row = chunks[c].begin; row < chunks[c].end; ++row) {
+                cut(int(row), cells.data());
+                CellRef* out = refs + size_t(row) * size_t(width);
+                for (const TextSpan& span : cells) {
+                    // A span that does not lie within the text reads as an
+                    // empty cell.
+                    const bool inText = span.length > 0 && span.offset <= arenaSize
+                        && span.length <= arenaSize - span.offset;
+                    *out++ = inText ? CellRef(span.offset, span.length) : CellRef(0, 0);
+                }
+            }
+        });
+    } catch (...) {
+        m_cells.resize(cellBase);
+        throw;
+    }
+    if (!m_bulk)
+        beginInsertRows(QModelIndex(), m_rows, m_rows + rows - 1);
+    m_stride = width;
+    m_rows += rows;
     m_cellRows = m_rows;
     if (!m_checks.empty())
         m_checks.resize(size_t(m_rows), 0);

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class ListBox;
@@ -102,6 +103,14 @@ public:
         }
     };
     void appendRowBlock(const RowBlock& block);
+    // Appends `rows` rows of `width` cells each, whose spans (byte ranges of
+    // the adopted text, as for appendRowSpans()) cut(r, cells) writes for the
+    // r-th new row, r from 0. Rows as wide as the rows already there are cut
+    // side by side on several threads, each straight into its place; cut
+    // must therefore be safe to call from several threads at once. The rows
+    // read exactly as if each had been appended on its own; when cut throws,
+    // no row is added.
+    void appendRowsCut(int rows, int width, const std::function<void(int row, TextSpan* cells)>& cut);
     // Several blocks in order, each let go once it is in. Rows that are all
     // alike are copied in by one thread per block at once.
     void appendRowBlocks(std::vector<RowBlock>& blocks);

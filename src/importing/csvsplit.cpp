@@ -1,4 +1,7 @@
 #include "importing/csvsplit.h"
+
+#include "app/largepages.h"
+#include "app/parallel.h"
 #include "app/wholefile.h"
 
 #include <QFile>
@@ -6,6 +9,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -157,6 +161,56 @@ CsvEncoding toUtf8(QByteArray& bytes, qsizetype* textStart)
     return CsvEncoding::Latin1;
 }
 
+// The whole file at `path`, or false. The buffer is made at the file's size
+// first and read into, so that it is written once.
+bool readWholeFile(const QString& path, QByteArray* bytes)
+{
+    // Only a regular file is opened: a named pipe would block the open.
+    QFile file(path);
+    if (!openRegularFile(file))
+        return false;
+    const qint64 size = file.size();
+    if (size > kMaxBytes)
+        return false;
+    QByteArray buffer;
+    try {
+        LargePages::reserve(buffer, size_t(size));
+        buffer.resize(qsizetype(size));
+    } catch (const std::bad_alloc&) {
+        return false; // more than memory holds
+    }
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(buffer.data() + got, size - got);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    buffer.resize(qsizetype(got));
+    // A file that grew while it was read: the rest too.
+    if (!file.atEnd())
+        buffer.append(file.readAll());
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    *bytes = std::move(buffer);
+    return true;
+}
+
+// Where the run after `at` begins: just after the next line end (both bytes
+// of a CR LF); `end` when no line end follows.
+const char* nextLineStart(const char* at, const char* end)
+{
+    while (at < end && *at != '\n' && *at != '\r')
+        ++at;
+    if (at < end && *at == '\r')
+        ++at;
+    if (at < end && *at == '\n')
+        ++at;
+    return at;
+}
+
 } // namespace
 
 qsizetype CsvTable::fieldCount(qsizetype row) const
@@ -289,18 +343,147 @@ CsvSplitResult splitCsv(QByteArray bytes, char delimiter)
 
 CsvSplitResult readCsvFile(const QString& path, char delimiter)
 {
-    CsvSplitResult failed;
-    failed.error = CsvError::NotSupported;
-
-    // Only a regular file is opened: a named pipe would block the open.
-    QFile file(path);
-    if (!openRegularFile(file))
+    QByteArray bytes;
+    if (!readWholeFile(path, &bytes)) {
+        CsvSplitResult failed;
+        failed.error = CsvError::NotSupported;
         return failed;
-    if (file.size() > kMaxBytes)
-        return failed;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return failed;
-    file.close();
+    }
     return splitCsv(std::move(bytes), delimiter);
+}
+
+CsvLinesResult splitCsvLines(QByteArray bytes, char delimiter, qsizetype chunkBytes)
+{
+    CsvLinesResult result;
+    if (delimiter == '\n' || delimiter == '\r' || static_cast<unsigned char>(delimiter) >= 0x80) {
+        result.error = CsvError::NotSupported;
+        return result;
+    }
+    qsizetype textStart = 0;
+    result.encoding = toUtf8(bytes, &textStart);
+    if (bytes.size() > kMaxBytes) {
+        result.error = CsvError::NotSupported;
+        return result;
+    }
+
+    char* const data = bytes.data(); // detaches: the comma replacement writes in place
+    char* const begin = data + textStart;
+    char* const end = data + bytes.size();
+    const bool replaceCommas = delimiter != ',';
+
+    // Runs of whole lines: each border moved on to the start of a line.
+    const std::vector<Parallel::Chunk> parts
+        = Parallel::chunks(end - begin, std::max<qsizetype>(chunkBytes, 1));
+    std::vector<char*> borders { begin };
+    for (size_t i = 1; i < parts.size(); ++i) {
+        char* at = const_cast<char*>(nextLineStart(begin + parts[i].begin, end));
+        borders.push_back(std::max(at, borders.back()));
+    }
+    borders.push_back(end);
+
+    const size_t runCount = borders.size() - 1;
+
+    // Calls f(lineStart, lineEnd, fields) for every non-empty line of run r.
+    const auto forEachLine = [&](size_t r, bool firstPass, auto&& f) {
+        char* const from = borders[r];
+        char* const to = borders[r + 1];
+        quint32 lineStart = quint32(from - data);
+        quint32 fields = 1;
+        const auto endLine = [&](quint32 lineEnd) {
+            // A wholly empty line makes no row.
+            if (lineEnd != lineStart)
+                f(lineStart, lineEnd, fields);
+            lineStart = lineEnd + 1;
+            fields = 1;
+        };
+        forEachBlock(
+            from, to, delimiter, firstPass && replaceCommas, [&](qsizetype offset, const BlockMasks& m) {
+                quint64 marks = m.delimiters | m.lineEnds;
+                while (marks) {
+                    const int bit = std::countr_zero(marks);
+                    marks &= marks - 1;
+                    if ((m.delimiters >> bit) & 1)
+                        ++fields;
+                    else
+                        endLine(quint32(from - data + offset + bit));
+                }
+            });
+        // The last line may have no line end.
+        if (lineStart < quint32(to - data))
+            endLine(quint32(to - data));
+    };
+
+    // First pass: the rows of each run (and commas made points), so that
+    // the rows' spans are then written once, each run straight into its
+    // place.
+    std::vector<size_t> firstRow(runCount + 1, 0);
+    Parallel::forEachChunk(runCount, [&](size_t r) {
+        size_t rows = 0;
+        forEachLine(r, true, [&](quint32, quint32, quint32) { ++rows; });
+        firstRow[r + 1] = rows;
+    });
+    for (size_t r = 0; r < runCount; ++r)
+        firstRow[r + 1] += firstRow[r];
+    const size_t rows = firstRow[runCount];
+
+    CsvLines& lines = result.lines;
+    std::vector<quint32> rowFields;
+    LargePages::reserve(lines.start, rows);
+    LargePages::reserve(lines.end, rows);
+    LargePages::reserve(rowFields, rows);
+    lines.start.resize(rows);
+    lines.end.resize(rows);
+    rowFields.resize(rows);
+    Parallel::forEachChunk(runCount, [&](size_t r) {
+        size_t row = firstRow[r];
+        forEachLine(r, false, [&](quint32 lineStart, quint32 lineEnd, quint32 fields) {
+            lines.start[row] = lineStart;
+            lines.end[row] = lineEnd;
+            rowFields[row] = fields;
+            ++row;
+        });
+    });
+
+    // The widest line so far sets the columns, and a non-empty line with
+    // fewer fields than that fails.
+    qint64 columns = 0;
+    qint64 fields = 0;
+    bool sameWidth = true;
+    for (size_t row = 0; row < rows; ++row) {
+        const qint64 count = rowFields[row];
+        if (count > columns) {
+            sameWidth = sameWidth && columns == 0;
+            columns = count;
+        } else if (count < columns) {
+            // The line's number: one more than the line ends before it, the
+            // LF of a CR LF not counted.
+            qsizetype lineNumber = 1;
+            for (const char* p = begin; p < data + lines.start[row]; ++p) {
+                if (*p == '\r' || (*p == '\n' && !(p > begin && p[-1] == '\r')))
+                    ++lineNumber;
+            }
+            CsvLinesResult failed;
+            failed.error = CsvError::OutOfBounds;
+            failed.errorLine = lineNumber;
+            failed.encoding = result.encoding;
+            return failed;
+        }
+        fields += count;
+    }
+    lines.columns = columns;
+    lines.fields = fields;
+    lines.sameWidth = sameWidth;
+    lines.text = std::move(bytes);
+    return result;
+}
+
+CsvLinesResult readCsvFileLines(const QString& path, char delimiter)
+{
+    QByteArray bytes;
+    if (!readWholeFile(path, &bytes)) {
+        CsvLinesResult failed;
+        failed.error = CsvError::NotSupported;
+        return failed;
+    }
+    return splitCsvLines(std::move(bytes), delimiter);
 }

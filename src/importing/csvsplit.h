@@ -72,3 +72,39 @@ CsvSplitResult splitCsv(QByteArray bytes, char delimiter);
 // Reads the file at `path` whole and splits it as splitCsv does; a file that
 // cannot be opened or read gives NotSupported.
 CsvSplitResult readCsvFile(const QString& path, char delimiter);
+
+// The rows of a split file as the spans of their lines only, without an
+// index entry per field: what filling a list needs, which cuts each line
+// again as it stores its cells.
+struct CsvLines {
+    // As CsvTable::text.
+    QByteArray text;
+    // Where each row's line begins in `text`, and where it ends (its line
+    // end excluded); rows as in CsvTable.
+    std::vector<quint32> start;
+    std::vector<quint32> end;
+    qsizetype columns = 0; // as CsvTable::columns
+    qint64 fields = 0; // the fields of all rows
+    // Whether every row has `columns` fields.
+    bool sameWidth = true;
+
+    qsizetype rowCount() const { return qsizetype(start.size()); }
+};
+
+struct CsvLinesResult {
+    CsvError error = CsvError::None;
+    qsizetype errorLine = 0; // as CsvSplitResult::errorLine
+    CsvEncoding encoding = CsvEncoding::Utf8;
+    CsvLines lines; // filled only when error is None
+};
+
+// Splits as splitCsv does, with the same rows, errors and line numbers, in
+// consecutive runs of whole lines of about `chunkBytes` bytes side by side
+// on the processor's cores. The default suits big files; tests pass small
+// runs to reach the borders between them.
+inline constexpr qsizetype kCsvChunkBytes = qsizetype(1) << 20;
+CsvLinesResult splitCsvLines(QByteArray bytes, char delimiter, qsizetype chunkBytes = kCsvChunkBytes);
+
+// Reads the file at `path` whole and splits it as splitCsvLines does; a file
+// that cannot be opened or read gives NotSupported.
+CsvLinesResult readCsvFileLines(const QString& path, char delimiter);

@@ -29,41 +29,6 @@ QString checkedStatusLine(const QString& protocolText, qint64 rows, qint64 check
         + QString::number(checked) + Lingua::kSelected();
 }
 
-namespace {
-
-// The rows of a split file, each as the span of its line in the text. The
-// per-field index of the split is let go before the lists are filled, so
-// that its memory is free again by the time the lists' stores grow; each
-// line is cut once more while its row is stored.
-struct ImportLines {
-    QByteArray text;
-    std::vector<quint32> start; // where each row's line begins in `text`
-    std::vector<quint32> end; // where it ends, its line end excluded
-    qsizetype columns = 0;
-    qint64 fields = 0; // the fields of all rows
-};
-
-ImportLines takeLines(CsvTable&& table)
-{
-    ImportLines lines;
-    const size_t rows = size_t(table.rowCount());
-    // A row's line begins where its first field does; the row-start index
-    // is overwritten in place, as it is not needed afterwards.
-    std::vector<quint32>& start = table.rowFirstField;
-    for (size_t row = 0; row < rows; ++row)
-        start[row] = table.fieldStart[start[row]];
-    start.resize(rows);
-    lines.fields = qint64(table.fieldStart.size());
-    std::vector<quint32>().swap(table.fieldStart);
-    lines.start = std::move(start);
-    lines.end = std::move(table.rowEnd);
-    lines.text = std::move(table.text);
-    lines.columns = table.columns;
-    return lines;
-}
-
-} // namespace
-
 void windowMain::importCSV()
 {
     const QString path = Seams::openFileName(Lingua::kImport(), QStringLiteral("text/csv (*.csv)"));
@@ -91,9 +56,9 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
         Seams::showMessage(Lingua::kNotSupported());
         return false;
     }
-    CsvSplitResult split = readCsvFile(path, char(delimiter.at(0).unicode()));
+    CsvLinesResult split = readCsvFileLines(path, char(delimiter.at(0).unicode()));
     if (split.error == CsvError::None
-        && (split.table.rowCount() >= INT_MAX || split.table.columnCount() >= INT_MAX / 2))
+        && (split.lines.rowCount() >= INT_MAX || split.lines.columns >= INT_MAX / 2))
         split.error = CsvError::NotSupported; // more than the lists can address
     if (split.error != CsvError::None) {
         Seams::showMessage(
@@ -101,8 +66,8 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
         return false;
     }
 
-    ImportLines lines = takeLines(std::move(split.table));
-    const int rows = int(lines.start.size());
+    CsvLines lines = std::move(split.lines);
+    const int rows = int(lines.rowCount());
     const int columns = int(lines.columns);
     const char cut = char(delimiter.at(0).unicode());
 
@@ -125,15 +90,15 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
         if (!editorRows.adoptText(text))
             throw std::length_error("the list cannot take the text");
         const char* const base = text.constData();
-        QVarLengthArray<ListBoxModel::TextSpan, 32> cells(columns + 1);
-        for (int row = 0; row < rows; ++row) {
-            // Cut the line again at the delimiter; the split has already
-            // made sure it has no more fields than there are data columns.
+        // Cuts the line of a row again at the delimiter into `cells`, after
+        // the empty check cell; the split has already made sure it has no
+        // more fields than there are data columns.
+        const auto cutLine = [&](int row, ListBoxModel::TextSpan* cells, int room) {
             quint32 at = lines.start[size_t(row)];
             const quint32 lineEnd = lines.end[size_t(row)];
             int k = 0;
             cells[k++] = ListBoxModel::TextSpan { 0, 0 };
-            for (;;) {
+            while (k < room) {
                 const auto* next = static_cast<const char*>(std::memchr(base + at, cut, lineEnd - at));
                 const quint32 fieldEnd = next ? quint32(next - base) : lineEnd;
                 cells[k++] = ListBoxModel::TextSpan { at, fieldEnd - at };
@@ -141,9 +106,23 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
                     break;
                 at = fieldEnd + 1;
             }
-            editorRows.appendRowSpans(cells.data(), k);
+            return k;
+        };
+        if (lines.sameWidth) {
+            // Every row as wide as the table: cut side by side, straight
+            // into the store.
+            editorRows.appendRowsCut(rows, columns + 1, [&](int row, ListBoxModel::TextSpan* cells) {
+                for (int k = cutLine(row, cells, columns + 1); k <= columns; ++k)
+                    cells[k] = ListBoxModel::TextSpan { 0, 0 };
+            });
+        } else {
+            // Rows of a file that widens on the way keep only their own
+            // cells.
+            QVarLengthArray<ListBoxModel::TextSpan, 32> cells(columns + 1);
+            for (int row = 0; row < rows; ++row)
+                editorRows.appendRowSpans(cells.data(), cutLine(row, cells.data(), columns + 1));
         }
-        lines = ImportLines();
+        lines = CsvLines();
 
         // One empty record row per line, until records are assembled.
         recordRows.setColumns(lstExport->columnCount());

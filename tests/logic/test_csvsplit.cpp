@@ -19,6 +19,33 @@ Rows cells(const CsvTable& table)
     return rows;
 }
 
+// The line split that fills the editor list agrees with the full split on
+// every row, error and line number, whatever runs of lines the text is cut
+// into (runs of one byte put a border after nearly every line).
+void checkLineSplitAgrees(const QByteArray& bytes, char delimiter)
+{
+    const CsvSplitResult full = splitCsv(bytes, delimiter);
+    for (const qsizetype chunkBytes : { qsizetype(1), qsizetype(7), qsizetype(64), kCsvChunkBytes }) {
+        const CsvLinesResult split = splitCsvLines(bytes, delimiter, chunkBytes);
+        QCOMPARE(split.error, full.error);
+        QCOMPARE(split.errorLine, full.errorLine);
+        QCOMPARE(split.encoding, full.encoding);
+        const CsvLines& lines = split.lines;
+        const CsvTable& table = full.table;
+        QCOMPARE(lines.rowCount(), table.rowCount());
+        QCOMPARE(lines.text, table.text);
+        QCOMPARE(lines.columns, table.columnCount());
+        QCOMPARE(lines.fields, qint64(table.fieldStart.size()));
+        bool sameWidth = true;
+        for (qsizetype r = 0; r < table.rowCount(); ++r) {
+            QCOMPARE(lines.start[size_t(r)], table.fieldStart[table.rowFirstField[size_t(r)]]);
+            QCOMPARE(lines.end[size_t(r)], table.rowEnd[size_t(r)]);
+            sameWidth = sameWidth && table.fieldCount(r) == table.columnCount();
+        }
+        QCOMPARE(lines.sameWidth, sameWidth);
+    }
+}
+
 } // namespace
 
 class TestCsvSplit : public QObject {
@@ -104,6 +131,7 @@ void TestCsvSplit::split()
     for (qsizetype r = 0; r < result.table.rowCount(); ++r)
         fields += result.table.fieldCount(r);
     QCOMPARE(qsizetype(result.table.fieldStart.size()), fields);
+    checkLineSplitAgrees(bytes, delimiter);
 }
 
 void TestCsvSplit::shortLine_data()
@@ -130,6 +158,7 @@ void TestCsvSplit::shortLine()
     // Nothing of a failed file is handed on.
     QCOMPARE(result.table.rowCount(), 0);
     QVERIFY(result.table.text.isEmpty());
+    checkLineSplitAgrees(bytes, ';');
 }
 
 void TestCsvSplit::widenedRowsKeepTheirFieldCount()
@@ -215,6 +244,9 @@ void TestCsvSplit::matchesLineByLineSplit()
     const Rows expected = splitLineByLine(bytes, delimiter);
     QCOMPARE(result.table.rowCount(), expected.size());
     QCOMPARE(cells(result.table), expected);
+    checkLineSplitAgrees(bytes, delimiter);
+    // A short line among many, wherever the runs' borders fall.
+    checkLineSplitAgrees(bytes + lineEnd.toLatin1() + "x" + lineEnd.toLatin1() + bytes, delimiter);
 }
 
 void TestCsvSplit::files_data()
@@ -244,6 +276,10 @@ void TestCsvSplit::files()
     const CsvSplitResult result = readCsvFile(testDataPath(file), delimiter);
     QCOMPARE(result.error, error);
     QCOMPARE(cells(result.table), expected);
+    QFile read(testDataPath(file));
+    QVERIFY(read.open(QIODevice::ReadOnly));
+    checkLineSplitAgrees(read.readAll(), delimiter);
+    QCOMPARE(readCsvFileLines(testDataPath(file), delimiter).error, error);
 }
 
 void TestCsvSplit::encodings_data()
@@ -274,6 +310,9 @@ void TestCsvSplit::encodings()
     QCOMPARE(result.error, CsvError::None);
     QCOMPARE(result.encoding, encoding);
     QCOMPARE(cells(result.table), expected);
+    QFile read(testDataPath(file));
+    QVERIFY(read.open(QIODevice::ReadOnly));
+    checkLineSplitAgrees(read.readAll(), ';');
 }
 
 void TestCsvSplit::utf16WithByteOrderMark_data()
@@ -297,17 +336,21 @@ void TestCsvSplit::utf16WithByteOrderMark()
     QCOMPARE(result.error, CsvError::None);
     QCOMPARE(result.encoding, CsvEncoding::Utf16);
     QCOMPARE(cells(result.table), (Rows { { QStringLiteral("Temp °C"), "RH" }, { "12.5", "80" } }));
+    checkLineSplitAgrees(bytes, ';');
 }
 
 void TestCsvSplit::unreadableFile()
 {
     QCOMPARE(readCsvFile(testDataPath("no_such_file.csv"), ',').error, CsvError::NotSupported);
     QCOMPARE(readCsvFile(QStringLiteral(MESOLYN_TEST_DATA), ',').error, CsvError::NotSupported);
+    QCOMPARE(readCsvFileLines(testDataPath("no_such_file.csv"), ',').error, CsvError::NotSupported);
+    QCOMPARE(readCsvFileLines(QStringLiteral(MESOLYN_TEST_DATA), ',').error, CsvError::NotSupported);
 }
 
 void TestCsvSplit::rejectsLineEndAsDelimiter()
 {
     QCOMPARE(splitCsv("a\nb\n", '\n').error, CsvError::NotSupported);
+    QCOMPARE(splitCsvLines("a\nb\n", '\n').error, CsvError::NotSupported);
 }
 
 QTEST_APPLESS_MAIN(TestCsvSplit)
