@@ -233,7 +233,7 @@ void ListBoxModel::clear()
     // with a smaller one, and the old buffers would only count against it.
     std::vector<CellRef>().swap(m_cells);
     std::vector<RowCells>().swap(m_rowCells);
-    std::vector<int32_t>().swap(m_numbers);
+    decltype(m_numbers)().swap(m_numbers);
     m_ragged = false;
     m_stride = 0;
     m_deadCells = 0;
@@ -751,7 +751,7 @@ void ListBoxModel::appendRowBlocks(std::vector<RowBlock>& blocks)
     LargePages::prefer(m_cells.data() + cellBase, cells * sizeof(CellRef));
     if (m_numbers.capacity() < numberBase + rows * size_t(m_numberCount))
         LargePages::reserve(m_numbers, numberBase + rows * size_t(m_numberCount));
-    m_numbers.resize(numberBase + rows * size_t(m_numberCount));
+    m_numbers.resize(numberBase + rows * size_t(m_numberCount), 0);
     char* const text = ownText ? m_arena.data() : nullptr;
     const size_t adopted = size_t(m_arena.size());
     CellRef* const refs = m_cells.data();
@@ -785,56 +785,106 @@ void ListBoxModel::appendRowBlocks(std::vector<RowBlock>& blocks)
         endInsertRows();
 }
 
-void ListBoxModel::appendRowsCut(
-    int rows, int width, const std::function<void(int row, TextSpan* cells)>& cut)
+void ListBoxModel::RowWriter::append(const TextSpan* cells, const int32_t* numbers)
 {
-    if (rows <= 0 || width <= 0)
+    if (m_left == 0)
         return;
+    --m_left;
+    if (m_block) {
+        for (int column = 0; column < m_width; ++column)
+            m_block->cells.push_back(cells[column]);
+        m_block->endRow();
+        for (int k = 0; k < m_numberCount; ++k)
+            m_block->numbers.push_back(numbers ? numbers[k] : 0);
+        return;
+    }
+    const size_t textSize = size_t(m_store->m_arena.size());
+    CellRef* out = m_store->m_cells.data() + m_cellAt;
+    for (int column = 0; column < m_width; ++column) {
+        // A span that does not lie within the text reads as an empty cell.
+        const TextSpan& span = cells[column];
+        const bool inText
+            = span.length > 0 && span.offset <= textSize && span.length <= textSize - span.offset;
+        out[column] = inText ? CellRef(span.offset, span.length) : CellRef(0, 0);
+    }
+    m_cellAt += size_t(m_width);
+    int32_t* number = m_store->m_numbers.data() + m_numberAt;
+    for (int k = 0; k < m_numberCount; ++k)
+        number[k] = numbers ? numbers[k] : 0;
+    m_numberAt += size_t(m_numberCount);
+}
+
+void ListBoxModel::appendRowsInChunks(const std::vector<size_t>& rowsPerChunk, int width,
+    const std::function<void(size_t chunk, RowWriter& writer)>& fill)
+{
+    size_t rows = 0;
+    for (const size_t count : rowsPerChunk)
+        rows += count;
+    if (rows == 0 || width <= 0)
+        return;
+    const std::vector<TextSpan> empty(size_t(width), TextSpan { 0, 0 });
     const bool alike = width <= textColumns() && !m_ragged && m_cellRows == m_rows
-        && (m_cellRows == 0 || width == m_stride) && m_numberCount == 0
-        && size_t(m_rows) + size_t(rows) <= size_t(std::numeric_limits<int>::max());
+        && (m_cellRows == 0 || width == m_stride)
+        && size_t(m_rows) + rows <= size_t(std::numeric_limits<int>::max());
     if (!alike) {
-        // One row after the other, through the general path. The rows are
-        // cut first, so that a failing cut adds none.
-        std::vector<TextSpan> cells(size_t(rows) * size_t(width));
-        for (int row = 0; row < rows; ++row)
-            cut(row, cells.data() + size_t(row) * size_t(width));
-        for (int row = 0; row < rows; ++row)
-            appendRowSpans(cells.data() + size_t(row) * size_t(width), width);
+        // The rows are gathered first, so that a failing fill adds none,
+        // then go in through the general path.
+        RowBlock block;
+        block.ownText = false;
+        for (size_t c = 0; c < rowsPerChunk.size(); ++c) {
+            RowWriter writer;
+            writer.m_block = &block;
+            writer.m_width = width;
+            writer.m_numberCount = m_numberCount;
+            writer.m_left = rowsPerChunk[c];
+            fill(c, writer);
+            while (writer.m_left > 0)
+                writer.append(empty.data());
+        }
+        appendRowBlock(block);
         return;
     }
     const size_t cellBase = m_cells.size();
-    const size_t count = size_t(rows) * size_t(width);
-    checkCellRoom(cellBase, count);
-    if (m_cells.capacity() < cellBase + count)
-        LargePages::reserve(m_cells, cellBase + count);
-    m_cells.resize(cellBase + count);
-    CellRef* const refs = m_cells.data() + cellBase;
-    const size_t arenaSize = size_t(m_arena.size());
-    const std::vector<Parallel::Chunk> chunks = Parallel::chunks(rows, kCutChunkRows);
+    const size_t numberBase = m_numbers.size();
+    const size_t cells = rows * size_t(width);
+    const size_t numbers = rows * size_t(m_numberCount);
+    checkCellRoom(cellBase, cells);
+    if (m_cells.capacity() < cellBase + cells)
+        LargePages::reserve(m_cells, cellBase + cells);
+    if (m_numbers.capacity() < numberBase + numbers)
+        LargePages::reserve(m_numbers, numberBase + numbers);
+    const int oldStride = m_stride;
+    // The new room is written once, by the chunks.
+    m_cells.resize(cellBase + cells);
+    m_numbers.resize(numberBase + numbers);
+    m_stride = width;
+    std::vector<RowWriter> writers(rowsPerChunk.size());
+    size_t row = 0;
+    for (size_t c = 0; c < rowsPerChunk.size(); ++c) {
+        writers[c].m_store = this;
+        writers[c].m_width = width;
+        writers[c].m_numberCount = m_numberCount;
+        writers[c].m_cellAt = cellBase + row * size_t(width);
+        writers[c].m_numberAt = numberBase + row * size_t(m_numberCount);
+        writers[c].m_left = rowsPerChunk[c];
+        row += rowsPerChunk[c];
+    }
     try {
-        Parallel::forEachChunk(chunks.size(), [&](size_t c) {
-            QVarLengthArray<TextSpan, 32> cells(width);
-            for (qint64 row = chunks[c].begin; row < chunks[c].end; ++row) {
-                cut(int(row), cells.data());
-                CellRef* out = refs + size_t(row) * size_t(width);
-                for (const TextSpan& span : cells) {
-                    // A span that does not lie within the text reads as an
-                    // empty cell.
-                    const bool inText = span.length > 0 && span.offset <= arenaSize
-                        && span.length <= arenaSize - span.offset;
-                    *out++ = inText ? CellRef(span.offset, span.length) : CellRef(0, 0);
-                }
-            }
+        Parallel::forEachChunk(rowsPerChunk.size(), [&](size_t c) {
+            fill(c, writers[c]);
+            // Rows the chunk did not write are empty.
+            while (writers[c].m_left > 0)
+                writers[c].append(empty.data());
         });
     } catch (...) {
         m_cells.resize(cellBase);
+        m_numbers.resize(numberBase);
+        m_stride = oldStride;
         throw;
     }
     if (!m_bulk)
-        beginInsertRows(QModelIndex(), m_rows, m_rows + rows - 1);
-    m_stride = width;
-    m_rows += rows;
+        beginInsertRows(QModelIndex(), m_rows, m_rows + int(rows) - 1);
+    m_rows += int(rows);
     m_cellRows = m_rows;
     if (!m_checks.empty())
         m_checks.resize(size_t(m_rows), 0);
@@ -842,6 +892,24 @@ void ListBoxModel::appendRowsCut(
         m_tags.resize(size_t(m_rows));
     if (!m_bulk)
         endInsertRows();
+}
+
+void ListBoxModel::appendRowsCut(
+    int rows, int width, const std::function<void(int row, TextSpan* cells)>& cut)
+{
+    if (rows <= 0 || width <= 0)
+        return;
+    const std::vector<Parallel::Chunk> chunks = Parallel::chunks(rows, kCutChunkRows);
+    std::vector<size_t> rowsPerChunk;
+    for (const Parallel::Chunk& chunk : chunks)
+        rowsPerChunk.push_back(size_t(chunk.end - chunk.begin));
+    appendRowsInChunks(rowsPerChunk, width, [&](size_t c, RowWriter& writer) {
+        QVarLengthArray<TextSpan, 32> cells(width);
+        for (qint64 row = chunks[c].begin; row < chunks[c].end; ++row) {
+            cut(int(row), cells.data());
+            writer.append(cells.data());
+        }
+    });
 }
 
 ListBoxModel::TextSpan ListBoxModel::cellSpan(int row, int column) const

@@ -26,6 +26,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class ListBox;
@@ -103,13 +105,40 @@ public:
         }
     };
     void appendRowBlock(const RowBlock& block);
-    // Appends `rows` rows of `width` cells each, whose spans (byte ranges of
-    // the adopted text, as for appendRowSpans()) cut(r, cells) writes for the
-    // r-th new row, r from 0. Rows as wide as the rows already there are cut
-    // side by side on several threads, each straight into its place; cut
-    // must therefore be safe to call from several threads at once. The rows
-    // read exactly as if each had been appended on its own; when cut throws,
-    // no row is added.
+    // Rows written in place, chunk by chunk, on several threads at once:
+    // see appendRowsInChunks().
+    class RowWriter {
+    public:
+        // The chunk's next row: `cells` holds the spans (byte ranges of the
+        // adopted text, as for appendRowSpans()) of its first `width` cells,
+        // `numbers` its whole numbers for the number columns (none when
+        // null: zeros). Rows beyond the chunk's count are ignored.
+        void append(const TextSpan* cells, const int32_t* numbers = nullptr);
+
+    private:
+        friend class ListBoxModel;
+        ListBoxModel* m_store = nullptr; // rows written into the store's room
+        RowBlock* m_block = nullptr; // or gathered into a block
+        int m_width = 0;
+        int m_numberCount = 0;
+        size_t m_cellAt = 0; // where the next row's cells go in the store
+        size_t m_numberAt = 0; // and its numbers
+        size_t m_left = 0; // rows the chunk may still write
+    };
+    // Appends rowsPerChunk[0] + rowsPerChunk[1] + ... rows of `width` cells
+    // each: fill(c, writer) writes the rowsPerChunk[c] rows of chunk c, in
+    // order, with writer.append(); the chunks come after one another. Rows
+    // as wide as the rows already there are written side by side, each
+    // chunk on its own thread straight into its place, so fill must be safe
+    // to call from several threads at once. The rows read exactly as if
+    // each had been appended on its own; a chunk that writes fewer rows
+    // than its count leaves the rest empty. When fill throws, no row is
+    // added.
+    void appendRowsInChunks(const std::vector<size_t>& rowsPerChunk, int width,
+        const std::function<void(size_t chunk, RowWriter& writer)>& fill);
+    // Appends `rows` rows of `width` cells each, whose spans cut(r, cells)
+    // writes for the r-th new row, r from 0, in chunks side by side as
+    // above.
     void appendRowsCut(int rows, int width, const std::function<void(int row, TextSpan* cells)>& cut);
     // Several blocks in order, each let go once it is in. Rows that are all
     // alike are copied in by one thread per block at once.
@@ -252,7 +281,19 @@ private:
     std::vector<QVariant> m_tags; // allocated on first use
     int m_numberFirst = 0;
     int m_numberCount = 0;
-    std::vector<int32_t> m_numbers; // m_rows * m_numberCount
+    // Room that resize() leaves unwritten: the rows written in place fill
+    // it right after, so it is not cleared first.
+    template <class T> struct UnclearedAllocator : std::allocator<T> {
+        template <class U> struct rebind {
+            using other = UnclearedAllocator<U>;
+        };
+        template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
+        template <class U, class... Args> void construct(U* at, Args&&... args)
+        {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+    };
+    std::vector<int32_t, UnclearedAllocator<int32_t>> m_numbers; // m_rows * m_numberCount
     mutable std::vector<std::array<char, 12>> m_numberTexts; // the last number read of each number column
     QHash<quint64, uint8_t> m_cellChecks; // check state of cells outside column 0
     QHash<quint64, uint8_t> m_cellTypes;

@@ -9,7 +9,6 @@
 // visible column 0, as a range of the editor's text, which the match list
 // shares rather than copies, and the editor row and column as whole numbers
 // in its hidden number columns 1 and 2: sixteen bytes a match.
-#include "app/largepages.h"
 #include "app/lingua.h"
 #include "app/numbers.h"
 #include "app/parallel.h"
@@ -27,6 +26,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <functional>
 #include <limits>
@@ -42,9 +42,6 @@ constexpr int kMatchText = 0;
 constexpr int kMatchRow = 1;
 constexpr int kMatchColumn = 2;
 constexpr int kMatchColumns = 3;
-
-// The most matches the search sets room aside for before it starts.
-constexpr size_t kReservedHits = size_t(1) << 24;
 
 // The fewest editor rows worth a thread of their own.
 constexpr qint64 kChunkRows = 8192;
@@ -114,50 +111,54 @@ void windowMain::findString(const QString& text)
 
     if (op != FindOperator::None && rows > 0 && first <= last) {
         const Editing::FindTest test(op, find);
-        // Each chunk of rows gathers its matches as match rows of its own;
-        // the chunks then go into the match list in row order.
+        const size_t searched = size_t(last - first + 1);
+        // First each chunk of rows marks which of its cells match, one bit
+        // a cell, and counts them; then each chunk writes its match rows
+        // straight into their place in the match list, in row order.
         const std::vector<Parallel::Chunk> chunks = Parallel::chunks(rows, kChunkRows);
-        std::vector<ListBoxModel::RowBlock> blocks(chunks.size());
+        std::vector<std::vector<quint64>> hits(chunks.size());
+        std::vector<size_t> counts(chunks.size());
         Parallel::forEachChunk(chunks.size(), [&](size_t c) {
-            ListBoxModel::RowBlock& block = blocks[c];
-            block.ownText = false;
-            // Room for a match in every searched cell (up to 16 million in
-            // all) is set aside first, so that gathering never moves what it
-            // has; only the part that matches use is ever touched.
-            const size_t room = std::min(size_t(chunks[c].end - chunks[c].begin) * size_t(last - first + 1),
-                kReservedHits / chunks.size());
-            LargePages::reserve(block.cells, room);
-            LargePages::reserve(block.rowEnds, room);
-            LargePages::reserve(block.numbers, 2 * room);
+            std::vector<quint64>& bits = hits[c];
+            bits.assign((size_t(chunks[c].end - chunks[c].begin) * searched + 63) / 64, 0);
+            size_t cell = 0;
+            size_t count = 0;
             for (int row = int(chunks[c].begin); row < int(chunks[c].end); ++row) {
-                for (int column = first; column <= last; ++column) {
+                for (int column = first; column <= last; ++column, ++cell) {
                     if (!test.matches(editor->cellUtf8(row, column)))
                         continue;
-                    block.cells.push_back(editor->cellSpan(row, column));
-                    block.endRow();
-                    block.numbers.push_back(row);
-                    block.numbers.push_back(column);
+                    bits[cell / 64] |= quint64(1) << (cell % 64);
+                    ++count;
                 }
             }
+            counts[c] = count;
         });
-        size_t hits = 0;
-        for (const ListBoxModel::RowBlock& block : blocks)
-            hits += block.rowEnds.size();
+        // A list holds at most as many rows as an int counts: the chunks
+        // that would go beyond are left out.
+        size_t kept = 0;
+        size_t keptChunks = 0;
+        while (keptChunks < counts.size()
+            && kept + counts[keptChunks] <= size_t(std::numeric_limits<int>::max()))
+            kept += counts[keptChunks++];
+        counts.resize(keptChunks);
 
         ListBoxModel* matches = lstMatches->store();
         matches->beginBulk();
         try {
-            matches->reserveRows(
-                int(std::min<size_t>(hits, std::numeric_limits<int>::max())), 0, qint64(hits));
             matches->adoptText(editor->text());
-            // A list holds at most as many rows as an int counts.
-            size_t kept = 0;
-            auto fits = blocks.begin();
-            while (fits != blocks.end()
-                && kept + fits->rowEnds.size() <= size_t(std::numeric_limits<int>::max()))
-                kept += (fits++)->rowEnds.size();
-            blocks.erase(fits, blocks.end());
-            matches->appendRowBlocks(blocks);
+            matches->appendRowsInChunks(counts, 1, [&](size_t c, ListBoxModel::RowWriter& writer) {
+                const std::vector<quint64>& bits = hits[c];
+                for (size_t word = 0; word < bits.size(); ++word) {
+                    for (quint64 set = bits[word]; set != 0; set &= set - 1) {
+                        const size_t cell = word * 64 + size_t(std::countr_zero(set));
+                        const int row = int(chunks[c].begin + qint64(cell / searched));
+                        const int column = first + int(cell % searched);
+                        const ListBoxModel::TextSpan span = editor->cellSpan(row, column);
+                        const int32_t place[2] = { row, column };
+                        writer.append(&span, place);
+                    }
+                }
+            });
         } catch (const std::length_error&) {
             // The list cannot index more cells; the rows listed so far stand.
         }

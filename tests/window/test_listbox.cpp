@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QStyleOptionViewItem>
 #include <QtTest>
+#include <stdexcept>
 
 #include "controls/listbox.h"
 
@@ -93,6 +94,7 @@ private slots:
     void memoryFollowsTheCells();
     void rowBlocksReadAsRows();
     void numberColumns();
+    void rowsWrittenInChunksReadAsRows();
     void adoptedTextIsNotCopied();
     void checksAndCheckedCount();
     void cellTypesOverrideColumnTypes();
@@ -676,6 +678,64 @@ void TestListBox::numberColumns()
     store.setCell(1, 2, QStringLiteral("44"));
     QCOMPARE(rowTexts(store, 1), (QStringList { "second", "1000000", "44" }));
     QCOMPARE(store.cellNumber(0, 1), qint64(-3));
+}
+
+// Rows written chunk by chunk in place read as the same rows appended one by
+// one, whether the store takes them side by side (rows as wide as its rows)
+// or one after the other (a store whose rows are narrower); a chunk that
+// writes fewer rows than it announced leaves them empty, and a fill that
+// fails adds no row.
+void TestListBox::rowsWrittenInChunksReadAsRows()
+{
+    const QByteArray text("ab;cd;ef;gh");
+    const auto span = [](uint32_t offset, uint32_t length) {
+        return ListBoxModel::TextSpan { offset, length };
+    };
+    const auto fill = [&](size_t chunk, ListBoxModel::RowWriter& writer) {
+        const int32_t numbers[] = { int32_t(100 + chunk) };
+        if (chunk == 0) {
+            const ListBoxModel::TextSpan first[] = { span(0, 2), span(3, 2) };
+            const ListBoxModel::TextSpan second[] = { span(6, 2), span(9, 40) };
+            writer.append(first, numbers);
+            writer.append(second, numbers);
+        } else if (chunk == 2) {
+            const ListBoxModel::TextSpan only[] = { span(9, 2), span(0, 0) };
+            writer.append(only, numbers);
+            writer.append(only, numbers); // beyond the chunk's count: ignored
+        }
+    };
+    const QList<QStringList> expected { { "ab", "cd", "100" }, { "ef", "", "100" }, { "gh", "", "102" } };
+    for (const bool alike : { true, false }) {
+        ListBoxModel store;
+        store.setColumns(3);
+        store.setNumberColumns(2, 1);
+        QVERIFY(store.adoptText(text));
+        QList<QStringList> rows;
+        if (!alike) {
+            const ListBoxModel::TextSpan narrow[] = { span(0, 2) };
+            store.appendRowSpans(narrow, 1);
+            rows << QStringList { "ab", "", "0" };
+        }
+        store.appendRowsInChunks({ 2, 0, 1 }, 2, fill);
+        rows << expected;
+        store.appendRowsInChunks({ 2 }, 2, [](size_t, ListBoxModel::RowWriter&) {});
+        rows << QStringList { "", "", "0" } << QStringList { "", "", "0" };
+        QCOMPARE(store.rows(), int(rows.size()));
+        for (int r = 0; r < store.rows(); ++r)
+            QCOMPARE(rowTexts(store, r), rows[r]);
+
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+            store.appendRowsInChunks({ 1, 1 }, 2, [&](size_t chunk, ListBoxModel::RowWriter& writer) {
+                if (chunk == 1)
+                    throw std::runtime_error("no room");
+                fill(chunk, writer);
+            }));
+        QCOMPARE(store.rows(), int(rows.size()));
+        for (int r = 0; r < store.rows(); ++r)
+            QCOMPARE(rowTexts(store, r), rows[r]);
+        store.appendRowsInChunks({ 2 }, 2, fill);
+        QCOMPARE(rowTexts(store, store.rows() - 1), expected[1]);
+    }
 }
 
 // Rows appended as ranges of an adopted text read those ranges; edits of
