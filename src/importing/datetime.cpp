@@ -36,6 +36,20 @@ QStringView characters(QStringView text, qsizetype first, qsizetype length)
 
 std::optional<qint64> wholeNumber(QStringView text)
 {
+    // A field of a few plain digits, as nearly every date has, is its own
+    // value; anything else goes through the general reader.
+    if (!text.isEmpty() && text.size() <= 9) {
+        qint64 value = 0;
+        bool digits = true;
+        for (const QChar c : text) {
+            digits = c >= u'0' && c <= u'9';
+            if (!digits)
+                break;
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        if (digits)
+            return value;
+    }
     return truncToInt64(leadingNumber(text));
 }
 
@@ -231,16 +245,14 @@ bool stampDigits(QByteArrayView cellUtf8, int formatIndex, double offsetHours, c
 
 qint64 checkYear(QStringView yearText)
 {
-    static const QString prefixes[]
-        = { QStringLiteral("200"), QStringLiteral("20"), QStringLiteral("2"), QString() };
     const qsizetype n = yearText.size();
     if (n < 1 || n > 4)
         return 0;
-    const QString& prefix = prefixes[n - 1];
-    char16_t widened[4];
-    std::copy(prefix.utf16(), prefix.utf16() + prefix.size(), widened);
-    std::copy(yearText.utf16(), yearText.utf16() + n, widened + prefix.size());
-    return truncToInt64(leadingNumber(QStringView(widened, prefix.size() + n))).value_or(0);
+    // "200", "20", "2" or nothing before it, to four characters.
+    char16_t widened[4] = { u'2', u'0', u'0', u'0' };
+    const qsizetype prefix = 4 - n;
+    std::copy(yearText.utf16(), yearText.utf16() + n, widened + prefix);
+    return wholeNumber(QStringView(widened, 4)).value_or(0);
 }
 
 QString getMonth(qint64 month, const QStringList& monthTexts)
