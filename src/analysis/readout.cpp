@@ -147,56 +147,47 @@ void windowMain::getStats(qint64 first, qint64 last)
             graphValues.assign(size_t(count), std::numeric_limits<double>::quiet_NaN());
         }
         // Consecutive chunks of records side by side, each into its own
-        // values and value-list rows, taken in record order.
+        // values and straight into its place in the value list, taken in
+        // record order.
         const std::vector<Parallel::Chunk> chunks = Parallel::chunks(count, kChunkRows);
         std::vector<std::vector<double>> chunkValues(chunks.size());
-        std::vector<ListBoxModel::RowBlock> blocks(chunks.size());
-        // With one chunk the rows go straight into the list.
-        const bool direct = chunks.size() == 1;
+        std::vector<size_t> rowsPerChunk;
+        for (const Parallel::Chunk& chunk : chunks)
+            rowsPerChunk.push_back(size_t(chunk.end - chunk.begin));
         list.beginBulk();
-        Parallel::forEachChunk(chunks.size(), [&](size_t c) {
-            DateLabeller labeller(aMonth);
-            std::vector<double>& own = chunkValues[c];
-            ListBoxModel::RowBlock& block = blocks[c];
-            const qint64 rows = chunks[c].end - chunks[c].begin;
-            LargePages::reserve(own, size_t(rows));
-            if (!direct) {
-                LargePages::reserve(block.text, size_t(rows) * 40);
-                LargePages::reserve(block.cells, size_t(rows) * 2);
-                block.rowEnds.reserve(size_t(rows));
-            }
-            std::string text;
-            for (int r = int(first + chunks[c].begin); r < int(first + chunks[c].end); ++r) {
-                const QByteArrayView cell = viewed ? records.cellUtf8(r, viewed->column) : QByteArrayView();
-                const std::optional<double> number = Records::numericCellValue(cell);
-                const std::optional<double> value = viewed && viewed->compass
-                    ? Analysis::cellValue(QString::fromUtf8(cell), true, aWind)
-                    : number;
-                if (value) {
-                    own.push_back(*value);
-                    if (whole)
-                        graphValues[size_t(r)] = *value;
+        list.appendRowsInChunks(
+            rowsPerChunk, 2,
+            [&](size_t c, ListBoxModel::RowWriter& writer) {
+                DateLabeller labeller(aMonth);
+                std::vector<double>& own = chunkValues[c];
+                LargePages::reserve(own, rowsPerChunk[c]);
+                std::string text;
+                for (int r = int(first + chunks[c].begin); r < int(first + chunks[c].end); ++r) {
+                    const QByteArrayView cell
+                        = viewed ? records.cellUtf8(r, viewed->column) : QByteArrayView();
+                    const std::optional<double> number = Records::numericCellValue(cell);
+                    const std::optional<double> value = viewed && viewed->compass
+                        ? Analysis::cellValue(QString::fromUtf8(cell), true, aWind)
+                        : number;
+                    if (value) {
+                        own.push_back(*value);
+                        if (whole)
+                            graphValues[size_t(r)] = *value;
+                    }
+                    // The value list shows the cell, with the unit when it is a number.
+                    text.assign(cell.data(), size_t(cell.size()));
+                    if (number)
+                        text.append(unit.constData(), size_t(unit.size()));
+                    const QByteArrayView cells[2] = { labeller.label(records.cellUtf8(r, 3)),
+                        QByteArrayView(text.data(), qsizetype(text.size())) };
+                    writer.appendTexts(cells);
                 }
-                // The value list shows the cell, with the unit when it is a number.
-                text.assign(cell.data(), size_t(cell.size()));
-                if (number)
-                    text.append(unit.constData(), size_t(unit.size()));
-                const QByteArrayView cells[2] = { labeller.label(records.cellUtf8(r, 3)),
-                    QByteArrayView(text.data(), qsizetype(text.size())) };
-                if (direct) {
-                    list.appendRowUtf8(cells, 2);
-                    continue;
-                }
-                block.addText(cells[0]);
-                block.addText(cells[1]);
-                block.endRow();
-            }
-        });
+            },
+            ListBoxModel::RowText::Own, 40);
         for (size_t c = 0; c < chunks.size(); ++c) {
             std::copy(chunkValues[c].begin(), chunkValues[c].end(), std::back_inserter(values));
             std::vector<double>().swap(chunkValues[c]);
         }
-        list.appendRowBlocks(blocks);
         list.endBulk();
         if (whole)
             keepGraphValues(std::move(graphValues), viewed ? viewed->column : -1, viewed && viewed->compass);

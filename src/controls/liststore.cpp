@@ -814,8 +814,49 @@ void ListBoxModel::RowWriter::append(const TextSpan* cells, const int32_t* numbe
     m_numberAt += size_t(m_numberCount);
 }
 
+void ListBoxModel::RowWriter::appendTexts(const QByteArrayView* cells, const int32_t* numbers)
+{
+    if (m_left == 0)
+        return;
+    if (m_block) {
+        --m_left;
+        for (int column = 0; column < m_width; ++column)
+            m_block->addText(cells[column]);
+        m_block->endRow();
+        for (int k = 0; k < m_numberCount; ++k)
+            m_block->numbers.push_back(numbers ? numbers[k] : 0);
+        return;
+    }
+    // Offsets into the chunk's own text for now; they move with the text
+    // when it joins the store's. The text grows in steps that at least
+    // double it, and each row is copied in with one check for room.
+    --m_left;
+    size_t bytes = 0;
+    for (int column = 0; column < m_width; ++column)
+        bytes += size_t(cells[column].size());
+    if (m_textUsed + bytes > size_t(m_text.size()))
+        m_text.resize(qsizetype(std::max(m_textUsed + bytes, 2 * size_t(m_text.size()))));
+    char* text = m_text.data();
+    CellRef* at = m_store->m_cells.data() + m_cellAt;
+    for (int column = 0; column < m_width; ++column) {
+        const QByteArrayView cell = cells[column];
+        if (cell.isEmpty()) {
+            at[column] = CellRef(0, 0);
+            continue;
+        }
+        std::memcpy(text + m_textUsed, cell.data(), size_t(cell.size()));
+        at[column] = CellRef(uint32_t(m_textUsed), uint32_t(cell.size()));
+        m_textUsed += size_t(cell.size());
+    }
+    m_cellAt += size_t(m_width);
+    int32_t* number = m_store->m_numbers.data() + m_numberAt;
+    for (int k = 0; k < m_numberCount; ++k)
+        number[k] = numbers ? numbers[k] : 0;
+    m_numberAt += size_t(m_numberCount);
+}
+
 void ListBoxModel::appendRowsInChunks(const std::vector<size_t>& rowsPerChunk, int width,
-    const std::function<void(size_t chunk, RowWriter& writer)>& fill)
+    const std::function<void(size_t chunk, RowWriter& writer)>& fill, RowText text, size_t bytesPerRow)
 {
     size_t rows = 0;
     for (const size_t count : rowsPerChunk)
@@ -823,6 +864,7 @@ void ListBoxModel::appendRowsInChunks(const std::vector<size_t>& rowsPerChunk, i
     if (rows == 0 || width <= 0)
         return;
     const std::vector<TextSpan> empty(size_t(width), TextSpan { 0, 0 });
+    const std::vector<QByteArrayView> none(static_cast<size_t>(width));
     const bool alike = width <= textColumns() && !m_ragged && m_cellRows == m_rows
         && (m_cellRows == 0 || width == m_stride)
         && size_t(m_rows) + rows <= size_t(std::numeric_limits<int>::max());
@@ -830,7 +872,7 @@ void ListBoxModel::appendRowsInChunks(const std::vector<size_t>& rowsPerChunk, i
         // The rows are gathered first, so that a failing fill adds none,
         // then go in through the general path.
         RowBlock block;
-        block.ownText = false;
+        block.ownText = text == RowText::Own;
         for (size_t c = 0; c < rowsPerChunk.size(); ++c) {
             RowWriter writer;
             writer.m_block = &block;
@@ -838,8 +880,12 @@ void ListBoxModel::appendRowsInChunks(const std::vector<size_t>& rowsPerChunk, i
             writer.m_numberCount = m_numberCount;
             writer.m_left = rowsPerChunk[c];
             fill(c, writer);
-            while (writer.m_left > 0)
-                writer.append(empty.data());
+            while (writer.m_left > 0) {
+                if (text == RowText::Own)
+                    writer.appendTexts(none.data());
+                else
+                    writer.append(empty.data());
+            }
         }
         appendRowBlock(block);
         return;
@@ -859,6 +905,7 @@ void ListBoxModel::appendRowsInChunks(const std::vector<size_t>& rowsPerChunk, i
     m_numbers.resize(numberBase + numbers);
     m_stride = width;
     std::vector<RowWriter> writers(rowsPerChunk.size());
+    std::vector<size_t> firstCell(rowsPerChunk.size() + 1);
     size_t row = 0;
     for (size_t c = 0; c < rowsPerChunk.size(); ++c) {
         writers[c].m_store = this;
@@ -867,15 +914,27 @@ void ListBoxModel::appendRowsInChunks(const std::vector<size_t>& rowsPerChunk, i
         writers[c].m_cellAt = cellBase + row * size_t(width);
         writers[c].m_numberAt = numberBase + row * size_t(m_numberCount);
         writers[c].m_left = rowsPerChunk[c];
+        firstCell[c] = writers[c].m_cellAt;
         row += rowsPerChunk[c];
     }
+    firstCell.back() = cellBase + cells;
     try {
         Parallel::forEachChunk(rowsPerChunk.size(), [&](size_t c) {
+            if (text == RowText::Own) {
+                LargePages::reserve(writers[c].m_text, rowsPerChunk[c] * bytesPerRow);
+                writers[c].m_text.resize(writers[c].m_text.capacity());
+            }
             fill(c, writers[c]);
             // Rows the chunk did not write are empty.
-            while (writers[c].m_left > 0)
-                writers[c].append(empty.data());
+            while (writers[c].m_left > 0) {
+                if (text == RowText::Own)
+                    writers[c].appendTexts(none.data());
+                else
+                    writers[c].append(empty.data());
+            }
         });
+        if (text == RowText::Own)
+            joinChunkTexts(writers, firstCell);
     } catch (...) {
         m_cells.resize(cellBase);
         m_numbers.resize(numberBase);
@@ -892,6 +951,45 @@ void ListBoxModel::appendRowsInChunks(const std::vector<size_t>& rowsPerChunk, i
         m_tags.resize(size_t(m_rows));
     if (!m_bulk)
         endInsertRows();
+}
+
+// The own texts of rows written in chunks join the store's text one after
+// another, each chunk's cells moving with its text; cell entries from
+// firstCell[c] to firstCell[c + 1] belong to chunk c.
+void ListBoxModel::joinChunkTexts(std::vector<RowWriter>& writers, const std::vector<size_t>& firstCell)
+{
+    size_t bytes = 0;
+    std::vector<size_t> textAt(writers.size());
+    for (size_t c = 0; c < writers.size(); ++c) {
+        textAt[c] = bytes;
+        bytes += writers[c].m_textUsed;
+    }
+    if (size_t(m_arena.size()) + bytes > kArenaLimit && m_garbage > 0) {
+        // Room made by squeezing out dead text, with the new rows' entries
+        // (which point into their chunks' texts) kept aside meanwhile.
+        const size_t cellBase = firstCell.front();
+        std::vector<CellRef> fresh(m_cells.begin() + ptrdiff_t(cellBase), m_cells.end());
+        m_cells.resize(cellBase);
+        compactArena(bytes);
+        m_cells.insert(m_cells.end(), fresh.begin(), fresh.end());
+    }
+    checkArenaRoom(size_t(m_arena.size()), bytes);
+    const size_t textBase = size_t(m_arena.size());
+    m_arena.resize(qsizetype(textBase + bytes));
+    LargePages::prefer(m_arena.data() + textBase, bytes);
+    char* const arena = m_arena.data();
+    CellRef* const refs = m_cells.data();
+    Parallel::forEachChunk(writers.size(), [&](size_t c) {
+        const QByteArray& own = writers[c].m_text;
+        if (writers[c].m_textUsed > 0)
+            std::memcpy(arena + textBase + textAt[c], own.constData(), writers[c].m_textUsed);
+        const auto shift = uint32_t(textBase + textAt[c]);
+        for (size_t i = firstCell[c]; i < firstCell[c + 1]; ++i) {
+            if (refs[i].length > 0)
+                refs[i].offset += shift;
+        }
+        writers[c].m_text = QByteArray();
+    });
 }
 
 void ListBoxModel::appendRowsCut(

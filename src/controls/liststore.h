@@ -114,28 +114,41 @@ public:
         // `numbers` its whole numbers for the number columns (none when
         // null: zeros). Rows beyond the chunk's count are ignored.
         void append(const TextSpan* cells, const int32_t* numbers = nullptr);
+        // The same for rows that bring their own text (RowText::Own): the
+        // UTF-8 texts of the row's first `width` cells.
+        void appendTexts(const QByteArrayView* cells, const int32_t* numbers = nullptr);
 
     private:
         friend class ListBoxModel;
         ListBoxModel* m_store = nullptr; // rows written into the store's room
         RowBlock* m_block = nullptr; // or gathered into a block
+        QByteArray m_text; // the chunk's own text, before it joins the store's
+        size_t m_textUsed = 0; // the bytes of m_text written so far
         int m_width = 0;
         int m_numberCount = 0;
         size_t m_cellAt = 0; // where the next row's cells go in the store
         size_t m_numberAt = 0; // and its numbers
         size_t m_left = 0; // rows the chunk may still write
     };
+    // Where the cells of rows written in chunks take their text from.
+    enum class RowText {
+        Adopted, // byte ranges of the adopted text: RowWriter::append()
+        Own, // texts of their own: RowWriter::appendTexts()
+    };
     // Appends rowsPerChunk[0] + rowsPerChunk[1] + ... rows of `width` cells
     // each: fill(c, writer) writes the rowsPerChunk[c] rows of chunk c, in
-    // order, with writer.append(); the chunks come after one another. Rows
+    // order, with the writer; the chunks come after one another. Rows
     // as wide as the rows already there are written side by side, each
     // chunk on its own thread straight into its place, so fill must be safe
     // to call from several threads at once. The rows read exactly as if
     // each had been appended on its own; a chunk that writes fewer rows
     // than its count leaves the rest empty. When fill throws, no row is
     // added.
+    // `bytesPerRow` is what a row of its own text takes, about, so that a
+    // chunk's text is made room for once.
     void appendRowsInChunks(const std::vector<size_t>& rowsPerChunk, int width,
-        const std::function<void(size_t chunk, RowWriter& writer)>& fill);
+        const std::function<void(size_t chunk, RowWriter& writer)>& fill, RowText text = RowText::Adopted,
+        size_t bytesPerRow = 0);
     // Appends `rows` rows of `width` cells each, whose spans cut(r, cells)
     // writes for the r-th new row, r from 0, in chunks side by side as
     // above.
@@ -255,6 +268,7 @@ private:
     void appendCells(const QByteArrayView* cells, int count);
     void arenaAppend(CellRef& ref, QByteArrayView utf8);
     void compactArena(size_t extra);
+    void joinChunkTexts(std::vector<RowWriter>& writers, const std::vector<size_t>& firstCell);
     void dropCellText(const CellRef& ref) { m_garbage += ref.length; }
     void notifyCells(int firstRow, int lastRow, int firstColumn, int lastColumn, const QList<int>& roles);
     static quint64 cellKey(int row, int column) { return (quint64(uint32_t(row)) << 32) | uint32_t(column); }

@@ -1,7 +1,6 @@
 // The export list: choosing a protocol, assembling one data-entry record per
 // checked editor row, the record builders' shared scheme, the unit
 // converters the main window offers, and the export list's own events.
-#include "app/largepages.h"
 #include "app/lingua.h"
 #include "app/parallel.h"
 #include "app/seams.h"
@@ -172,10 +171,10 @@ void windowMain::mAssembleData()
         = (QStringLiteral("SITE_ID:") + Records::idFromComboText(cmbSite->currentText())).toUtf8();
 
     // The records of consecutive chunks of editor rows are built side by
-    // side, each chunk's into a block of its own, and the blocks go into the
-    // list in row order: the same records as one pass would give. Each
-    // record goes into the list once, with all sixteen cells, through the
-    // bulk path: no model signal per row, one at the end.
+    // side, each chunk's straight into its place in the list, in row order:
+    // the same records as one pass would give. Each record goes into the
+    // list once, with all sixteen cells, through the bulk path: no model
+    // signal per row, one at the end.
     const int count = editor.checkedCount();
     const qint64 perRecord = protocol.size() + user.size() + site.size() + 12 + 16 * 8;
     records.reserveRows(
@@ -184,42 +183,36 @@ void windowMain::mAssembleData()
     const double utcOffset = chosenUtcOffset();
     const int timeColumn = vTime >= 0 && vTime < editor.columns() ? int(vTime) : -1;
     const std::vector<Parallel::Chunk> chunks = Parallel::chunks(n, kChunkRows);
-    // With one chunk the records go straight into the list.
-    const bool direct = chunks.size() == 1;
-    std::vector<ListBoxModel::RowBlock> blocks(chunks.size());
+    // A record for every checked row of each chunk.
+    std::vector<size_t> recordsPerChunk;
+    for (const Parallel::Chunk& chunk : chunks) {
+        size_t checked = 0;
+        for (int i = int(chunk.begin); i < int(chunk.end); ++i)
+            checked += editor.cellCheck(i, 0) ? 1 : 0;
+        recordsPerChunk.push_back(checked);
+    }
     records.beginBulk();
-    Parallel::forEachChunk(chunks.size(), [&](size_t c) {
-        ListBoxModel::RowBlock& block = blocks[c];
-        const qint64 rows = chunks[c].end - chunks[c].begin;
-        if (!direct) {
-            LargePages::reserve(block.text, size_t(rows * (perRecord - 16 * 8 + 16 * 6)));
-            LargePages::reserve(block.cells, size_t(rows) * Records::RecordCells::kColumns);
-            block.rowEnds.reserve(size_t(rows));
-        }
-        Records::RecordCells record;
-        char stamp[kStampDigits];
-        for (int i = int(chunks[c].begin); i < int(chunks[c].end); ++i) {
-            if (!editor.cellCheck(i, 0))
-                continue;
-            record.clear();
-            record.set(0, protocol);
-            record.set(1, user);
-            record.set(2, site);
-            // Without a usable date the stamp keeps the missing-value marker.
-            if (stampDigits(timeColumn >= 0 ? editor.cellUtf8(i, timeColumn) : QByteArrayView(), dateFormat,
-                    utcOffset, stamp))
-                record.set(3, QByteArrayView(stamp, kStampDigits));
-            builder.fill(editor, i, record);
-            if (direct) {
-                records.appendRowUtf8(record.cells(), Records::RecordCells::kColumns);
-                continue;
+    records.appendRowsInChunks(
+        recordsPerChunk, Records::RecordCells::kColumns,
+        [&](size_t c, ListBoxModel::RowWriter& writer) {
+            Records::RecordCells record;
+            char stamp[kStampDigits];
+            for (int i = int(chunks[c].begin); i < int(chunks[c].end); ++i) {
+                if (!editor.cellCheck(i, 0))
+                    continue;
+                record.clear();
+                record.set(0, protocol);
+                record.set(1, user);
+                record.set(2, site);
+                // Without a usable date the stamp keeps the missing-value marker.
+                if (stampDigits(timeColumn >= 0 ? editor.cellUtf8(i, timeColumn) : QByteArrayView(),
+                        dateFormat, utcOffset, stamp))
+                    record.set(3, QByteArrayView(stamp, kStampDigits));
+                builder.fill(editor, i, record);
+                writer.appendTexts(record.cells());
             }
-            for (int column = 0; column < Records::RecordCells::kColumns; ++column)
-                block.addText(record.cell(column));
-            block.endRow();
-        }
-    });
-    records.appendRowBlocks(blocks);
+        },
+        ListBoxModel::RowText::Own, size_t(perRecord - 16 * 8 + 16 * 6));
     records.endBulk();
 
     bShowMarker = false;
