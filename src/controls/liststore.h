@@ -153,9 +153,6 @@ public:
     // writes for the r-th new row, r from 0, in chunks side by side as
     // above.
     void appendRowsCut(int rows, int width, const std::function<void(int row, TextSpan* cells)>& cut);
-    // Several blocks in order, each let go once it is in. Rows that are all
-    // alike are copied in by one thread per block at once.
-    void appendRowBlocks(std::vector<RowBlock>& blocks);
     // Where the text of a cell lies in the store's text (see text()); an
     // empty span for an empty cell.
     TextSpan cellSpan(int row, int column) const;
