@@ -688,6 +688,30 @@ void ListBoxModel::appendRowBlock(const RowBlock& block)
         endInsertRows();
 }
 
+void ListBoxModel::appendBlankRows(int count)
+{
+    if (count <= 0)
+        return;
+    // Blank rows after rows without any cell take no cell index: only the
+    // count, their numbers, checks and tags grow.
+    if (m_ragged || m_cellRows > 0
+        || size_t(m_rows) + size_t(count) > size_t(std::numeric_limits<int>::max())) {
+        for (int row = 0; row < count; ++row)
+            appendRowUtf8(nullptr, 0);
+        return;
+    }
+    if (!m_bulk)
+        beginInsertRows(QModelIndex(), m_rows, m_rows + count - 1);
+    m_numbers.resize(m_numbers.size() + size_t(count) * size_t(m_numberCount), 0);
+    m_rows += count;
+    if (!m_checks.empty())
+        m_checks.resize(size_t(m_rows), 0);
+    if (!m_tags.empty())
+        m_tags.resize(size_t(m_rows));
+    if (!m_bulk)
+        endInsertRows();
+}
+
 void ListBoxModel::RowWriter::append(const TextSpan* cells, const int32_t* numbers)
 {
     if (m_left == 0)

@@ -61,6 +61,9 @@ public:
     int appendRow(const QStringList& cells);
     // Fast path for bulk filling: cells as UTF-8 byte views.
     int appendRowUtf8(const QByteArrayView* cells, int count);
+    // Appends `count` rows without any text, as appendRowUtf8(nullptr, 0)
+    // would one by one.
+    void appendBlankRows(int count);
     void insertRowAt(int row, const QStringList& cells);
     void removeRowAt(int row);
     // Filling from one large text without copying it: adoptText() makes

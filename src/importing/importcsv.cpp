@@ -126,8 +126,7 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
 
         // One empty record row per line, until records are assembled.
         recordRows.setColumns(lstExport->columnCount());
-        for (int row = 0; row < rows; ++row)
-            recordRows.appendRowUtf8(nullptr, 0);
+        recordRows.appendBlankRows(rows);
     } catch (const std::exception&) {
         // The lists could not hold the file.
         Seams::showMessage(Lingua::kNotSupported());

@@ -460,8 +460,9 @@ void TestListBox::blankRowsTakeNoCellIndex()
     ListBoxModel store;
     store.setColumns(16);
     store.beginBulk();
-    for (int row = 0; row < 10000; ++row)
+    for (int row = 0; row < 5000; ++row)
         store.appendRowUtf8(nullptr, 0);
+    store.appendBlankRows(5000);
     store.endBulk();
     QCOMPARE(store.rows(), 10000);
     QVERIFY(store.memoryBytes() < 10000 * 16); // well under a cell index of 8 bytes a cell
@@ -489,8 +490,7 @@ void TestListBox::blankRowsTakeNoCellIndex()
     expected.push_back(blank());
     small.insertRowAt(6, { QStringLiteral("i") });
     expected.insert(expected.begin() + 6, { QStringLiteral("i"), QString(), QString() });
-    small.appendRowUtf8(nullptr, 0);
-    small.appendRowUtf8(nullptr, 0);
+    small.appendBlankRows(2); // after rows with text
     expected.push_back(blank());
     expected.push_back(blank());
     small.removeRowAt(8); // within the blank tail
