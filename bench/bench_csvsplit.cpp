@@ -1,5 +1,8 @@
 // Times reading and splitting a CSV file of 1,000,000 lines, each a date/time
-// and eight numbers, and prints the time and the peak memory of the process.
+// and eight numbers, and prints the time and the peak memory of the process:
+// first the split into lines that the import uses (on all cores, or as many
+// as MESOLYN_THREADS allows), then the full split with an index entry per
+// field.
 #include "benchsupport.h"
 #include "importing/csvsplit.h"
 
@@ -31,6 +34,17 @@ int main(int argc, char** argv)
 
     QElapsedTimer timer;
     timer.start();
+    const CsvLinesResult lines = readCsvFileLines(path, ';');
+    const qint64 linesMs = timer.elapsed();
+    if (lines.error != CsvError::None || lines.lines.rowCount() != kLines || lines.lines.columns != 9) {
+        std::fprintf(stderr, "unexpected line split: error %d, %lld rows\n", int(lines.error),
+            qlonglong(lines.lines.rowCount()));
+        return 1;
+    }
+    std::printf("read + split into lines: %lld ms; peak RSS: %s\n", qlonglong(linesMs),
+        QByteArray::number(statusKb("VmHWM:")).append(" kB").constData());
+
+    timer.restart();
     const CsvSplitResult result = readCsvFile(path, ';');
     const qint64 ms = timer.elapsed();
 
@@ -40,7 +54,7 @@ int main(int argc, char** argv)
             qlonglong(result.table.rowCount()), qlonglong(result.table.columnCount()));
         return 1;
     }
-    std::printf("read + split: %lld ms; peak RSS: %s\n", qlonglong(ms),
+    std::printf("read + split into fields: %lld ms; peak RSS: %s\n", qlonglong(ms),
         QByteArray::number(statusKb("VmHWM:")).append(" kB").constData());
     return 0;
 }

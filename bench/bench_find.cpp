@@ -88,8 +88,12 @@ int main(int argc, char** argv)
         w->popColumn->addItem(QStringLiteral("Column %1").arg(k));
     w->popColumn->setCurrentIndex(0);
     QApplication::processEvents();
-    std::printf("editor list %d rows x %d data columns, filled in %lld ms\n", w->lstImport->rowCount(),
+    std::printf("editor list %d rows x %d data columns, filled in %lld ms; ", w->lstImport->rowCount(),
         w->lstImport->columnCount() - 1, static_cast<long long>(timer.elapsed()));
+    printThreads();
+    std::printf(
+        "target: 9,000,000 matches of \"is not equal to\" shown in at most 300 ms, at most 16 bytes a "
+        "match in the list's store\n");
     const long rssFilled = statusKb("VmRSS:");
 
     const Run runs[] = {
@@ -100,6 +104,9 @@ int main(int argc, char** argv)
         { "is equal to \"7.021\"", 2, "7.021" },
         { "is not equal to \"x\" again", 3, "x" },
     };
+    // The match list's own memory per match (the cell texts are the
+    // editor's, shared), after the first and largest search.
+    double matchBytes = 0;
     for (const Run& run : runs) {
         // Choose the operator with an empty find text, so the choice itself
         // does not search.
@@ -118,6 +125,11 @@ int main(int argc, char** argv)
             run.label, w->lstMatches->rowCount(), static_cast<long long>(searchMs),
             static_cast<long long>(shownMs), cpu, statusKb("VmRSS:") / 1024.0,
             (statusKb("VmRSS:") - rssFilled) / 1024.0);
+        if (&run == &runs[0] && w->lstMatches->rowCount() > 0) {
+            const ListBoxModel* matches = w->lstMatches->store();
+            matchBytes = double(matches->memoryBytes() - size_t(matches->text().capacity()))
+                / double(w->lstMatches->rowCount());
+        }
     }
 
     // Replace all over many matches: every cell of one column.
@@ -136,6 +148,7 @@ int main(int argc, char** argv)
     std::printf("%-28s %8d cells    replace %4lld ms  shown %5lld ms (processor %5lld ms)\n",
         "Replace all, one column", replaced, static_cast<long long>(replaceMs),
         static_cast<long long>(timer.elapsed()), cpuMs() - cpuBefore);
-    std::printf("VmHWM %.0f MB\n", statusKb("VmHWM:") / 1024.0);
+    std::printf("VmHWM %.0f MB; the match list's store: %.1f bytes a match\n", statusKb("VmHWM:") / 1024.0,
+        matchBytes);
     return 0;
 }

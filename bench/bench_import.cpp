@@ -194,6 +194,10 @@ int main(int argc, char** argv)
     // Each size in a process of its own, so that each peak is its own.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    printThreads();
+    std::printf(
+        "target for 1,000,000 lines: the import in at most 250 ms, a peak of at most 2.5 x the file\n");
+    std::fflush(stdout);
     for (const char* args : { "100000", "1000000", "fields 200000", "fields 1000000", "cell 200" }) {
         const int status = std::system((std::string("\"") + argv[0] + "\" " + args).c_str());
         if (status != 0)

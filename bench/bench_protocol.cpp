@@ -30,7 +30,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -98,10 +97,8 @@ int main(int argc, char** argv)
     w->aVariables[2][2] = QStringLiteral("K");
     toolbarWindowMain* bar = w->tlbMain;
 
-    std::printf("%d rows, %lld checked; %u cores, MESOLYN_THREADS=%s\n", w->lstImport->rowCount(),
-        static_cast<long long>(w->vChecked), std::thread::hardware_concurrency(),
-        qEnvironmentVariableIsSet("MESOLYN_THREADS") ? qgetenv("MESOLYN_THREADS").constData()
-                                                     : "(all cores)");
+    std::printf("%d rows, %lld checked; ", w->lstImport->rowCount(), static_cast<long long>(w->vChecked));
+    printThreads();
 
     const struct {
         QToolButton* view;

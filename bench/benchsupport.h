@@ -6,6 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+
+// The machine's cores and the thread cap the run is measured with.
+inline void printThreads()
+{
+    const QByteArray cap = qgetenv("MESOLYN_THREADS");
+    std::printf("%u cores, MESOLYN_THREADS=%s\n", std::thread::hardware_concurrency(),
+        cap.isEmpty() ? "(all cores)" : cap.constData());
+}
 
 // A line of /proc/self/status such as "VmHWM:  123456 kB", in kB; -1 when
 // it cannot be read.
