@@ -1,6 +1,8 @@
 // Searches an editor list of 1,000,000 rows and nine data columns through the
 // main window's find tool and reports the time each search takes, including
-// the filling of the match list and the repaint that follows.
+// the filling of the match list and the repaint that follows; then Replace
+// all over one column, and the main search again over a file of as many
+// rows brought in through the import.
 //
 //   bench_find
 
@@ -13,6 +15,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
@@ -107,7 +110,7 @@ int main(int argc, char** argv)
     // The match list's own memory per match (the cell texts are the
     // editor's, shared), after the first and largest search.
     double matchBytes = 0;
-    for (const Run& run : runs) {
+    const auto search = [&](const Run& run) {
         // Choose the operator with an empty find text, so the choice itself
         // does not search.
         w->cmbFind->setEditText(QString());
@@ -125,6 +128,9 @@ int main(int argc, char** argv)
             run.label, w->lstMatches->rowCount(), static_cast<long long>(searchMs),
             static_cast<long long>(shownMs), cpu, statusKb("VmRSS:") / 1024.0,
             (statusKb("VmRSS:") - rssFilled) / 1024.0);
+    };
+    for (const Run& run : runs) {
+        search(run);
         if (&run == &runs[0] && w->lstMatches->rowCount() > 0) {
             const ListBoxModel* matches = w->lstMatches->store();
             matchBytes = double(matches->memoryBytes() - size_t(matches->text().capacity()))
@@ -148,6 +154,21 @@ int main(int argc, char** argv)
     std::printf("%-28s %8d cells    replace %4lld ms  shown %5lld ms (processor %5lld ms)\n",
         "Replace all, one column", replaced, static_cast<long long>(replaceMs),
         static_cast<long long>(timer.elapsed()), cpuMs() - cpuBefore);
+
+    // The same search over a file brought in through the program's import,
+    // whose rows keep their lines and cut their cells as they are read.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("find.csv"));
+    if (!dir.isValid() || !writeSample(path, kRows) || !w->importCSVFile(path, QStringLiteral(";"))) {
+        std::fprintf(stderr, "could not import %s\n", qPrintable(path));
+        return 1;
+    }
+    w->popColumn->setCurrentIndex(0);
+    QApplication::processEvents();
+    for (const Run& run :
+        { Run { "imported: is not equal to \"x\"", 3, "x" }, Run { "imported: again", 3, "x" } })
+        search(run);
+
     std::printf("VmHWM %.0f MB; the match list's store: %.1f bytes a match\n", statusKb("VmHWM:") / 1024.0,
         matchBytes);
     return 0;

@@ -22,7 +22,7 @@ constexpr size_t kCellLimit = std::numeric_limits<uint32_t>::max();
 // Entries of moved or removed rows are squeezed out of the cell index once
 // there are this many and they are more than half of it.
 constexpr size_t kCompactCells = size_t(1) << 16;
-// The fewest rows worth a thread of their own when rows are cut in place.
+// The fewest rows worth a thread of their own when lines are cut into cells.
 constexpr qint64 kCutChunkRows = 16384;
 
 // The whole number a number cell's text gives: an optional "-" and digits,
@@ -162,6 +162,7 @@ QVariant ListBoxModel::headerData(int section, Qt::Orientation orientation, int 
 
 void ListBoxModel::setColumns(int n)
 {
+    unpackLines();
     n = std::max(1, n);
     if (n == m_columns)
         return;
@@ -234,6 +235,9 @@ void ListBoxModel::clear()
     std::vector<CellRef>().swap(m_cells);
     std::vector<RowCells>().swap(m_rowCells);
     decltype(m_numbers)().swap(m_numbers);
+    m_lines = false;
+    std::vector<uint32_t>().swap(m_lineStarts);
+    std::vector<uint32_t>().swap(m_lineEnds);
     m_ragged = false;
     m_stride = 0;
     m_deadCells = 0;
@@ -278,6 +282,11 @@ bool ListBoxModel::takeRows(ListBoxModel& from)
     m_rowCells.swap(from.m_rowCells);
     std::swap(m_ragged, from.m_ragged);
     std::swap(m_deadCells, from.m_deadCells);
+    std::swap(m_lines, from.m_lines);
+    m_lineStarts.swap(from.m_lineStarts);
+    m_lineEnds.swap(from.m_lineEnds);
+    std::swap(m_lineDelimiter, from.m_lineDelimiter);
+    std::swap(m_lineFirstColumn, from.m_lineFirstColumn);
     std::swap(m_numberFirst, from.m_numberFirst);
     std::swap(m_numberCount, from.m_numberCount);
     m_numbers.swap(from.m_numbers);
@@ -300,6 +309,7 @@ bool ListBoxModel::takeRows(ListBoxModel& from)
 
 void ListBoxModel::reserveRows(int rows, int cellBytes, qint64 cells)
 {
+    unpackLines();
     if (rows > 0) {
         m_reservedRows = rows;
         const size_t entries = cells >= 0 ? size_t(cells) : size_t(rows) * size_t(m_columns);
@@ -318,6 +328,7 @@ void ListBoxModel::reserveRows(int rows, int cellBytes, qint64 cells)
 
 void ListBoxModel::compactArena(size_t extra)
 {
+    unpackLines();
     QByteArray arena;
     arena.reserve(qsizetype(size_t(m_arena.size()) - std::min(m_garbage, size_t(m_arena.size())) + extra));
     for (CellRef& ref : m_cells) {
@@ -380,6 +391,7 @@ void ListBoxModel::storeCell(size_t index, QByteArrayView utf8)
 
 void ListBoxModel::appendCells(const QByteArrayView* cells, int count)
 {
+    unpackLines();
     const int used = std::clamp(count, 0, textColumns());
     QVarLengthArray<int32_t, 4> numbers(m_numberCount);
     for (int k = 0; k < m_numberCount; ++k)
@@ -431,6 +443,7 @@ void ListBoxModel::appendNumbers(const int32_t* numbers)
 
 void ListBoxModel::setNumberColumns(int first, int count)
 {
+    unpackLines();
     if (m_rows != 0)
         return;
     m_numberFirst = std::max(0, first);
@@ -478,6 +491,7 @@ bool ListBoxModel::joinsDenseRows(int count)
 
 void ListBoxModel::makeRagged()
 {
+    unpackLines();
     if (m_ragged)
         return;
     m_rowCells.reserve(size_t(std::max(m_rows, m_reservedRows)));
@@ -562,6 +576,7 @@ bool ListBoxModel::adoptText(QByteArray text)
 
 int ListBoxModel::appendRowSpans(const TextSpan* cells, int count)
 {
+    unpackLines();
     const int row = m_rows;
     const int used = std::clamp(count, 0, textColumns());
     const size_t arenaSize = size_t(m_arena.size());
@@ -613,6 +628,7 @@ int ListBoxModel::appendRowSpans(const TextSpan* cells, int count)
 
 void ListBoxModel::appendRowBlock(const RowBlock& block)
 {
+    unpackLines();
     const size_t rows = block.rowEnds.size();
     if (rows == 0)
         return;
@@ -690,6 +706,7 @@ void ListBoxModel::appendRowBlock(const RowBlock& block)
 
 void ListBoxModel::appendBlankRows(int count)
 {
+    unpackLines();
     if (count <= 0)
         return;
     // Blank rows after rows without any cell take no cell index: only the
@@ -785,6 +802,7 @@ void ListBoxModel::RowWriter::appendTexts(const QByteArrayView* cells, const int
 void ListBoxModel::appendRowsInChunks(const std::vector<size_t>& rowsPerChunk, int width,
     const std::function<void(size_t chunk, RowWriter& writer)>& fill, RowText text, size_t bytesPerRow)
 {
+    unpackLines();
     size_t rows = 0;
     for (const size_t count : rowsPerChunk)
         rows += count;
@@ -919,22 +937,88 @@ void ListBoxModel::joinChunkTexts(std::vector<RowWriter>& writers, const std::ve
     });
 }
 
-void ListBoxModel::appendRowsCut(
-    int rows, int width, const std::function<void(int row, TextSpan* cells)>& cut)
+bool ListBoxModel::adoptLines(
+    std::vector<uint32_t> starts, std::vector<uint32_t> ends, char delimiter, int firstColumn)
 {
-    if (rows <= 0 || width <= 0)
+    flushBulk();
+    if (m_rows != 0 || m_lines || m_numberCount > 0 || starts.size() != ends.size()
+        || starts.size() > size_t(std::numeric_limits<int>::max()))
+        return false;
+    if (starts.empty())
+        return true; // no rows to add
+    if (firstColumn < 0 || firstColumn >= m_columns)
+        return false;
+    const size_t textSize = size_t(m_arena.size());
+    for (size_t row = 0; row < starts.size(); ++row) {
+        if (starts[row] > ends[row] || ends[row] > textSize)
+            return false;
+    }
+    const int rows = int(starts.size());
+    if (!m_bulk)
+        beginInsertRows(QModelIndex(), 0, rows - 1);
+    m_lineStarts = std::move(starts);
+    m_lineEnds = std::move(ends);
+    m_lineDelimiter = delimiter;
+    m_lineFirstColumn = firstColumn;
+    m_lines = true;
+    m_rows = rows;
+    if (!m_checks.empty())
+        m_checks.resize(size_t(m_rows), 0);
+    if (!m_tags.empty())
+        m_tags.resize(size_t(m_rows));
+    if (!m_bulk)
+        endInsertRows();
+    return true;
+}
+
+QByteArrayView ListBoxModel::lineCell(int row, int column) const
+{
+    if (column < m_lineFirstColumn)
+        return {};
+    const char* const text = m_arena.constData();
+    uint32_t at = m_lineStarts[size_t(row)];
+    const uint32_t end = m_lineEnds[size_t(row)];
+    for (int k = m_lineFirstColumn; k < column; ++k) {
+        const auto* next = static_cast<const char*>(std::memchr(text + at, m_lineDelimiter, end - at));
+        if (!next)
+            return {};
+        at = uint32_t(next - text) + 1;
+    }
+    const auto* next = static_cast<const char*>(std::memchr(text + at, m_lineDelimiter, end - at));
+    const uint32_t fieldEnd = next ? uint32_t(next - text) : end;
+    return QByteArrayView(text + at, qsizetype(fieldEnd - at));
+}
+
+void ListBoxModel::unpackLines()
+{
+    if (!m_lines)
         return;
-    const std::vector<Parallel::Chunk> chunks = Parallel::chunks(rows, kCutChunkRows);
-    std::vector<size_t> rowsPerChunk;
-    for (const Parallel::Chunk& chunk : chunks)
-        rowsPerChunk.push_back(size_t(chunk.end - chunk.begin));
-    appendRowsInChunks(rowsPerChunk, width, [&](size_t c, RowWriter& writer) {
-        QVarLengthArray<TextSpan, 32> cells(width);
+    // Each row's cells as entries, cut from its line once more, rows side by
+    // side. The lines go only once that has worked.
+    const int width = m_columns;
+    const size_t count = size_t(m_rows) * size_t(width);
+    checkCellRoom(0, count);
+    std::vector<CellRef> cells;
+    LargePages::reserve(cells, count);
+    cells.resize(count);
+    const std::vector<Parallel::Chunk> chunks = Parallel::chunks(m_rows, kCutChunkRows);
+    const char* const text = m_arena.constData();
+    Parallel::forEachChunk(chunks.size(), [&](size_t c) {
         for (qint64 row = chunks[c].begin; row < chunks[c].end; ++row) {
-            cut(int(row), cells.data());
-            writer.append(cells.data());
+            CellRef* out = cells.data() + size_t(row) * size_t(width);
+            for (int column = 0; column < width; ++column) {
+                const QByteArrayView cell = lineCell(int(row), column);
+                out[column] = cell.isEmpty() ? CellRef(0, 0)
+                                             : CellRef(uint32_t(cell.data() - text), uint32_t(cell.size()));
+            }
         }
     });
+    m_cells.swap(cells);
+    m_stride = width;
+    m_cellRows = m_rows;
+    m_lines = false;
+    std::vector<uint32_t>().swap(m_lineStarts);
+    std::vector<uint32_t>().swap(m_lineEnds);
 }
 
 ListBoxModel::TextSpan ListBoxModel::cellSpan(int row, int column) const
@@ -949,12 +1033,14 @@ ListBoxModel::TextSpan ListBoxModel::cellSpan(int row, int column) const
 // cells, or rows before them, make the rows differ in length.
 void ListBoxModel::materializeBlankRows()
 {
+    unpackLines();
     if (!m_ragged && m_cellRows < m_rows)
         makeRagged();
 }
 
 int ListBoxModel::appendRowUtf8(const QByteArrayView* cells, int count)
 {
+    unpackLines();
     const int row = m_rows;
     if (!m_bulk)
         beginInsertRows(QModelIndex(), row, row);
@@ -966,6 +1052,7 @@ int ListBoxModel::appendRowUtf8(const QByteArrayView* cells, int count)
 
 int ListBoxModel::appendRow(const QStringList& cells)
 {
+    unpackLines();
     const int count = std::min(int(cells.size()), m_columns);
     QVarLengthArray<QByteArray, 16> utf8(count);
     QVarLengthArray<QByteArrayView, 16> views(count);
@@ -978,6 +1065,7 @@ int ListBoxModel::appendRow(const QStringList& cells)
 
 void ListBoxModel::insertRowAt(int row, const QStringList& cells)
 {
+    unpackLines();
     if (row >= m_rows) {
         appendRow(cells);
         return;
@@ -1039,6 +1127,7 @@ void ListBoxModel::insertRowAt(int row, const QStringList& cells)
 
 void ListBoxModel::removeRowAt(int row)
 {
+    unpackLines();
     if (row < 0 || row >= m_rows)
         return;
     if (m_rows == 1) {
@@ -1124,6 +1213,8 @@ QByteArrayView ListBoxModel::cellUtf8(int row, int column) const
         const auto end = std::to_chars(text.data(), text.data() + text.size(), cellNumber(row, column)).ptr;
         return QByteArrayView(text.data(), end - text.data());
     }
+    if (m_lines)
+        return row < m_rows ? lineCell(row, column) : QByteArrayView();
     size_t index;
     if (m_ragged) {
         if (row >= m_rows)
@@ -1145,6 +1236,7 @@ QByteArrayView ListBoxModel::cellUtf8(int row, int column) const
 
 void ListBoxModel::setCell(int row, int column, const QString& text)
 {
+    unpackLines();
     if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
         return;
     const QByteArray utf8 = text.toUtf8();
@@ -1301,8 +1393,8 @@ size_t ListBoxModel::memoryBytes() const
     constexpr size_t hashEntry = 2 * (sizeof(quint64) + sizeof(uint8_t) + 7);
     size_t bytes = size_t(m_arena.capacity()) + m_cells.capacity() * sizeof(CellRef)
         + m_rowCells.capacity() * sizeof(RowCells) + m_numbers.capacity() * sizeof(int32_t)
-        + m_checks.capacity() + m_tags.capacity() * sizeof(QVariant)
-        + size_t(m_cellChecks.size() + m_cellTypes.size()) * hashEntry
+        + (m_lineStarts.capacity() + m_lineEnds.capacity()) * sizeof(uint32_t) + m_checks.capacity()
+        + m_tags.capacity() * sizeof(QVariant) + size_t(m_cellChecks.size() + m_cellTypes.size()) * hashEntry
         + m_columnTypes.capacity() * sizeof(int) + m_headings.capacity() * sizeof(QString);
     for (const QString& text : m_headings)
         bytes += size_t(text.capacity()) * sizeof(QChar);

@@ -152,10 +152,18 @@ public:
     void appendRowsInChunks(const std::vector<size_t>& rowsPerChunk, int width,
         const std::function<void(size_t chunk, RowWriter& writer)>& fill, RowText text = RowText::Adopted,
         size_t bytesPerRow = 0);
-    // Appends `rows` rows of `width` cells each, whose spans cut(r, cells)
-    // writes for the r-th new row, r from 0, in chunks side by side as
-    // above.
-    void appendRowsCut(int rows, int width, const std::function<void(int row, TextSpan* cells)>& cut);
+    // Rows that are whole lines of the adopted text, on a store without rows
+    // and without number columns: row r is the line from starts[r] to
+    // ends[r] - 1, cut at `delimiter` into the cells from `firstColumn` on
+    // (the cells before it are empty; fields beyond the last column are not
+    // shown, missing ones are empty). The rows keep only their lines' spans,
+    // 8 bytes a row instead of 8 a cell, and their cells are cut again as
+    // they are read; the first change to the rows' cells or structure gives
+    // every row its cell entries. False when the store does not qualify (it
+    // has rows or number columns, or a line lies outside the text), and
+    // nothing changes.
+    bool adoptLines(
+        std::vector<uint32_t> starts, std::vector<uint32_t> ends, char delimiter, int firstColumn);
     // Where the text of a cell lies in the store's text (see text()); an
     // empty span for an empty cell.
     TextSpan cellSpan(int row, int column) const;
@@ -276,6 +284,10 @@ private:
     static void dropColumnKeys(QHash<quint64, uint8_t>& hash, int firstColumn);
 
     void materializeBlankRows();
+    // Rows kept as lines (adoptLines) get their cell entries.
+    void unpackLines();
+    // The span of cell `column` of line row `row`.
+    QByteArrayView lineCell(int row, int column) const;
 
     int m_rows = 0;
     int m_cellRows = 0; // rows with cell entries in m_cells; rows after them are wholly empty
@@ -291,6 +303,13 @@ private:
     std::vector<RowCells> m_rowCells; // one per row while m_ragged
     bool m_ragged = false; // rows differ in length: m_rowCells says where each row's cells are
     size_t m_deadCells = 0; // entries of m_cells no row refers to any more
+    // While m_lines, every row is a line of the adopted text (see
+    // adoptLines) and m_cells is empty.
+    bool m_lines = false;
+    std::vector<uint32_t> m_lineStarts;
+    std::vector<uint32_t> m_lineEnds;
+    char m_lineDelimiter = 0;
+    int m_lineFirstColumn = 0;
     std::vector<uint8_t> m_checks; // column-0 check state per row, allocated on the first check
     std::vector<QVariant> m_tags; // allocated on first use
     int m_numberFirst = 0;

@@ -18,10 +18,20 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
 #include <stdexcept>
+
+namespace {
+
+// The widest and longest lines an imported file may have for its rows to be
+// kept as lines (see importCSVFile).
+constexpr int kLineColumns = 32;
+constexpr quint32 kLineBytes = 4096;
+
+} // namespace
 
 QString checkedStatusLine(const QString& protocolText, qint64 rows, qint64 checked)
 {
@@ -81,10 +91,8 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
             Seams::tableAllocationHook();
         editorRows.setColumns(columns + 1);
         // The store takes the file's text over and its cells point into it,
-        // so the text is not copied. Each row keeps its own fields and its
-        // check cell, so a file with one long line costs that line's cells,
-        // not that many for every row.
-        editorRows.reserveRows(rows, 0, lines.fields + rows);
+        // so the text is not copied. A file with one long line costs that
+        // line's cells, not that many for every row.
         const QByteArray text = lines.text;
         lines.text = QByteArray();
         if (!editorRows.adoptText(text))
@@ -108,16 +116,21 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
             }
             return k;
         };
-        if (lines.sameWidth) {
-            // Every row as wide as the table: cut side by side, straight
-            // into the store.
-            editorRows.appendRowsCut(rows, columns + 1, [&](int row, ListBoxModel::TextSpan* cells) {
-                for (int k = cutLine(row, cells, columns + 1); k <= columns; ++k)
-                    cells[k] = ListBoxModel::TextSpan { 0, 0 };
-            });
+        // Rows as wide as the table keep only their lines' spans, and their
+        // cells are cut again as they are read: that costs a scan of the
+        // line up to the cell on each read, so only files of short lines and
+        // a handful of columns are kept so (logger files are); others keep
+        // an entry per cell.
+        quint32 longest = 0;
+        for (int row = 0; row < rows; ++row)
+            longest = std::max(longest, lines.end[size_t(row)] - lines.start[size_t(row)]);
+        if (lines.sameWidth && columns <= kLineColumns && longest <= kLineBytes) {
+            if (!editorRows.adoptLines(std::move(lines.start), std::move(lines.end), cut, 1))
+                throw std::length_error("the list cannot take the lines");
         } else {
-            // Rows of a file that widens on the way keep only their own
-            // cells.
+            // An entry per cell; in a file that widens on the way, each row
+            // keeps only its own cells.
+            editorRows.reserveRows(rows, 0, lines.fields + rows);
             QVarLengthArray<ListBoxModel::TextSpan, 32> cells(columns + 1);
             for (int row = 0; row < rows; ++row)
                 editorRows.appendRowSpans(cells.data(), cutLine(row, cells.data(), columns + 1));

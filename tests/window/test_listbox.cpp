@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QStyleOptionViewItem>
 #include <QtTest>
+#include <functional>
 #include <stdexcept>
 
 #include "controls/listbox.h"
@@ -95,6 +96,7 @@ private slots:
     void rowBlocksReadAsRows();
     void numberColumns();
     void rowsWrittenInChunksReadAsRows();
+    void linesReadAsTheirCells();
     void adoptedTextIsNotCopied();
     void checksAndCheckedCount();
     void cellTypesOverrideColumnTypes();
@@ -513,7 +515,7 @@ void TestListBox::blankRowsTakeNoCellIndex()
 void TestListBox::rowsOfAnyLengthMatchReference()
 {
     QRandomGenerator random(20261217);
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 8; ++round) {
         ListBoxModel store;
         int columns = 1 + random.bounded(6);
         store.setColumns(columns);
@@ -538,10 +540,30 @@ void TestListBox::rowsOfAnyLengthMatchReference()
             return cells;
         };
         // A first stretch of rows as a file or a block would bring them:
-        // some rounds with every row alike, some ragged from the start.
+        // some rounds with every row alike, some ragged from the start, the
+        // last two as lines of an adopted text (every line as wide as the
+        // list after an empty first column, or some lines short).
         const bool alike = round % 2 == 0;
+        if (round >= 6) {
+            QByteArray text;
+            std::vector<uint32_t> starts;
+            std::vector<uint32_t> ends;
+            for (int row = 0; row < 300; ++row) {
+                QStringList fields;
+                const int count = alike ? columns - 1 : random.bounded(columns + 1);
+                for (int f = 0; f < count; ++f)
+                    fields << randomText();
+                starts.push_back(uint32_t(text.size()));
+                text += fields.join(u';').toUtf8();
+                ends.push_back(uint32_t(text.size()));
+                text += '\n';
+                texts.push_back(expected(QStringList { QString() } + fields));
+            }
+            QVERIFY(store.adoptText(text));
+            QVERIFY(store.adoptLines(starts, ends, ';', 1));
+        }
         ListBoxModel::RowBlock block;
-        for (int row = 0; row < 300; ++row) {
+        for (int row = 0; row < (round >= 6 ? 0 : 300); ++row) {
             QStringList cells
                 = alike ? QStringList(columns, QStringLiteral("a%1").arg(row)) : randomRow(columns + 2);
             if (round >= 4) {
@@ -735,6 +757,96 @@ void TestListBox::rowsWrittenInChunksReadAsRows()
             QCOMPARE(rowTexts(store, r), rows[r]);
         store.appendRowsInChunks({ 2 }, 2, fill);
         QCOMPARE(rowTexts(store, store.rows() - 1), expected[1]);
+    }
+}
+
+// Rows kept as lines of the adopted text read as the cells cut from them,
+// cost a few bytes a row, and keep reading the same once a change gives
+// them cell entries; a store with rows, or a line outside the text, is
+// refused.
+void TestListBox::linesReadAsTheirCells()
+{
+    const QByteArray text("a;bb;;d\n;x;y;z;extra\nshort");
+    const std::vector<uint32_t> starts { 0, 8, 21 };
+    const std::vector<uint32_t> ends { 7, 20, 26 };
+    const QList<QStringList> expected { { "", "a", "bb", "", "d" }, { "", "", "x", "y", "z" },
+        { "", "short", "", "", "" } };
+    ListBoxModel store;
+    store.setColumns(5);
+    QVERIFY(store.adoptText(text));
+    QVERIFY(!store.adoptLines({ 0 }, { 400 }, ';', 1));
+    QVERIFY(!store.adoptLines(starts, { 7, 20 }, ';', 1));
+    QCOMPARE(store.rows(), 0);
+    QVERIFY(store.adoptLines(starts, ends, ';', 1));
+    QVERIFY(!store.adoptLines(starts, ends, ';', 1));
+    QCOMPARE(store.rows(), 3);
+    for (int r = 0; r < store.rows(); ++r)
+        QCOMPARE(rowTexts(store, r), expected[r]);
+    QCOMPARE(store.cellSpan(0, 2).offset, uint32_t(2));
+    QVERIFY(store.memoryBytes() < size_t(text.capacity()) + 3 * 8 + 1024);
+
+    // Moved whole into another store: the check column still works.
+    ListBoxModel moved;
+    moved.setColumns(5);
+    QVERIFY(moved.takeRows(store));
+    QCOMPARE(store.rows(), 0);
+    moved.setCellCheck(1, 0, true);
+    QVERIFY(moved.cellCheck(1, 0));
+    for (int r = 0; r < moved.rows(); ++r)
+        QCOMPARE(rowTexts(moved, r), expected[r]);
+
+    // Whatever changes the rows first, every other cell reads as before.
+    using Change = std::function<void(ListBoxModel&, QList<QStringList>&)>;
+    const std::pair<const char*, Change> changes[] = {
+        { "edit",
+            [](ListBoxModel& m, QList<QStringList>& r) {
+                m.setCell(1, 3, QStringLiteral("e"));
+                r[1][3] = "e";
+            } },
+        { "remove",
+            [](ListBoxModel& m, QList<QStringList>& r) {
+                m.removeRowAt(0);
+                r.removeFirst();
+            } },
+        { "insert",
+            [](ListBoxModel& m, QList<QStringList>& r) {
+                m.insertRowAt(1, { "", "new" });
+                r.insert(1, { "", "new", "", "", "" });
+            } },
+        { "append",
+            [](ListBoxModel& m, QList<QStringList>& r) {
+                m.appendRow({ "", "last" });
+                r.append({ "", "last", "", "", "" });
+            } },
+        { "blank rows",
+            [](ListBoxModel& m, QList<QStringList>& r) {
+                m.appendBlankRows(2);
+                r.append(QStringList(5, QString()));
+                r.append(QStringList(5, QString()));
+            } },
+        { "fewer columns",
+            [](ListBoxModel& m, QList<QStringList>& r) {
+                m.setColumns(3);
+                for (QStringList& row : r)
+                    row = row.mid(0, 3);
+            } },
+        { "more columns",
+            [](ListBoxModel& m, QList<QStringList>& r) {
+                m.setColumns(6);
+                for (QStringList& row : r)
+                    row << QString();
+            } },
+    };
+    for (const auto& [name, change] : changes) {
+        ListBoxModel lines;
+        lines.setColumns(5);
+        QVERIFY(lines.adoptText(text));
+        QVERIFY(lines.adoptLines(starts, ends, ';', 1));
+        QList<QStringList> rows = expected;
+        change(lines, rows);
+        QCOMPARE(lines.rows(), int(rows.size()));
+        for (int r = 0; r < lines.rows(); ++r)
+            QVERIFY2(rowTexts(lines, r) == rows[r], name);
     }
 }
 
