@@ -704,6 +704,15 @@ void ListBoxModel::appendRowBlock(const RowBlock& block)
         endInsertRows();
 }
 
+// Checks and tags, where the store keeps them, for rows just added.
+void ListBoxModel::fitRowExtras()
+{
+    if (!m_checks.empty())
+        m_checks.resize(size_t(m_rows), 0);
+    if (!m_tags.empty())
+        m_tags.resize(size_t(m_rows));
+}
+
 void ListBoxModel::appendBlankRows(int count)
 {
     unpackLines();
@@ -721,10 +730,7 @@ void ListBoxModel::appendBlankRows(int count)
         beginInsertRows(QModelIndex(), m_rows, m_rows + count - 1);
     m_numbers.resize(m_numbers.size() + size_t(count) * size_t(m_numberCount), 0);
     m_rows += count;
-    if (!m_checks.empty())
-        m_checks.resize(size_t(m_rows), 0);
-    if (!m_tags.empty())
-        m_tags.resize(size_t(m_rows));
+    fitRowExtras();
     if (!m_bulk)
         endInsertRows();
 }
@@ -890,10 +896,7 @@ void ListBoxModel::appendRowsInChunks(const std::vector<size_t>& rowsPerChunk, i
         beginInsertRows(QModelIndex(), m_rows, m_rows + int(rows) - 1);
     m_rows += int(rows);
     m_cellRows = m_rows;
-    if (!m_checks.empty())
-        m_checks.resize(size_t(m_rows), 0);
-    if (!m_tags.empty())
-        m_tags.resize(size_t(m_rows));
+    fitRowExtras();
     if (!m_bulk)
         endInsertRows();
 }
@@ -962,10 +965,7 @@ bool ListBoxModel::adoptLines(
     m_lineFirstColumn = firstColumn;
     m_lines = true;
     m_rows = rows;
-    if (!m_checks.empty())
-        m_checks.resize(size_t(m_rows), 0);
-    if (!m_tags.empty())
-        m_tags.resize(size_t(m_rows));
+    fitRowExtras();
     if (!m_bulk)
         endInsertRows();
     return true;

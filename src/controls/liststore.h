@@ -286,6 +286,7 @@ private:
     void materializeBlankRows();
     // Rows kept as lines (adoptLines) get their cell entries.
     void unpackLines();
+    void fitRowExtras();
     // The span of cell `column` of line row `row`.
     QByteArrayView lineCell(int row, int column) const;
 
