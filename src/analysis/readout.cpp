@@ -184,9 +184,15 @@ void windowMain::getStats(qint64 first, qint64 last)
                 }
             },
             ListBoxModel::RowText::Own, 40);
-        for (size_t c = 0; c < chunks.size(); ++c) {
-            std::copy(chunkValues[c].begin(), chunkValues[c].end(), std::back_inserter(values));
-            std::vector<double>().swap(chunkValues[c]);
+        // The chunks' values in record order, copied in whole.
+        qsizetype total = 0;
+        for (const std::vector<double>& own : chunkValues)
+            total += qsizetype(own.size());
+        values.resize(total);
+        double* at = values.data();
+        for (std::vector<double>& own : chunkValues) {
+            at = std::copy(own.begin(), own.end(), at);
+            std::vector<double>().swap(own);
         }
         list.endBulk();
         if (whole)
