@@ -16,31 +16,33 @@
 #include "mainwindow/windowmain.h"
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <cstdio>
 
 namespace {
-// A few rows in the editor list, as an import leaves them.
-void fillEditor(windowMain* w)
+// A few rows in the editor list, brought in through the program's import.
+bool fillEditor(windowMain* w)
 {
-    ListBox* list = w->lstImport;
-    list->setColumnCount(4);
-    list->setColumnType(0, ListBoxModel::TypeCheckBox);
-    list->setHeading(0, QStringLiteral(" "));
-    for (int c = 1; c < 4; ++c)
-        list->setHeading(c, QStringLiteral("Column %1").arg(c));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shots.csv"));
+    QFile file(path);
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly))
+        return false;
     for (int r = 0; r < 12; ++r) {
-        list->addRow({ QString(), QStringLiteral("2024.05.%1 12:00").arg(r + 1, 2, 10, QLatin1Char('0')),
-            QString::number(12.5 + r * 0.25), QString::number(60 + r) });
-        list->setCellCheck(r, 0, true);
+        file.write(QStringLiteral("2024.05.%1 12:00;%2;%3\n")
+                       .arg(r + 1, 2, 10, QLatin1Char('0'))
+                       .arg(12.5 + r * 0.25)
+                       .arg(60 + r)
+                       .toUtf8());
     }
-    list->setColumnWidths(QStringLiteral("25,150,150,150"));
-    list->setHasHeading(true);
-    w->segSideBar->setEnabled(true);
+    file.close();
+    return w->importCSVFile(path, QStringLiteral(";"));
 }
 
 void setContentSize(windowMain* w, QSize size)
@@ -88,7 +90,10 @@ int main(int argc, char** argv)
     windowMain* w = windowMain::instance();
     w->setWindowState(Qt::WindowNoState);
     w->show();
-    fillEditor(w);
+    if (!fillEditor(w)) {
+        std::fprintf(stderr, "cannot import the sample rows\n");
+        return 1;
+    }
 
     const QPalette light = QApplication::palette();
     const QSize sizes[] = { QSize(800, 704), QSize(1600, 924) };
