@@ -1234,6 +1234,40 @@ QByteArrayView ListBoxModel::cellUtf8(int row, int column) const
     return QByteArrayView(m_arena.constData() + ref.offset, qsizetype(ref.length));
 }
 
+void ListBoxModel::cellsUtf8(int row, int firstColumn, int count, QByteArrayView* cells) const
+{
+    if (!m_lines || row < 0 || row >= m_rows || firstColumn < 0) {
+        for (int k = 0; k < count; ++k)
+            cells[k] = cellUtf8(row, firstColumn + k);
+        return;
+    }
+    // One walk along the line: the fields before the first asked for are
+    // passed over, then each asked-for cell ends at the next delimiter.
+    const char* const text = m_arena.constData();
+    uint32_t at = m_lineStarts[size_t(row)];
+    const uint32_t end = m_lineEnds[size_t(row)];
+    bool more = true; // a field starts at `at`
+    for (int column = m_lineFirstColumn; column < firstColumn && more; ++column) {
+        const auto* next = static_cast<const char*>(std::memchr(text + at, m_lineDelimiter, end - at));
+        more = next != nullptr;
+        if (more)
+            at = uint32_t(next - text) + 1;
+    }
+    for (int k = 0; k < count; ++k) {
+        const int column = firstColumn + k;
+        if (column < m_lineFirstColumn || column >= m_columns || !more) {
+            cells[k] = QByteArrayView();
+            continue;
+        }
+        const auto* next = static_cast<const char*>(std::memchr(text + at, m_lineDelimiter, end - at));
+        const uint32_t fieldEnd = next ? uint32_t(next - text) : end;
+        cells[k] = fieldEnd > at ? QByteArrayView(text + at, qsizetype(fieldEnd - at)) : QByteArrayView();
+        more = next != nullptr;
+        if (more)
+            at = fieldEnd + 1;
+    }
+}
+
 void ListBoxModel::setCell(int row, int column, const QString& text)
 {
     unpackLines();

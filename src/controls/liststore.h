@@ -195,6 +195,9 @@ public:
     // The view stays valid until the store is next changed; for a number
     // cell, only until the next number cell of that column is read.
     QByteArrayView cellUtf8(int row, int column) const;
+    // cellUtf8() of `count` cells of row `row` from `firstColumn` on, into
+    // `cells`: a row kept as a line is cut once for all of them.
+    void cellsUtf8(int row, int firstColumn, int count, QByteArrayView* cells) const;
     void setCell(int row, int column, const QString& text);
 
     bool cellCheck(int row, int column) const;

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <bit>
@@ -123,12 +124,15 @@ void windowMain::findString(const QString& text)
             bits.assign((size_t(chunks[c].end - chunks[c].begin) * searched + 63) / 64, 0);
             size_t cell = 0;
             size_t count = 0;
+            QVarLengthArray<QByteArrayView, 32> cells(static_cast<qsizetype>(searched));
             for (int row = int(chunks[c].begin); row < int(chunks[c].end); ++row) {
-                for (int column = first; column <= last; ++column, ++cell) {
-                    if (!test.matches(editor->cellUtf8(row, column)))
-                        continue;
-                    bits[cell / 64] |= quint64(1) << (cell % 64);
-                    ++count;
+                editor->cellsUtf8(row, first, int(searched), cells.data());
+                for (const QByteArrayView text : cells) {
+                    if (test.matches(text)) {
+                        bits[cell / 64] |= quint64(1) << (cell % 64);
+                        ++count;
+                    }
+                    ++cell;
                 }
             }
             counts[c] = count;
@@ -146,15 +150,26 @@ void windowMain::findString(const QString& text)
         matches->beginBulk();
         try {
             matches->adoptText(editor->text());
+            const char* const base = matches->text().constData();
             matches->appendRowsInChunks(counts, 1, [&](size_t c, ListBoxModel::RowWriter& writer) {
                 const std::vector<quint64>& bits = hits[c];
+                QVarLengthArray<QByteArrayView, 32> cells(static_cast<qsizetype>(searched));
+                // The rows with a match, each read once.
+                int cellsRow = -1;
                 for (size_t word = 0; word < bits.size(); ++word) {
                     for (quint64 set = bits[word]; set != 0; set &= set - 1) {
                         const size_t cell = word * 64 + size_t(std::countr_zero(set));
                         const int row = int(chunks[c].begin + qint64(cell / searched));
-                        const int column = first + int(cell % searched);
-                        const ListBoxModel::TextSpan span = editor->cellSpan(row, column);
-                        const int32_t place[2] = { row, column };
+                        const int k = int(cell % searched);
+                        if (row != cellsRow) {
+                            editor->cellsUtf8(row, first, int(searched), cells.data());
+                            cellsRow = row;
+                        }
+                        const QByteArrayView text = cells[k];
+                        const ListBoxModel::TextSpan span = text.isEmpty()
+                            ? ListBoxModel::TextSpan { 0, 0 }
+                            : ListBoxModel::TextSpan { uint32_t(text.data() - base), uint32_t(text.size()) };
+                        const int32_t place[2] = { row, first + k };
                         writer.append(&span, place);
                     }
                 }

@@ -9,12 +9,14 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -235,6 +237,63 @@ private slots:
         w->lstMatches->setListIndex(w->lstMatches->rowCount() - 1);
         QCOMPARE(w->aHighlightCell[0], 19999);
         QCOMPARE(w->aHighlightCell[1], 3);
+    }
+
+    // Rows brought in through the import keep their lines and are cut as
+    // they are read: every search and Replace all give what they give on the
+    // same rows added one by one.
+    void importedRowsSearchAsAddedRows()
+    {
+        QList<QStringList> rows;
+        for (int r = 0; r < 3000; ++r) {
+            rows << QStringList { QStringLiteral("2024.03.%1 10:00").arg(r % 28 + 1, 2, 10, QLatin1Char('0')),
+                r % 5 == 0 ? QString() : QString::number(r % 97 * 0.5), QStringLiteral("v%1").arg(r % 7),
+                r % 11 == 0 ? QStringLiteral("Text") : QString() };
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("rows.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (const QStringList& row : rows)
+            file.write(row.join(u';').toUtf8() + '\n');
+        file.close();
+
+        const struct {
+            int op;
+            const char* find;
+            int column;
+        } searches[] = { { EqualsNot, "v3", 0 }, { Contains, "1", 0 }, { Equals, "", 0 }, { Less, "20", 2 },
+            { Greater, "10", 0 }, { ContainsNot, "t", 4 }, { Equals, "text", 4 } };
+        QList<QStringList> imported;
+        QList<QStringList> added;
+        for (const bool importing : { true, false }) {
+            if (importing) {
+                QVERIFY(w->importCSVFile(path, QStringLiteral(";")));
+                w->pnlSidebar->setCurrentIndex(int(SidebarPage::Tools));
+            } else {
+                load(rows);
+            }
+            QList<QStringList>& found = importing ? imported : added;
+            for (const auto& s : searches) {
+                search(s.op, QString::fromUtf8(s.find), s.column);
+                found << matches();
+            }
+            // Replace all, then the whole editor list.
+            w->cmbReplace->setEditText(QStringLiteral("new"));
+            search(Contains, QStringLiteral("v2"), 0);
+            w->btnReplaceAll_Action();
+            QStringList cells;
+            for (int r = 0; r < w->lstImport->rowCount(); ++r) {
+                for (int c = 1; c < w->lstImport->columnCount(); ++c)
+                    cells << w->lstImport->cell(r, c);
+            }
+            found << cells;
+            w->cmbReplace->setEditText(QString());
+        }
+        QCOMPARE(imported.size(), added.size());
+        for (int i = 0; i < imported.size(); ++i)
+            QCOMPARE(imported[i], added[i]);
+        QVERIFY(imported.first().size() > 3000);
     }
 
     // ---- Find field
