@@ -161,6 +161,16 @@ CsvEncoding toUtf8(QByteArray& bytes, qsizetype* textStart)
     return CsvEncoding::Latin1;
 }
 
+// Checks the delimiter, brings the bytes to UTF-8 and checks their size:
+// false when the file cannot be split with this delimiter or indexed.
+bool prepareText(QByteArray& bytes, char delimiter, qsizetype* textStart, CsvEncoding* encoding)
+{
+    if (delimiter == '\n' || delimiter == '\r' || static_cast<unsigned char>(delimiter) >= 0x80)
+        return false;
+    *encoding = toUtf8(bytes, textStart);
+    return bytes.size() <= kMaxBytes;
+}
+
 // The whole file at `path`, or false. The buffer is made at the file's size
 // first and read into, so that it is written once.
 bool readWholeFile(const QString& path, QByteArray* bytes)
@@ -196,6 +206,19 @@ bool readWholeFile(const QString& path, QByteArray* bytes)
         return false;
     *bytes = std::move(buffer);
     return true;
+}
+
+// The file at `path` read whole and handed to `split`; a file that cannot
+// be opened or read gives NotSupported.
+template <class Result, class Split> Result readAndSplit(const QString& path, Split split)
+{
+    QByteArray bytes;
+    if (!readWholeFile(path, &bytes)) {
+        Result failed;
+        failed.error = CsvError::NotSupported;
+        return failed;
+    }
+    return split(std::move(bytes));
 }
 
 // Where the run after `at` begins: just after the next line end (both bytes
@@ -239,14 +262,8 @@ QString CsvTable::fieldText(qsizetype row, qsizetype index) const
 CsvSplitResult splitCsv(QByteArray bytes, char delimiter)
 {
     CsvSplitResult result;
-    if (delimiter == '\n' || delimiter == '\r' || static_cast<unsigned char>(delimiter) >= 0x80) {
-        result.error = CsvError::NotSupported;
-        return result;
-    }
-
     qsizetype textStart = 0;
-    result.encoding = toUtf8(bytes, &textStart);
-    if (bytes.size() > kMaxBytes) {
+    if (!prepareText(bytes, delimiter, &textStart, &result.encoding)) {
         result.error = CsvError::NotSupported;
         return result;
     }
@@ -343,25 +360,15 @@ CsvSplitResult splitCsv(QByteArray bytes, char delimiter)
 
 CsvSplitResult readCsvFile(const QString& path, char delimiter)
 {
-    QByteArray bytes;
-    if (!readWholeFile(path, &bytes)) {
-        CsvSplitResult failed;
-        failed.error = CsvError::NotSupported;
-        return failed;
-    }
-    return splitCsv(std::move(bytes), delimiter);
+    return readAndSplit<CsvSplitResult>(
+        path, [delimiter](QByteArray bytes) { return splitCsv(std::move(bytes), delimiter); });
 }
 
 CsvLinesResult splitCsvLines(QByteArray bytes, char delimiter, qsizetype chunkBytes)
 {
     CsvLinesResult result;
-    if (delimiter == '\n' || delimiter == '\r' || static_cast<unsigned char>(delimiter) >= 0x80) {
-        result.error = CsvError::NotSupported;
-        return result;
-    }
     qsizetype textStart = 0;
-    result.encoding = toUtf8(bytes, &textStart);
-    if (bytes.size() > kMaxBytes) {
+    if (!prepareText(bytes, delimiter, &textStart, &result.encoding)) {
         result.error = CsvError::NotSupported;
         return result;
     }
@@ -479,11 +486,6 @@ CsvLinesResult splitCsvLines(QByteArray bytes, char delimiter, qsizetype chunkBy
 
 CsvLinesResult readCsvFileLines(const QString& path, char delimiter)
 {
-    QByteArray bytes;
-    if (!readWholeFile(path, &bytes)) {
-        CsvLinesResult failed;
-        failed.error = CsvError::NotSupported;
-        return failed;
-    }
-    return splitCsvLines(std::move(bytes), delimiter);
+    return readAndSplit<CsvLinesResult>(
+        path, [delimiter](QByteArray bytes) { return splitCsvLines(std::move(bytes), delimiter); });
 }
