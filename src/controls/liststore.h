@@ -11,7 +11,10 @@
 // whose column 0 is a check column keeps its check state in one byte per
 // row. Rows appended wholly empty at the end of the list (the export list's
 // placeholder rows after an import) take no cell index until one of their
-// cells, or a later row, gets text.
+// cells, or a later row, gets text. The rows of an imported file can also be
+// kept as the lines they were cut from (adoptLines): two offsets a row, the
+// cells cut again as they are read, until the first change gives every row
+// its index entries.
 //
 // The store needs no widget: the record builder, find and the tests read and
 // fill it directly.
