@@ -735,6 +735,21 @@ void ListBoxModel::appendBlankRows(int count)
         endInsertRows();
 }
 
+// The row's whole numbers for the number columns (zeros without any),
+// after its cells.
+void ListBoxModel::RowWriter::putNumbers(const int32_t* numbers)
+{
+    if (m_block) {
+        for (int k = 0; k < m_numberCount; ++k)
+            m_block->numbers.push_back(numbers ? numbers[k] : 0);
+        return;
+    }
+    int32_t* number = m_store->m_numbers.data() + m_numberAt;
+    for (int k = 0; k < m_numberCount; ++k)
+        number[k] = numbers ? numbers[k] : 0;
+    m_numberAt += size_t(m_numberCount);
+}
+
 void ListBoxModel::RowWriter::append(const TextSpan* cells, const int32_t* numbers)
 {
     if (m_left == 0)
@@ -744,8 +759,7 @@ void ListBoxModel::RowWriter::append(const TextSpan* cells, const int32_t* numbe
         for (int column = 0; column < m_width; ++column)
             m_block->cells.push_back(cells[column]);
         m_block->endRow();
-        for (int k = 0; k < m_numberCount; ++k)
-            m_block->numbers.push_back(numbers ? numbers[k] : 0);
+        putNumbers(numbers);
         return;
     }
     const size_t textSize = size_t(m_store->m_arena.size());
@@ -758,10 +772,7 @@ void ListBoxModel::RowWriter::append(const TextSpan* cells, const int32_t* numbe
         out[column] = inText ? CellRef(span.offset, span.length) : CellRef(0, 0);
     }
     m_cellAt += size_t(m_width);
-    int32_t* number = m_store->m_numbers.data() + m_numberAt;
-    for (int k = 0; k < m_numberCount; ++k)
-        number[k] = numbers ? numbers[k] : 0;
-    m_numberAt += size_t(m_numberCount);
+    putNumbers(numbers);
 }
 
 void ListBoxModel::RowWriter::appendTexts(const QByteArrayView* cells, const int32_t* numbers)
@@ -773,8 +784,7 @@ void ListBoxModel::RowWriter::appendTexts(const QByteArrayView* cells, const int
         for (int column = 0; column < m_width; ++column)
             m_block->addText(cells[column]);
         m_block->endRow();
-        for (int k = 0; k < m_numberCount; ++k)
-            m_block->numbers.push_back(numbers ? numbers[k] : 0);
+        putNumbers(numbers);
         return;
     }
     // Offsets into the chunk's own text for now; they move with the text
@@ -799,10 +809,7 @@ void ListBoxModel::RowWriter::appendTexts(const QByteArrayView* cells, const int
         m_textUsed += size_t(cell.size());
     }
     m_cellAt += size_t(m_width);
-    int32_t* number = m_store->m_numbers.data() + m_numberAt;
-    for (int k = 0; k < m_numberCount; ++k)
-        number[k] = numbers ? numbers[k] : 0;
-    m_numberAt += size_t(m_numberCount);
+    putNumbers(numbers);
 }
 
 void ListBoxModel::appendRowsInChunks(const std::vector<size_t>& rowsPerChunk, int width,

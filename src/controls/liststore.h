@@ -126,6 +126,7 @@ public:
 
     private:
         friend class ListBoxModel;
+        void putNumbers(const int32_t* numbers);
         ListBoxModel* m_store = nullptr; // rows written into the store's room
         RowBlock* m_block = nullptr; // or gathered into a block
         QByteArray m_text; // the chunk's own text, before it joins the store's
