@@ -39,26 +39,21 @@ void fillEditor(ListBox* list)
 {
     list->removeAllRows();
     list->setColumnCount(kDataColumns + 1);
-    ListBoxModel* store = list->store();
-    store->beginBulk();
-    store->reserveRows(kRows, kRows * 70);
-    char date[20];
-    char numbers[8][8];
-    QByteArrayView cells[kDataColumns + 1];
-    for (int row = 0; row < kRows; ++row) {
-        std::snprintf(date, sizeof date, "2023-%02d-%02d %02d:%02d", row / 40320 % 12 + 1,
-            row / 1440 % 28 + 1, row / 60 % 24, row % 60);
-        cells[1] = QByteArrayView(date, 16);
-        for (int i = 0; i < 8; ++i) {
-            const unsigned value = (unsigned(row) * 7919u + unsigned(i) * 104729u) % 100000u;
-            const int length
-                = std::snprintf(numbers[i], sizeof numbers[i], "%u.%03u", value / 1000, value % 1000);
-            cells[i + 2] = QByteArrayView(numbers[i], length);
-        }
-        store->appendRowUtf8(cells, kDataColumns + 1);
-    }
-    store->endBulk();
-    store->setAllChecks(true);
+    appendGeneratedRows(
+        *list->store(), kRows, kDataColumns + 1, 70, [](int row, QByteArrayView* cells, char* buffer) {
+            char* date = buffer;
+            std::snprintf(date, 20, "2023-%02d-%02d %02d:%02d", row / 40320 % 12 + 1, row / 1440 % 28 + 1,
+                row / 60 % 24, row % 60);
+            cells[0] = QByteArrayView();
+            cells[1] = QByteArrayView(date, 16);
+            for (int i = 0; i < 8; ++i) {
+                char* number = buffer + 32 + 16 * i;
+                const unsigned value = (unsigned(row) * 7919u + unsigned(i) * 104729u) % 100000u;
+                const int length = std::snprintf(number, 16, "%u.%03u", value / 1000, value % 1000);
+                cells[i + 2] = QByteArrayView(number, length);
+            }
+        });
+    list->store()->setAllChecks(true);
     list->setColumnWidths(QStringLiteral("25,150,150,150,150,150,150,150,150,150"));
 }
 
@@ -132,8 +127,8 @@ int main(int argc, char** argv)
     for (const Run& run : runs) {
         search(run);
         if (&run == &runs[0] && w->lstMatches->rowCount() > 0) {
-            const ListBoxModel* matches = w->lstMatches->store();
-            matchBytes = double(matches->memoryBytes() - size_t(matches->text().capacity()))
+            const ListStore* matches = w->lstMatches->store();
+            matchBytes = double(matches->memoryBytes() - matches->sharedTextBytes())
                 / double(w->lstMatches->rowCount());
         }
     }

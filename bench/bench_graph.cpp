@@ -7,6 +7,7 @@
 //   bench_graph [width height]    canvas size, default 1600 x 800
 
 #include "app/app.h"
+#include "benchsupport.h"
 #include "controls/canvas.h"
 #include "controls/listbox.h"
 #include "mainwindow/windowmain.h"
@@ -32,35 +33,30 @@ constexpr int kRepeats = 10;
 // 97th one missing ("X").
 void fillRecords(ListBox* list)
 {
-    ListBoxModel* store = list->store();
     list->removeAllRows();
     list->setColumnCount(kColumns);
-    store->beginBulk();
-    store->reserveRows(kRows, kRows * 40);
-    char stamp[13];
-    char numbers[3][16];
-    QByteArrayView cells[kColumns];
-    const QByteArrayView missing("X");
-    for (int row = 0; row < kRows; ++row) {
-        const int minute = row % 60;
-        const int hour = (row / 60) % 24;
-        const int day = (row / 1440) % 28 + 1;
-        const int month = (row / 40320) % 12 + 1;
-        std::snprintf(stamp, sizeof stamp, "2023%02d%02d%02d%02d", month, day, hour, minute);
-        cells[0] = QByteArrayView("ATM");
-        cells[1] = QByteArrayView("observer");
-        cells[2] = QByteArrayView("SITE_ID:1234");
-        cells[3] = QByteArrayView(stamp, 12);
-        for (int i = 0; i < 3; ++i) {
-            const double value = 10.0 + 15.0 * std::sin(row / 5000.0 + i) + 4.0 * std::sin(row / 7.0);
-            const int length = std::snprintf(numbers[i], sizeof numbers[i], "%.3f", value);
-            cells[4 + i] = (row + i) % 97 == 0 ? missing : QByteArrayView(numbers[i], length);
-        }
-        for (int c = 7; c < kColumns; ++c)
-            cells[c] = missing;
-        store->appendRowUtf8(cells, kColumns);
-    }
-    store->endBulk();
+    appendGeneratedRows(
+        *list->store(), kRows, kColumns, 40, [](int row, QByteArrayView* cells, char* buffer) {
+            const int minute = row % 60;
+            const int hour = (row / 60) % 24;
+            const int day = (row / 1440) % 28 + 1;
+            const int month = (row / 40320) % 12 + 1;
+            char* stamp = buffer;
+            std::snprintf(stamp, 13, "2023%02d%02d%02d%02d", month, day, hour, minute);
+            cells[0] = QByteArrayView("ATM");
+            cells[1] = QByteArrayView("observer");
+            cells[2] = QByteArrayView("SITE_ID:1234");
+            cells[3] = QByteArrayView(stamp, 12);
+            const QByteArrayView missing("X");
+            for (int i = 0; i < 3; ++i) {
+                char* number = buffer + 16 + 16 * i;
+                const double value = 10.0 + 15.0 * std::sin(row / 5000.0 + i) + 4.0 * std::sin(row / 7.0);
+                const int length = std::snprintf(number, 16, "%.3f", value);
+                cells[4 + i] = (row + i) % 97 == 0 ? missing : QByteArrayView(number, length);
+            }
+            for (int c = 7; c < kColumns; ++c)
+                cells[c] = missing;
+        });
 }
 
 double paintMs(windowMain* w, QImage& image)

@@ -8,6 +8,7 @@
 #include "analysis/statistics.h"
 #include "app/app.h"
 #include "app/lingua.h"
+#include "benchsupport.h"
 #include "controls/listbox.h"
 #include "mainwindow/windowmain.h"
 #include "records/numberformat.h"
@@ -35,37 +36,29 @@ void twoDigits(char* out, int value)
 // previous row's and six readings, every 50th reading missing.
 void fillEditor(windowMain* w)
 {
-    ListBoxModel& editor = *w->lstImport->store();
     w->lstImport->removeAllRows();
     w->lstImport->setColumnCount(kColumns);
-    editor.reserveRows(kRows, kRows * 48);
-    editor.beginBulk();
-    char stamp[13] = "202301010000";
-    char readings[6][16];
-    QByteArrayView cells[kColumns];
-    for (int row = 0; row < kRows; ++row) {
-        const int minute = row % 60;
-        const int hour = (row / 60) % 24;
-        const int day = (row / 1440) % 28 + 1;
-        const int month = (row / 40320) % 12 + 1;
-        twoDigits(stamp + 4, month);
-        twoDigits(stamp + 6, day);
-        twoDigits(stamp + 8, hour);
-        twoDigits(stamp + 10, minute);
-        cells[1] = QByteArrayView(stamp, 12);
-        for (int i = 0; i < 6; ++i) {
-            if ((row + i) % 50 == 0) {
-                cells[2 + i] = "X";
-                continue;
+    appendGeneratedRows(
+        *w->lstImport->store(), kRows, kColumns, 48, [](int row, QByteArrayView* cells, char* buffer) {
+            char* stamp = buffer;
+            std::memcpy(stamp, "202301010000", 12);
+            twoDigits(stamp + 4, (row / 40320) % 12 + 1);
+            twoDigits(stamp + 6, (row / 1440) % 28 + 1);
+            twoDigits(stamp + 8, (row / 60) % 24);
+            twoDigits(stamp + 10, row % 60);
+            cells[0] = QByteArrayView();
+            cells[1] = QByteArrayView(stamp, 12);
+            for (int i = 0; i < 6; ++i) {
+                if ((row + i) % 50 == 0) {
+                    cells[2 + i] = "X";
+                    continue;
+                }
+                char* reading = buffer + 16 + 16 * i;
+                const int value = (row * 7 + i * 13) % 4000;
+                const int length = std::snprintf(reading, 16, "%d.%d", value / 100 - 5, value % 10);
+                cells[2 + i] = QByteArrayView(reading, length);
             }
-            const int value = (row * 7 + i * 13) % 4000;
-            const int length
-                = std::snprintf(readings[i], sizeof readings[i], "%d.%d", value / 100 - 5, value % 10);
-            cells[2 + i] = QByteArrayView(readings[i], length);
-        }
-        editor.appendRowUtf8(cells, kColumns);
-    }
-    editor.endBulk();
+        });
     w->lstImport->setAllChecks(true);
     w->vTime = 1;
     w->cmbColumn->setEditText(QStringLiteral("1"));
@@ -145,7 +138,7 @@ int main(int argc, char** argv)
         const double readoutCpu = timer.cpu();
 
         // The statistics alone, from the viewed column's cells.
-        const ListBoxModel& records = *w->lstExport->store();
+        const ListStore& records = *w->lstExport->store();
         const int column = Analysis::viewedColumn(w->sActiveProtocol, 0, w->sSetMode)->column;
         timer.restart();
         QList<double> values;

@@ -1,5 +1,8 @@
 #pragma once
 // Shared helpers of the benchmark programs.
+#include "app/parallel.h"
+#include "controls/liststore.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -7,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 // The machine's cores and the thread cap the run is measured with.
 inline void printThreads()
@@ -60,4 +64,31 @@ inline bool writeSample(const QString& path, int lines)
         }
     }
     return file.write(chunk) == chunk.size() && file.flush();
+}
+
+// The room each chunk of appendGeneratedRows() has for a row's texts.
+inline constexpr size_t kRowBuffer = 512;
+
+// Appends `rows` generated rows of `width` cells to `store` through its
+// chunked path, chunks side by side, as the program fills its big lists:
+// make(row, cells, buffer) sets the `width` cells of row `row`, as views
+// into `buffer` (kRowBuffer bytes of the chunk's own) or into lasting text.
+template <class Make>
+void appendGeneratedRows(ListStore& store, int rows, int width, size_t bytesPerRow, Make make)
+{
+    const std::vector<Parallel::Chunk> chunks = Parallel::chunks(rows, Parallel::kMinimumChunkRows);
+    std::vector<size_t> counts;
+    for (const Parallel::Chunk& chunk : chunks)
+        counts.push_back(size_t(chunk.end - chunk.begin));
+    store.appendRows(
+        counts, width,
+        [&](size_t c, ListStore::RowWriter& writer) {
+            std::vector<QByteArrayView> cells(static_cast<size_t>(width));
+            char buffer[kRowBuffer];
+            for (qint64 row = chunks[c].begin; row < chunks[c].end; ++row) {
+                make(int(row), cells.data(), buffer);
+                writer.append(cells.data());
+            }
+        },
+        bytesPerRow);
 }

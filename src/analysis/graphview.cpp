@@ -1,11 +1,11 @@
 // The graph's variables and settings: the graph-variable list of the active
 // protocol, the value kind and unit of the chosen variable, the full-detail
 // box, the cached values of the viewed column and the wiring of the canvas.
+#include "analysis/columnvalues.h"
 #include "analysis/graph.h"
 #include "analysis/statistics.h"
 #include "analysis/valuetext.h"
 #include "app/app.h"
-#include "app/parallel.h"
 #include "controls/canvas.h"
 #include "controls/listbox.h"
 #include "mainwindow/windowmain.h"
@@ -108,46 +108,8 @@ const std::vector<double>& windowMain::graphSeriesValues()
     if (!m_graphValuesStale && column == m_graphValuesColumn && compass == m_graphValuesCompass
         && m_graphValues.size() == size_t(rows))
         return m_graphValues;
-
-    m_graphValues.assign(size_t(rows), std::numeric_limits<double>::quiet_NaN());
-    m_graphValuesStale = false;
-    m_graphValuesColumn = column;
-    m_graphValuesCompass = compass;
-    if (column < 0 || column >= lstExport->columnCount())
-        return m_graphValues;
-
-    // Consecutive chunks of rows side by side; each row's value has its own
-    // place, so the chunks need nothing from each other.
-    const ListBoxModel* store = lstExport->store();
-    const std::vector<Parallel::Chunk> chunks = Parallel::chunks(rows, 65536);
-    Parallel::forEachChunk(chunks.size(), [&](size_t c) {
-        char16_t wide[64];
-        for (int row = int(chunks[c].begin); row < int(chunks[c].end); ++row) {
-            const QByteArrayView utf8 = store->cellUtf8(row, column);
-            if (!compass) {
-                if (const std::optional<double> number = Records::numericCellValue(utf8))
-                    m_graphValues[size_t(row)] = *number;
-                continue;
-            }
-            // Record cells are short ASCII texts: widen them in place rather
-            // than decoding each into a new string.
-            bool ascii = utf8.size() <= qsizetype(std::size(wide));
-            for (qsizetype i = 0; ascii && i < utf8.size(); ++i) {
-                const auto c = static_cast<unsigned char>(utf8[i]);
-                ascii = c < 0x80;
-                wide[i] = char16_t(c);
-            }
-            std::optional<double> value;
-            if (ascii) {
-                value = Analysis::cellValue(QStringView(wide, utf8.size()), compass, aWind);
-            } else {
-                const QString text = QString::fromUtf8(utf8);
-                value = Analysis::cellValue(text, compass, aWind);
-            }
-            if (value)
-                m_graphValues[size_t(row)] = *value;
-        }
-    });
+    keepGraphValues(
+        Analysis::columnValues(*lstExport->store(), column, compass, aWind, 0, rows - 1), column, compass);
     return m_graphValues;
 }
 
@@ -175,7 +137,7 @@ void windowMain::connectGraphHandlers()
 
     // Any change of the records makes the kept values of the viewed column
     // stale; they are read again at the next paint.
-    const ListBoxModel* records = lstExport->store();
+    const ListStore* records = lstExport->store();
     const auto stale = [this] { m_graphValuesStale = true; };
     connect(records, &QAbstractItemModel::modelReset, this, stale);
     connect(records, &QAbstractItemModel::rowsInserted, this, stale);
@@ -186,5 +148,5 @@ void windowMain::connectGraphHandlers()
     connect(records, &QAbstractItemModel::layoutChanged, this, stale);
 
     // A ticked or cleared statistics box shows or hides its line.
-    connect(lstStats->store(), &ListBoxModel::checkToggled, cnvPlot, [this] { cnvPlot->update(); });
+    connect(lstStats->store(), &ListStore::checkToggled, cnvPlot, [this] { cnvPlot->update(); });
 }

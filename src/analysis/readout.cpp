@@ -1,11 +1,11 @@
 // The statistics and value lists beside the graph: the values and
 // statistics of the viewed column, the date label and value text of a
 // record, and the cursor and section modes.
+#include "analysis/columnvalues.h"
 #include "analysis/statistics.h"
 #include "analysis/valuetext.h"
 #include "app/largepages.h"
 #include "app/numbers.h"
-#include "app/parallel.h"
 #include "controls/canvas.h"
 #include "controls/listbox.h"
 #include "controls/segmentedcontrol.h"
@@ -16,9 +16,7 @@
 #include <QComboBox>
 
 #include <algorithm>
-#include <iterator>
-#include <limits>
-#include <string>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -26,82 +24,6 @@ namespace {
 constexpr int kStatisticsRows = 15;
 constexpr int kFirstCheckedStatistic = 4; // Minimum
 constexpr int kLastCheckedStatistic = 10; // Arithmetic mean
-
-// The fewest records worth a thread of their own.
-constexpr qint64 kChunkRows = 16384;
-
-// Characters `from` to from + length - 1 of an ASCII text, as far as it reaches.
-QByteArrayView cut(QByteArrayView text, qsizetype from, qsizetype length)
-{
-    if (from >= text.size())
-        return {};
-    return text.sliced(from, std::min(length, text.size() - from));
-}
-
-// The date labels of many time stamps, made without a QString per label.
-// The result is the one Analysis::getInfo() gives.
-class DateLabeller {
-public:
-    explicit DateLabeller(const QStringList& months)
-        : m_months(months)
-    {
-        for (const QString& name : months)
-            m_monthsUtf8.push_back(name.toUtf8());
-    }
-
-    QByteArrayView label(QByteArrayView stamp)
-    {
-        const bool ascii = std::all_of(stamp.begin(), stamp.end(), [](char c) { return uchar(c) < 0x80; });
-        if (!ascii) {
-            // Positions count characters, not bytes: take the careful road.
-            m_fallback = Analysis::getInfo(QString::fromUtf8(stamp), m_months).toUtf8();
-            return m_fallback;
-        }
-        m_text.clear();
-        append(cut(stamp, 6, 2));
-        append(". ");
-        append(monthName(cut(stamp, 4, 2)));
-        append(" ");
-        append(cut(stamp, 0, 4));
-        append(", ");
-        append(cut(stamp, 8, 2));
-        append(":");
-        append(cut(stamp, 10, 2));
-        return QByteArrayView(m_text.data(), qsizetype(m_text.size()));
-    }
-
-private:
-    void append(QByteArrayView part) { m_text.append(part.data(), size_t(part.size())); }
-
-    QByteArrayView monthName(QByteArrayView digits) const
-    {
-        qint64 month = 0;
-        if (digits.size() == 2 && isDigit(digits[0]) && isDigit(digits[1]))
-            month = (digits[0] - '0') * 10 + (digits[1] - '0');
-        else
-            month = leadingMonth(digits);
-        if (month < 1 || month > 12 || month > qint64(m_monthsUtf8.size()))
-            return "n/a";
-        return m_monthsUtf8[size_t(month - 1)];
-    }
-
-    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-    // The month of two characters that are not both digits, read as the
-    // date label reads it: the number at their start, cut to a whole number.
-    static qint64 leadingMonth(QByteArrayView digits)
-    {
-        char16_t text[2] = {};
-        for (qsizetype i = 0; i < digits.size(); ++i)
-            text[i] = char16_t(uchar(digits[i]));
-        return truncToInt64(leadingNumber(QStringView(text, digits.size()))).value_or(0);
-    }
-
-    const QStringList& m_months;
-    std::vector<QByteArray> m_monthsUtf8;
-    std::string m_text;
-    QByteArray m_fallback;
-};
 
 } // namespace
 
@@ -125,78 +47,29 @@ int windowMain::graphVariablePosition() const
 void windowMain::getStats(qint64 first, qint64 last)
 {
     lstValues->removeAllRows();
-    const ListBoxModel& records = *lstExport->store();
-    ListBoxModel& list = *lstValues->store();
+    const ListStore& records = *lstExport->store();
     first = std::max<qint64>(first, 0);
     last = std::min<qint64>(last, qint64(records.rows()) - 1);
 
     const std::optional<Analysis::ViewedColumn> viewed
         = Analysis::viewedColumn(sActiveProtocol, graphVariablePosition(), sSetMode);
+    const int column = viewed ? viewed->column : -1;
+    const bool compass = viewed && viewed->compass;
     QList<double> values;
     if (first <= last) {
-        const int count = int(last - first + 1);
-        LargePages::reserve(values, size_t(count));
-        list.reserveRows(count, int(std::min<qint64>(qint64(count) * 40, std::numeric_limits<int>::max())));
-        const QByteArray unit = sUnit.toUtf8();
+        std::vector<double> rowValues = Analysis::columnValues(records, column, compass, aWind, first, last);
+        Analysis::appendValueRows(
+            *lstValues->store(), records, first, last, column, compass, rowValues, sUnit.toUtf8(), aMonth);
+        // The statistics count the values there are, in record order.
+        LargePages::reserve(values, rowValues.size());
+        for (const double value : rowValues) {
+            if (!std::isnan(value))
+                values.append(value);
+        }
         // Over all records, the values read here are the graph's too: it
         // keeps them instead of reading the column again at its next paint.
-        const bool whole = first == 0 && last == qint64(records.rows()) - 1;
-        std::vector<double> graphValues;
-        if (whole) {
-            LargePages::reserve(graphValues, size_t(count));
-            graphValues.assign(size_t(count), std::numeric_limits<double>::quiet_NaN());
-        }
-        // Consecutive chunks of records side by side, each into its own
-        // values and straight into its place in the value list, taken in
-        // record order.
-        const std::vector<Parallel::Chunk> chunks = Parallel::chunks(count, kChunkRows);
-        std::vector<std::vector<double>> chunkValues(chunks.size());
-        std::vector<size_t> rowsPerChunk;
-        for (const Parallel::Chunk& chunk : chunks)
-            rowsPerChunk.push_back(size_t(chunk.end - chunk.begin));
-        list.beginBulk();
-        list.appendRowsInChunks(
-            rowsPerChunk, 2,
-            [&](size_t c, ListBoxModel::RowWriter& writer) {
-                DateLabeller labeller(aMonth);
-                std::vector<double>& own = chunkValues[c];
-                LargePages::reserve(own, rowsPerChunk[c]);
-                std::string text;
-                for (int r = int(first + chunks[c].begin); r < int(first + chunks[c].end); ++r) {
-                    const QByteArrayView cell
-                        = viewed ? records.cellUtf8(r, viewed->column) : QByteArrayView();
-                    const std::optional<double> number = Records::numericCellValue(cell);
-                    const std::optional<double> value = viewed && viewed->compass
-                        ? Analysis::cellValue(QString::fromUtf8(cell), true, aWind)
-                        : number;
-                    if (value) {
-                        own.push_back(*value);
-                        if (whole)
-                            graphValues[size_t(r)] = *value;
-                    }
-                    // The value list shows the cell, with the unit when it is a number.
-                    text.assign(cell.data(), size_t(cell.size()));
-                    if (number)
-                        text.append(unit.constData(), size_t(unit.size()));
-                    const QByteArrayView cells[2] = { labeller.label(records.cellUtf8(r, 3)),
-                        QByteArrayView(text.data(), qsizetype(text.size())) };
-                    writer.appendTexts(cells);
-                }
-            },
-            ListBoxModel::RowText::Own, 40);
-        // The chunks' values in record order, copied in whole.
-        qsizetype total = 0;
-        for (const std::vector<double>& own : chunkValues)
-            total += qsizetype(own.size());
-        values.resize(total);
-        double* at = values.data();
-        for (std::vector<double>& own : chunkValues) {
-            at = std::copy(own.begin(), own.end(), at);
-            std::vector<double>().swap(own);
-        }
-        list.endBulk();
-        if (whole)
-            keepGraphValues(std::move(graphValues), viewed ? viewed->column : -1, viewed && viewed->compass);
+        if (first == 0 && last == qint64(records.rows()) - 1)
+            keepGraphValues(std::move(rowValues), column, compass);
         // The date parts of the last row read stay behind, as getInfo leaves them.
         getInfo(double(last));
     }
@@ -273,7 +146,7 @@ void windowMain::lstStats_Open()
 {
     lstStats->setSortingEnabled(false);
     for (int row = kFirstCheckedStatistic; row <= kLastCheckedStatistic; ++row)
-        lstStats->setCellType(row, 0, ListBoxModel::TypeCheckBox);
+        lstStats->setCellType(row, 0, ListStore::TypeCheckBox);
 }
 
 bool windowMain::lstValues_CellClick(int, int, int, int)

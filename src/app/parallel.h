@@ -15,6 +15,10 @@
 
 namespace Parallel {
 
+// The fewest rows worth a thread of their own: below this, starting a thread
+// costs more than the rows.
+inline constexpr qint64 kMinimumChunkRows = 16384;
+
 // A run of rows [begin, end).
 struct Chunk {
     qint64 begin = 0;

@@ -133,7 +133,7 @@ private:
 
 ListBox::ListBox(QWidget* parent)
     : QTableView(parent)
-    , m_model(new ListBoxModel(this))
+    , m_model(new ListStore(this))
 {
     setModel(m_model);
     setItemDelegate(new ListBoxDelegate(this));
@@ -174,8 +174,8 @@ ListBox::ListBox(QWidget* parent)
             if (!m_quietSelection && (touchesRows(selected) || touchesRows(deselected)))
                 emit change();
         });
-    connect(m_model, &ListBoxModel::checkToggled, this, &ListBox::cellAction);
-    connect(m_model, &ListBoxModel::cellEdited, this, &ListBox::cellAction);
+    connect(m_model, &ListStore::checkToggled, this, &ListBox::cellAction);
+    connect(m_model, &ListStore::cellEdited, this, &ListBox::cellAction);
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit doubleClick(); });
     // Connected after setModel, so the header has its new sections by then.
     connect(m_model, &QAbstractItemModel::columnsInserted, this, [this] {

@@ -1,9 +1,9 @@
 #pragma once
 // ListBox: the program's list control. A QTableView over the compact row
-// store ListBoxModel (controls/liststore.h), with an API in the terms the rest
-// of the program uses: rows and columns, cell texts, check cells, row tags,
-// headings, a column-width template, selection, and hooks for cell painting
-// and clicks.
+// store ListStore (controls/liststore.h), with an API in the terms the rest
+// of the program uses: rows and columns, cell texts, check cells, headings,
+// a column-width template, selection, and hooks for cell painting and
+// clicks.
 
 #include "controls/liststore.h"
 
@@ -17,7 +17,7 @@ class ListBox : public QTableView {
 public:
     explicit ListBox(QWidget* parent = nullptr);
 
-    ListBoxModel* store() const { return m_model; }
+    ListStore* store() const { return m_model; }
 
     // Rows and columns
     int rowCount() const { return m_model->rows(); }
@@ -36,8 +36,6 @@ public:
     void setCellCheck(int row, int column, bool checked) { m_model->setCellCheck(row, column, checked); }
     void setAllChecks(bool checked) { m_model->setAllChecks(checked); }
     int checkedCount() const { return m_model->checkedCount(); }
-    QVariant rowTag(int row) const { return m_model->rowTag(row); }
-    void setRowTag(int row, const QVariant& tag) { m_model->setRowTag(row, tag); }
     void setColumnType(int column, int type) { m_model->setColumnType(column, type); }
     void setCellType(int row, int column, int type) { m_model->setCellType(row, column, type); }
 
@@ -159,7 +157,7 @@ private:
     void selectWholeRows();
     bool consumePress(QMouseEvent* event);
     bool openCellMenuByKey();
-    ListBoxModel* m_model;
+    ListStore* m_model;
     QString m_widths;
     std::vector<WidthEntry> m_widthEntries;
     bool m_pressConsumed = false; // the last press went to cellClick, so its release and drag do too

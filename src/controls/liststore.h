@@ -1,23 +1,39 @@
 #pragma once
-// ListBoxModel: the store behind the program's lists (see controls/listbox.h
-// for the view). Cell texts live in one UTF-8 arena with a small fixed-size
-// index per cell, so a million rows of nine cells stay compact. Each row
-// keeps index entries for its own cells only: while every row has as many
-// cells as the list has columns the rows lie one after the other without any
-// further index; once a row has fewer (a short line of a file, a list widened
-// after its rows came), each row gets a small entry saying where its cells
-// are and how many it has, and its missing cells read as empty. So memory
-// follows the cells there are, never rows x widest row. Column 0 of a list
-// whose column 0 is a check column keeps its check state in one byte per
-// row. Rows appended wholly empty at the end of the list (the export list's
-// placeholder rows after an import) take no cell index until one of their
-// cells, or a later row, gets text. The rows of an imported file can also be
-// kept as the lines they were cut from (adoptLines): two offsets a row, the
-// cells cut again as they are read, until the first change gives every row
-// its index entries.
+// ListStore: the rows behind the program's lists (controls/listbox.h is the
+// view). It is both what a list shows and what the program reads and fills:
+// the record builder, find, the statistics and the tests use it directly,
+// without a widget.
 //
-// The store needs no widget: the record builder, find and the tests read and
-// fill it directly.
+// The cells' UTF-8 bytes lie in the store's text, and each cell is an entry
+// of eight bytes saying where its bytes are, so a million rows of nine cells
+// stay compact. The text has two parts: a shared part, read only, which may
+// be the text of an imported file or the shared part of another store (the
+// match list shares the editor's), and the store's own part, which only it
+// writes. An edit never writes into the shared part, so sharing costs no
+// copy, now or later.
+//
+// Rows come in one of two forms:
+// - as lines: the rows of an imported file of short lines and few columns
+//   keep only where each line lies in the shared text (eight bytes a row),
+//   and their cells are cut from the line as they are read. This form is
+//   only read: the first change to the cells or the row structure turns it
+//   into the other form, in one place (RowData::ownedCells) that every change
+//   goes through.
+// - as cell entries: while every row has as many entries as the first, the
+//   rows lie one after the other without any further index; once rows differ
+//   (a short line, a list widened after its rows came), each row gets a small
+//   entry saying where its cells are and how many it has, and its missing
+//   cells read as empty. Rows wholly without text at the end of the list
+//   (the export list's placeholder rows after an import) take no entries.
+//
+// Check boxes live in column 0 only; their states take a byte a row. Number
+// columns (the match list's editor row and column) keep a whole number a
+// cell instead of a text.
+//
+// Every change either completes or, when memory runs out (std::bad_alloc) or
+// the text or the index would outgrow their 32-bit offsets
+// (std::length_error), throws and leaves the store exactly as it was, having
+// told the views nothing. Reading is safe from several threads at once.
 
 #include <QAbstractTableModel>
 #include <QByteArray>
@@ -26,19 +42,29 @@
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <utility>
 #include <vector>
 
-class ListBox;
-
-class ListBoxModel : public QAbstractTableModel {
+class ListStore : public QAbstractTableModel {
     Q_OBJECT
+    // Where a cell's bytes lie in the text: the shared part from offset 0,
+    // the own part right after it. An empty cell is {0, 0}. The default
+    // constructor leaves it unset, so that room for many entries that are
+    // about to be written is not written twice.
+    struct CellRef {
+        CellRef() { }
+        constexpr CellRef(uint32_t at, uint32_t bytes)
+            : offset(at)
+            , length(bytes)
+        {
+        }
+        uint32_t offset;
+        uint32_t length;
+    };
+
 public:
-    explicit ListBoxModel(QObject* parent = nullptr);
+    explicit ListStore(QObject* parent = nullptr);
 
     // Qt model interface
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -48,147 +74,95 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // Structure. The column count never drops below 1.
-    int rows() const { return m_rows; }
+    // ---- Structure. The column count never drops below 1.
+    int rows() const { return m_data.rows; }
     int columns() const { return m_columns; }
     void setColumns(int n);
-    void clear(); // removes every row; columns stay
-    // Makes room for `rows` rows in all and `cellBytes` bytes of UTF-8 cell
-    // text in all, so that a fill of known size grows nothing on the way;
-    // `cells` is the number of cells the rows bring, when they are not all
-    // as wide as the list.
-    void reserveRows(int rows, int cellBytes, qint64 cells = -1);
+    // Removes every row and hands their memory back; columns, headings and
+    // column types stay.
+    void clear();
 
-    // Appends one row; cells beyond the column count are ignored, missing
-    // cells are empty. Returns the new row's index.
+    // ---- Ways in
+    // One row; cells beyond the column count are ignored, missing cells are
+    // empty. Returns the new row's index.
     int appendRow(const QStringList& cells);
-    // Fast path for bulk filling: cells as UTF-8 byte views.
-    int appendRowUtf8(const QByteArrayView* cells, int count);
-    // Appends `count` rows without any text, as appendRowUtf8(nullptr, 0)
-    // would one by one.
-    void appendBlankRows(int count);
     void insertRowAt(int row, const QStringList& cells);
     void removeRowAt(int row);
-    // Filling from one large text without copying it: adoptText() makes
-    // `text` the home of the cells' bytes (on a store without rows; it returns
-    // false otherwise), and appendRowSpans() then appends rows whose cells are
-    // byte ranges of that text. A range that does not lie within the text
-    // reads as an empty cell; the ranges of different cells must not overlap,
-    // since an edit may rewrite a cell's bytes in place.
-    struct TextSpan {
-        uint32_t offset;
-        uint32_t length;
-    };
-    bool adoptText(QByteArray text);
-    int appendRowSpans(const TextSpan* cells, int count);
-    // Moves every row of `from` (cells, checks, tags) into this store, which
-    // has no rows and the same column count; `from` is left without rows.
-    // It allocates nothing, so a table filled aside can be put in place
-    // without any risk of failing half way. False when the stores do not
-    // match, and nothing moves.
-    bool takeRows(ListBoxModel& from);
-    // Rows built apart (on another thread, say) and appended at once. Row r
-    // of the block has the cells rowEnds[r - 1] (0 for r = 0) to
-    // rowEnds[r] - 1 of `cells`. With `ownText`, the cells are byte ranges of
-    // the block's `text`, which is added to the store's text; without, they
-    // are byte ranges of the adopted text, as for appendRowSpans(). The rows
-    // read exactly as if each had been appended on its own.
-    struct RowBlock {
-        QByteArray text;
-        bool ownText = true;
-        std::vector<TextSpan> cells;
-        std::vector<uint32_t> rowEnds;
-        // The rows' whole numbers for the number columns, row after row (see
-        // setNumberColumns); zeros where missing.
-        std::vector<int32_t> numbers;
-        // Ends the row whose cells were added since the last one ended.
-        void endRow() { rowEnds.push_back(uint32_t(cells.size())); }
-        // A cell of the next row: its text appended to the block's text.
-        void addText(QByteArrayView utf8)
-        {
-            cells.push_back(TextSpan { uint32_t(text.size()), uint32_t(utf8.size()) });
-            text.append(utf8.data(), utf8.size());
-        }
-    };
-    void appendRowBlock(const RowBlock& block);
-    // Rows written in place, chunk by chunk, on several threads at once:
-    // see appendRowsInChunks().
+    // `count` rows without any text.
+    void appendBlankRows(int count);
+
+    // The rows of a file, on a store without rows and without number
+    // columns: row r is the line from starts[r] to ends[r] - 1 of `text`, cut
+    // at `delimiter` into the cells from `firstColumn` on (the cells before
+    // it are empty; fields beyond the last column are not kept, missing ones
+    // are empty). The store takes `text` as its shared text without copying
+    // it. Files of short lines and few columns (see kLineColumns and
+    // kLineBytes) keep their rows as lines; others get an entry per cell
+    // that the line has. False when the store does not qualify (it has rows
+    // or number columns, firstColumn is not a column, or a line lies outside
+    // the text), and nothing changes.
+    static constexpr int kLineColumns = 32;
+    static constexpr uint32_t kLineBytes = 4096;
+    bool adoptLines(QByteArray text, std::vector<uint32_t> starts, std::vector<uint32_t> ends, char delimiter,
+        int firstColumn);
+
+    // Rows built side by side on several threads: see appendRows().
     class RowWriter {
     public:
-        // The chunk's next row: `cells` holds the spans (byte ranges of the
-        // adopted text, as for appendRowSpans()) of its first `width` cells,
-        // `numbers` its whole numbers for the number columns (none when
-        // null: zeros). Rows beyond the chunk's count are ignored.
-        void append(const TextSpan* cells, const int32_t* numbers = nullptr);
-        // The same for rows that bring their own text (RowText::Own): the
-        // UTF-8 texts of the row's first `width` cells.
-        void appendTexts(const QByteArrayView* cells, const int32_t* numbers = nullptr);
+        // The chunk's next row: its first `width` cells as UTF-8 (views
+        // into the shared text of the store are kept as references to it,
+        // anything else is copied), and its whole numbers for the number
+        // columns (zeros when null). Rows beyond the chunk's count are
+        // ignored.
+        void append(const QByteArrayView* cells, const int32_t* numbers = nullptr);
 
     private:
-        friend class ListBoxModel;
-        void putNumbers(const int32_t* numbers);
-        ListBoxModel* m_store = nullptr; // rows written into the store's room
-        RowBlock* m_block = nullptr; // or gathered into a block
-        QByteArray m_text; // the chunk's own text, before it joins the store's
-        size_t m_textUsed = 0; // the bytes of m_text written so far
-        int m_width = 0;
-        int m_numberCount = 0;
-        size_t m_cellAt = 0; // where the next row's cells go in the store
-        size_t m_numberAt = 0; // and its numbers
+        friend class ListStore;
+        CellRef* m_out = nullptr; // the chunk's next cell entries
+        int32_t* m_numbers = nullptr; // and its next numbers
         size_t m_left = 0; // rows the chunk may still write
+        int m_width = 0; // cells given a row
+        int m_kept = 0; // cells kept a row: the store's text columns
+        int m_numberCount = 0;
+        const char* m_shared = nullptr; // the store's shared text
+        size_t m_sharedSize = 0;
+        size_t m_textLimit = 0; // the store's limit on its text
+        QByteArray m_text; // the chunk's own text, before it joins the store's
+        size_t m_textUsed = 0;
     };
-    // Where the cells of rows written in chunks take their text from.
-    enum class RowText {
-        Adopted, // byte ranges of the adopted text: RowWriter::append()
-        Own, // texts of their own: RowWriter::appendTexts()
-    };
-    // Appends rowsPerChunk[0] + rowsPerChunk[1] + ... rows of `width` cells
-    // each: fill(c, writer) writes the rowsPerChunk[c] rows of chunk c, in
-    // order, with the writer; the chunks come after one another. Rows
-    // as wide as the rows already there are written side by side, each
-    // chunk on its own thread straight into its place, so fill must be safe
-    // to call from several threads at once. The rows read exactly as if
-    // each had been appended on its own; a chunk that writes fewer rows
-    // than its count leaves the rest empty. When fill throws, no row is
-    // added.
-    // `bytesPerRow` is what a row of its own text takes, about, so that a
-    // chunk's text is made room for once.
-    void appendRowsInChunks(const std::vector<size_t>& rowsPerChunk, int width,
-        const std::function<void(size_t chunk, RowWriter& writer)>& fill, RowText text = RowText::Adopted,
-        size_t bytesPerRow = 0);
-    // Rows that are whole lines of the adopted text, on a store without rows
-    // and without number columns: row r is the line from starts[r] to
-    // ends[r] - 1, cut at `delimiter` into the cells from `firstColumn` on
-    // (the cells before it are empty; fields beyond the last column are not
-    // shown, missing ones are empty). The rows keep only their lines' spans,
-    // 8 bytes a row instead of 8 a cell, and their cells are cut again as
-    // they are read; the first change to the rows' cells or structure gives
-    // every row its cell entries. False when the store does not qualify (it
-    // has rows or number columns, or a line lies outside the text), and
-    // nothing changes.
-    bool adoptLines(
-        std::vector<uint32_t> starts, std::vector<uint32_t> ends, char delimiter, int firstColumn);
-    // Where the text of a cell lies in the store's text (see text()); an
-    // empty span for an empty cell.
-    TextSpan cellSpan(int row, int column) const;
-    // The store's text, shared, not copied: a list that shows another's
-    // cells (the match list) adopts it and points into it. The store's next
-    // edit then works on its own copy, so the other list keeps the texts
-    // it was given.
-    QByteArray text() const { return m_arena; }
-    // Bulk filling without a model signal per row: call endBulk() when done.
-    void beginBulk();
-    void endBulk();
+    // Appends rowsPerChunk[0] + rowsPerChunk[1] + ... rows: fill(c, writer)
+    // writes the rowsPerChunk[c] rows of chunk c in order, and the chunks
+    // come one after another. Each chunk runs on a thread of its own, so
+    // fill must be safe to call from several threads at once. A chunk that
+    // writes fewer rows than its count leaves the rest empty. The rows read
+    // exactly as if each had been appended on its own. `bytesPerRow` is what
+    // a row's own text takes, about, so that room is made once. When fill
+    // throws, or memory runs out, no row is added and the exception goes on.
+    void appendRows(const std::vector<size_t>& rowsPerChunk, int width,
+        const std::function<void(size_t chunk, RowWriter& writer)>& fill, size_t bytesPerRow = 0);
 
-    // Number columns: `count` columns from `first` on hold a whole number
-    // per cell (four bytes) instead of a text, and read as its decimal
-    // digits. A list that points at other cells (the match list's editor row
-    // and column) keeps them so. Set on a store without rows; a count of 0
-    // makes every column a text column again.
+    // Makes the shared text of `other` this store's shared text too, on a
+    // store without rows: rows appended afterwards whose cells are views
+    // into it reference them instead of copying. False (and nothing changes)
+    // when this store has rows.
+    bool shareText(const ListStore& other);
+
+    // Moves every row of `from` into this store, which has no rows and the
+    // same columns and number columns; `from` is left without rows. It
+    // allocates nothing, so rows built aside can be put in place without
+    // any risk of failing half way. False when the stores do not match, and
+    // nothing moves.
+    bool takeRows(ListStore& from);
+
+    // ---- Number columns: `count` columns from `first` on hold a whole
+    // number per cell (four bytes) instead of a text, and read as its decimal
+    // digits. Set on a store without rows (otherwise nothing changes); a
+    // count of 0 makes every column a text column again.
     void setNumberColumns(int first, int count);
     // The whole number of a number cell; 0 for any other cell.
     qint64 cellNumber(int row, int column) const;
 
+    // ---- Cells
     QString cell(int row, int column) const;
     // The text the lists show of a cell: its first kDisplayedCharacters
     // characters. Beyond them a cell would only cost time and memory in the
@@ -196,44 +170,49 @@ public:
     // itself stays whole for everything else, the in-place editor included.
     static constexpr int kDisplayedCharacters = 4000;
     QString displayText(int row, int column) const;
-    // The view stays valid until the store is next changed; for a number
-    // cell, only until the next number cell of that column is read.
+    // The cell's UTF-8 bytes, valid until the store is next changed. Number
+    // cells have no bytes here: read them with cellNumber() or cell().
     QByteArrayView cellUtf8(int row, int column) const;
     // cellUtf8() of `count` cells of row `row` from `firstColumn` on, into
     // `cells`: a row kept as a line is cut once for all of them.
     void cellsUtf8(int row, int firstColumn, int count, QByteArrayView* cells) const;
     void setCell(int row, int column, const QString& text);
 
+    // ---- Checks (column 0)
     bool cellCheck(int row, int column) const;
     void setCellCheck(int row, int column, bool checked);
-    // Sets the check state of every row in column 0 at once.
+    // Sets the check state of every row at once.
     void setAllChecks(bool checked);
-    int checkedCount() const; // rows whose column-0 check is set
+    int checkedCount() const { return m_data.checkedCount; }
 
-    QVariant rowTag(int row) const;
-    void setRowTag(int row, const QVariant& tag);
-
+    // ---- Headings
     QString heading(int column) const;
     void setHeading(int column, const QString& text);
     void clearHeadings();
 
-    // Column types: 0 default (plain text), 2 check box, 3 editable text.
+    // ---- Cell types: plain text, a check box (column 0 only) or an
+    // editable text. The cell type overrides the column type where set (not
+    // TypeDefault).
     enum CellType { TypeDefault = 0, TypeCheckBox = 2, TypeTextField = 3 };
     int columnType(int column) const;
     void setColumnType(int column, int type);
-    // Cell type overrides the column type where set (not TypeDefault).
     int cellType(int row, int column) const;
     void setCellType(int row, int column, int type);
 
+    // ---- Room
     // Bytes of UTF-8 cell text the store can still take: its limit less the
     // text its cells hold now. A change that adds more than this does not fit.
     qint64 textRoom() const;
-    // Lowers the limit textRoom() counts from, so that tests can reach it
-    // with a few bytes instead of gigabytes.
+    // Lowers the store's limit on its text (4 GiB less a byte), which
+    // textRoom() counts from and beyond which a change fails with
+    // std::length_error, so that tests can reach it with a few bytes
+    // instead of gigabytes.
     void setTextLimit(qint64 bytes);
-
-    // Plain memory used by the store, for the benchmarks.
+    // Plain memory used by the store, for the benchmarks and tests, its
+    // shared text included; and that shared text alone, which other stores
+    // or no other may hold too.
     size_t memoryBytes() const;
+    size_t sharedTextBytes() const { return size_t(m_data.text.shared.capacity()); }
 
 signals:
     // A check cell changed through the user (click or key), not through setCellCheck.
@@ -243,105 +222,155 @@ signals:
     void cellEdited(int row, int column);
 
 private:
-    friend class ListBox;
-    struct CellRef {
-        // Left unset by default, so that room for many cells that are about
-        // to be written is not written twice.
-        CellRef() { }
-        CellRef(uint32_t at, uint32_t bytes)
-            : offset(at)
-            , length(bytes)
-        {
-        }
-        uint32_t offset;
-        uint32_t length;
+    // The cells' bytes: the shared part, then the store's own.
+    struct Text {
+        QByteArray shared; // read only; may be another store's or a file's too
+        QByteArray own; // written by this store alone
+        size_t deadBytes = 0; // bytes no cell refers to any more
+
+        size_t size() const { return size_t(shared.size()) + size_t(own.size()); }
+        QByteArrayView view(CellRef ref) const;
+        // Appends `bytes` to the own part; the caller has checked the room.
+        CellRef append(QByteArrayView bytes);
+        // Whether a cell's bytes lie in the own part, so that a shorter text
+        // may take their place.
+        bool isOwn(CellRef ref) const { return ref.offset >= uint32_t(shared.size()); }
     };
-    // Where a row's cells lie in m_cells, once rows differ in length.
-    struct RowCells {
+
+    // The rows of a file kept as its lines (see adoptLines).
+    struct LineRows {
+        std::vector<uint32_t> starts;
+        std::vector<uint32_t> ends;
+        char delimiter = 0;
+        int firstColumn = 0;
+        bool active = false;
+    };
+
+    // The rows kept as cell entries.
+    struct RowSpan {
         uint32_t first;
         uint32_t count;
     };
+    class CellIndex {
+    public:
+        // The rows of `lines` (lines of `text`), each cut into the entries
+        // of the cells it has: rows alike while every line has as many
+        // fields, else each row its own count; at most `columns` a row.
+        static CellIndex cutLines(const LineRows& lines, const char* text, int rows, int columns);
+
+        // The entries of row `row` (none for a row past them).
+        RowSpan span(int row) const;
+        CellRef& at(size_t entry) { return m_entries[entry]; }
+        const CellRef& at(size_t entry) const { return m_entries[entry]; }
+        // Every entry, those of no row empty.
+        std::vector<CellRef>& entries() { return m_entries; }
+        bool ragged() const { return m_ragged; }
+        int stride() const { return m_stride; }
+        size_t memoryBytes() const;
+
+        // Room for one more row of `count` entries after `rows` rows, so
+        // that appendRow() cannot fail.
+        void reserveRow(int rows, int count);
+        // Appends a row of `count` entries after `rows` rows.
+        void appendRow(int rows, const CellRef* refs, int count);
+        // Room for `count` blank rows, then the rows.
+        void reserveBlankRows(size_t count);
+        void appendBlankRows(size_t count);
+        // Room for `rows` rows of `width` entries each after `before` rows,
+        // left for the caller to write; returns where they start. save()
+        // before and restore() after a failure take it back.
+        CellRef* appendRoom(int before, size_t rows, int width);
+        struct Saved {
+            size_t entries;
+            size_t spans;
+            int stride;
+            int cellRows;
+            bool ragged;
+        };
+        Saved save() const;
+        void restore(const Saved& saved);
+        // Inserting a row of `count` entries into `rows` rows: all that can
+        // fail first, then the row, which cannot.
+        void prepareInsert(int rows, int count);
+        void insertRow(int row, const CellRef* refs, int count);
+        // Removes the row's entries; returns the bytes of text they held.
+        size_t removeRow(int row);
+        // The place of the entry for cell (row, column) of a list of `rows`
+        // rows and `columns` columns, made if the row has none.
+        size_t entry(int rows, int row, int column, int columns);
+        // Cutting every row to `columns` entries: cutEntries() makes the
+        // entries of rows alike anew (it may fail), cutColumns() then cuts
+        // (it cannot); both add the bytes of text the cut entries held to
+        // `bytes`.
+        std::vector<CellRef> cutEntries(int columns, size_t* bytes) const;
+        void cutColumns(int columns, std::vector<CellRef>* cut, size_t* bytes);
+
+    private:
+        void makeRagged(int rows);
+        void compact();
+
+        std::vector<CellRef> m_entries;
+        std::vector<RowSpan> m_spans; // one per row while m_ragged
+        int m_stride = 0; // entries a row while the rows are alike
+        int m_cellRows = 0; // rows with entries while alike; rows after them are blank
+        bool m_ragged = false;
+        size_t m_deadEntries = 0; // entries no row refers to any more
+    };
+
+    // Everything the store keeps per row, in one place: moved between
+    // stores and reset in one statement each.
+    class RowData {
+    public:
+        int rows = 0;
+        Text text;
+        std::vector<int32_t> numbers; // rows x number columns, row after row
+        std::vector<uint8_t> checks; // column-0 check per row, made on the first check
+        int checkedCount = 0;
+        QHash<quint64, uint8_t> cellTypes;
+
+        // Rows kept as lines of the shared text.
+        void keepLines(LineRows lines) { m_lines = std::move(lines); }
+        bool keptAsLines() const { return m_lines.active; }
+        // The one way to the cell entries for a change: rows kept as lines
+        // are cut into entries first (all or nothing).
+        CellIndex& ownedCells(int columns);
+        // Reading, in either form.
+        QByteArrayView cell(int row, int column) const;
+        void cellsOfRow(int row, int firstColumn, int count, int columns, QByteArrayView* out) const;
+        size_t memoryBytes() const;
+
+    private:
+        LineRows m_lines;
+        CellIndex m_cells;
+    };
+
     int effectiveType(int row, int column) const;
-    // The cell entries row `row` has (none for a row past them).
-    RowCells rowCells(int row) const;
-    void makeRagged();
-    bool joinsDenseRows(int count);
-    void appendBlankCells();
-    void appendRaggedRow(const CellRef* refs, int count);
-    void widenRow(int row, int column);
-    void compactCells();
-    void storeCell(size_t index, QByteArrayView utf8);
-    void relayout(int newColumns);
     int textColumns() const { return m_numberCount > 0 ? std::min(m_columns, m_numberFirst) : m_columns; }
     bool isNumberColumn(int column) const
     {
         return m_numberCount > 0 && column >= m_numberFirst && column < m_numberFirst + m_numberCount;
     }
-    void appendNumbers(const int32_t* numbers);
-    int visibleRows() const { return m_bulk ? m_bulkFirst : m_rows; }
-    void flushBulk();
+    size_t textLimit() const;
+    // Makes room for `bytes` more bytes of text, squeezing dead text out
+    // when it pays or is needed; throws, with nothing changed, when they
+    // cannot fit. The bytes of entry `replaced`, whose text the new bytes
+    // replace, count as dead.
+    static constexpr size_t kNoEntry = size_t(-1);
+    void makeTextRoom(size_t bytes, size_t replaced = kNoEntry);
+    void compactText(size_t extra, size_t replaced);
     void appendCells(const QByteArrayView* cells, int count);
-    void arenaAppend(CellRef& ref, QByteArrayView utf8);
-    void compactArena(size_t extra);
-    void joinChunkTexts(std::vector<RowWriter>& writers, const std::vector<size_t>& firstCell);
-    void dropCellText(const CellRef& ref) { m_garbage += ref.length; }
+    void commitRows(int count);
     void notifyCells(int firstRow, int lastRow, int firstColumn, int lastColumn, const QList<int>& roles);
     static quint64 cellKey(int row, int column) { return (quint64(uint32_t(row)) << 32) | uint32_t(column); }
-    static void shiftRowKeys(QHash<quint64, uint8_t>& hash, int row, int delta);
-    static void dropColumnKeys(QHash<quint64, uint8_t>& hash, int firstColumn);
+    static QHash<quint64, uint8_t> shiftedRowKeys(const QHash<quint64, uint8_t>& hash, int row, int delta);
+    void joinChunkTexts(
+        std::vector<RowWriter>& writers, CellRef* first, const std::vector<size_t>& rowsPerChunk, int kept);
 
-    void materializeBlankRows();
-    // Rows kept as lines (adoptLines) get their cell entries.
-    void unpackLines();
-    void fitRowExtras();
-    // The span of cell `column` of line row `row`.
-    QByteArrayView lineCell(int row, int column) const;
-
-    int m_rows = 0;
-    int m_cellRows = 0; // rows with cell entries in m_cells; rows after them are wholly empty
-    int m_stride = 0; // the cells of each of those rows, while they are all alike
+    RowData m_data;
     int m_columns = 1;
-    bool m_bulk = false;
-    int m_bulkFirst = 0;
-    QByteArray m_arena;
-    // Row-major: m_cellRows * m_stride entries while every row has the same
-    // number of cells; after that, each row's entries where m_rowCells
-    // says, and entries of rows since moved or removed, cleared, between them.
-    std::vector<CellRef> m_cells;
-    std::vector<RowCells> m_rowCells; // one per row while m_ragged
-    bool m_ragged = false; // rows differ in length: m_rowCells says where each row's cells are
-    size_t m_deadCells = 0; // entries of m_cells no row refers to any more
-    // While m_lines, every row is a line of the adopted text (see
-    // adoptLines) and m_cells is empty.
-    bool m_lines = false;
-    std::vector<uint32_t> m_lineStarts;
-    std::vector<uint32_t> m_lineEnds;
-    char m_lineDelimiter = 0;
-    int m_lineFirstColumn = 0;
-    std::vector<uint8_t> m_checks; // column-0 check state per row, allocated on the first check
-    std::vector<QVariant> m_tags; // allocated on first use
     int m_numberFirst = 0;
     int m_numberCount = 0;
-    // Room that resize() leaves unwritten: the rows written in place fill
-    // it right after, so it is not cleared first.
-    template <class T> struct UnclearedAllocator : std::allocator<T> {
-        template <class U> struct rebind {
-            using other = UnclearedAllocator<U>;
-        };
-        template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
-        template <class U, class... Args> void construct(U* at, Args&&... args)
-        {
-            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-        }
-    };
-    std::vector<int32_t, UnclearedAllocator<int32_t>> m_numbers; // m_rows * m_numberCount
-    mutable std::vector<std::array<char, 12>> m_numberTexts; // the last number read of each number column
-    QHash<quint64, uint8_t> m_cellChecks; // check state of cells outside column 0
-    QHash<quint64, uint8_t> m_cellTypes;
     std::vector<QString> m_headings;
     std::vector<int> m_columnTypes;
-    size_t m_garbage = 0; // arena bytes no cell refers to any more
-    int m_checkedCount = 0; // rows whose column-0 check is set
-    int m_reservedRows = 0; // from reserveRows, kept for a change of the column count
     qint64 m_textLimit = -1; // what textRoom() counts from; -1 for the store's own limit
 };

@@ -35,7 +35,7 @@ QPointer<windowID> s_open;
 void commitOpenEdits(ListBox* list)
 {
     QAbstractItemDelegate* delegate = list->itemDelegate();
-    const ListBoxModel* store = list->store();
+    const ListStore* store = list->store();
     for (int row = 0; row < list->rowCount(); ++row) {
         for (int column = 0; column < list->columnCount(); ++column) {
             QWidget* editor = list->indexWidget(store->index(row, column));
@@ -163,13 +163,13 @@ void windowID::_CreateControls0()
         list->setHorizontalScrollBarShown(false);
         // Both columns take typed text, but only a click on a cell opens
         // its editor (the cell-click handler), not a double click or a key.
-        list->setColumnType(0, ListBoxModel::TypeTextField);
-        list->setColumnType(1, ListBoxModel::TypeTextField);
+        list->setColumnType(0, ListStore::TypeTextField);
+        list->setColumnType(1, ListStore::TypeTextField);
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setGeometry(40, 58, 378, 130);
         // What the user types is kept only as far as the preferences file
         // can hold it, so the cell shows what will be stored.
-        connect(list->store(), &ListBoxModel::cellEdited, this, [list](int row, int column) {
+        connect(list->store(), &ListStore::cellEdited, this, [list](int row, int column) {
             list->setCell(row, column, storableText(list->cell(row, column), column));
         });
         return list;

@@ -3,12 +3,13 @@
 // fields, the reset, and the column and operator choices.
 //
 // The search works on the editor list's store, cell by cell as UTF-8, on
-// consecutive chunks of rows side by side, and fills the match list through
-// the store's bulk path in row order, so a search that hits every cell of a
-// large file stays quick. Each match row holds the cell's text in its
-// visible column 0, as a range of the editor's text, which the match list
-// shares rather than copies, and the editor row and column as whole numbers
-// in its hidden number columns 1 and 2: sixteen bytes a match.
+// consecutive chunks of rows side by side, and fills the match list chunk by
+// chunk in row order, so a search that hits every cell of a large file stays
+// quick. Each match row holds the cell's text in its visible column 0 (a
+// reference into the editor's file text, which the match list shares rather
+// than copies, or a copy of a cell changed since the import) and the editor
+// row and column as whole numbers in its hidden number columns 1 and 2:
+// sixteen bytes a match.
 #include "app/lingua.h"
 #include "app/numbers.h"
 #include "app/parallel.h"
@@ -43,9 +44,6 @@ constexpr int kMatchText = 0;
 constexpr int kMatchRow = 1;
 constexpr int kMatchColumn = 2;
 constexpr int kMatchColumns = 3;
-
-// The fewest editor rows worth a thread of their own.
-constexpr qint64 kChunkRows = 8192;
 
 // How far left of the found column's right part the editor list scrolls.
 constexpr qint64 kScrollLead = 200;
@@ -89,7 +87,7 @@ void windowMain::findString(const QString& text)
 {
     // Every caller passes the find field's text; the field is the source.
     Q_UNUSED(text);
-    ListBoxModel* editor = lstImport->store();
+    ListStore* editor = lstImport->store();
     const int rows = editor->rows();
     const int columns = editor->columns();
     const QString find = cmbFind->currentText();
@@ -116,7 +114,7 @@ void windowMain::findString(const QString& text)
         // First each chunk of rows marks which of its cells match, one bit
         // a cell, and counts them; then each chunk writes its match rows
         // straight into their place in the match list, in row order.
-        const std::vector<Parallel::Chunk> chunks = Parallel::chunks(rows, kChunkRows);
+        const std::vector<Parallel::Chunk> chunks = Parallel::chunks(rows, Parallel::kMinimumChunkRows);
         std::vector<std::vector<quint64>> hits(chunks.size());
         std::vector<size_t> counts(chunks.size());
         Parallel::forEachChunk(chunks.size(), [&](size_t c) {
@@ -146,38 +144,38 @@ void windowMain::findString(const QString& text)
             kept += counts[keptChunks++];
         counts.resize(keptChunks);
 
-        ListBoxModel* matches = lstMatches->store();
-        matches->beginBulk();
-        try {
-            matches->adoptText(editor->text());
-            const char* const base = matches->text().constData();
-            matches->appendRowsInChunks(counts, 1, [&](size_t c, ListBoxModel::RowWriter& writer) {
-                const std::vector<quint64>& bits = hits[c];
-                QVarLengthArray<QByteArrayView, 32> cells(static_cast<qsizetype>(searched));
-                // The rows with a match, each read once.
-                int cellsRow = -1;
-                for (size_t word = 0; word < bits.size(); ++word) {
-                    for (quint64 set = bits[word]; set != 0; set &= set - 1) {
-                        const size_t cell = word * 64 + size_t(std::countr_zero(set));
-                        const int row = int(chunks[c].begin + qint64(cell / searched));
-                        const int k = int(cell % searched);
-                        if (row != cellsRow) {
-                            editor->cellsUtf8(row, first, int(searched), cells.data());
-                            cellsRow = row;
+        // The match list shares the editor's file text: a match there is a
+        // reference to it, and only a cell changed since the import brings
+        // its own copy. The editor never writes into that text, so the
+        // matches keep their texts whatever is edited later.
+        ListStore* matches = lstMatches->store();
+        if (kept > 0) {
+            try {
+                matches->shareText(*editor);
+                matches->appendRows(counts, 1, [&](size_t c, ListStore::RowWriter& writer) {
+                    const std::vector<quint64>& bits = hits[c];
+                    QVarLengthArray<QByteArrayView, 32> cells(static_cast<qsizetype>(searched));
+                    // The rows with a match, each read once.
+                    int cellsRow = -1;
+                    for (size_t word = 0; word < bits.size(); ++word) {
+                        for (quint64 set = bits[word]; set != 0; set &= set - 1) {
+                            const size_t cell = word * 64 + size_t(std::countr_zero(set));
+                            const int row = int(chunks[c].begin + qint64(cell / searched));
+                            const int k = int(cell % searched);
+                            if (row != cellsRow) {
+                                editor->cellsUtf8(row, first, int(searched), cells.data());
+                                cellsRow = row;
+                            }
+                            const int32_t place[2] = { row, first + k };
+                            writer.append(&cells[k], place);
                         }
-                        const QByteArrayView text = cells[k];
-                        const ListBoxModel::TextSpan span = text.isEmpty()
-                            ? ListBoxModel::TextSpan { 0, 0 }
-                            : ListBoxModel::TextSpan { uint32_t(text.data() - base), uint32_t(text.size()) };
-                        const int32_t place[2] = { row, first + k };
-                        writer.append(&span, place);
                     }
-                }
-            });
-        } catch (const std::length_error&) {
-            // The list cannot index more cells; the rows listed so far stand.
+                });
+            } catch (const std::length_error&) {
+                // The list cannot index more cells.
+                matches->clear();
+            }
         }
-        matches->endBulk();
     }
 
     if (lstMatches->rowCount() > 0 && !cmbReplace->currentText().isEmpty())
@@ -209,7 +207,7 @@ void windowMain::lstMatches_Change()
 std::optional<windowMain::CellReplacement> windowMain::matchReplacement(
     int matchRow, int operatorIndex, const QString& find, const QString& replacement) const
 {
-    const ListBoxModel* matches = lstMatches->store();
+    const ListStore* matches = lstMatches->store();
     const qint64 row = matches->cellNumber(matchRow, kMatchRow);
     const qint64 column = matches->cellNumber(matchRow, kMatchColumn);
     // A match row names a cell of the list it was found in; never write
@@ -276,7 +274,7 @@ void windowMain::btnReplaceAll_Action()
     const int operatorIndex = popOperator->currentIndex();
     const QString find = cmbFind->currentText();
     const QString replacement = cmbReplace->currentText();
-    ListBoxModel* editor = lstImport->store();
+    ListStore* editor = lstImport->store();
     // All or nothing: when the editor list has no room for every new text
     // (counting only the cells that grow, so no order of the changes can
     // overrun it), nothing is replaced.

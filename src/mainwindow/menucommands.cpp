@@ -280,7 +280,7 @@ void windowMain::AddMenuHandlers()
     // menu opens.
     connect(pnlMode, &QStackedWidget::currentChanged, this, &windowMain::Event_EnableMenuItems);
     for (ListBox* list : { lstImport, lstExport }) {
-        ListBoxModel* store = list->store();
+        ListStore* store = list->store();
         connect(store, &QAbstractItemModel::rowsInserted, this, &windowMain::Event_EnableMenuItems);
         connect(store, &QAbstractItemModel::rowsRemoved, this, &windowMain::Event_EnableMenuItems);
         connect(store, &QAbstractItemModel::modelReset, this, &windowMain::Event_EnableMenuItems);

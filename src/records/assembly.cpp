@@ -2,17 +2,16 @@
 // checked editor row, the record builders' shared scheme, the unit
 // converters the main window offers, and the export list's own events.
 #include "app/lingua.h"
-#include "app/parallel.h"
 #include "app/seams.h"
 #include "controls/canvas.h"
 #include "controls/listbox.h"
 #include "controls/segmentedcontrol.h"
-#include "importing/datetime.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/windowmain.h"
 #include "records/builder.h"
 #include "records/converters.h"
 #include "records/message.h"
+#include "records/recordrows.h"
 #include "variables/protocolmenus.h"
 
 #include <QCheckBox>
@@ -21,8 +20,6 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QToolButton>
-
-#include <limits>
 
 namespace {
 
@@ -46,9 +43,6 @@ const BuilderEntry kBuilders[] = {
     { u"SWDO", &windowMain::mBuildSWDO },
     { u"SWT", &windowMain::mBuildSWT },
 };
-
-// The fewest editor rows worth a thread of their own.
-constexpr qint64 kChunkRows = 16384;
 
 } // namespace
 
@@ -135,9 +129,8 @@ void windowMain::mAssembleData()
         bDoRefresh = true;
         return;
     }
-    const ListBoxModel& editor = *lstImport->store();
-    ListBoxModel& records = *lstExport->store();
-    const int n = editor.rows();
+    const ListStore& editor = *lstImport->store();
+    ListStore& records = *lstExport->store();
 
     vMarkX1 = 0;
     vMarkX2 = 0;
@@ -165,55 +158,14 @@ void windowMain::mAssembleData()
     }
 
     // The header fields are the same for every record but the time stamp.
-    const QByteArray protocol = sActiveProtocol.toUtf8();
-    const QByteArray user = Records::idFromComboText(cmbUser->currentText()).toUtf8();
-    const QByteArray site
-        = (QStringLiteral("SITE_ID:") + Records::idFromComboText(cmbSite->currentText())).toUtf8();
-
-    // The records of consecutive chunks of editor rows are built side by
-    // side, each chunk's straight into its place in the list, in row order:
-    // the same records as one pass would give. Each record goes into the
-    // list once, with all sixteen cells, through the bulk path: no model
-    // signal per row, one at the end.
-    const int count = editor.checkedCount();
-    const qint64 perRecord = protocol.size() + user.size() + site.size() + 12 + 16 * 8;
-    records.reserveRows(
-        count, int(std::min<qint64>(qint64(count) * perRecord, std::numeric_limits<int>::max())));
-    const int dateFormat = chosenDateFormat();
-    const double utcOffset = chosenUtcOffset();
-    const int timeColumn = vTime >= 0 && vTime < editor.columns() ? int(vTime) : -1;
-    const std::vector<Parallel::Chunk> chunks = Parallel::chunks(n, kChunkRows);
-    // A record for every checked row of each chunk.
-    std::vector<size_t> recordsPerChunk;
-    for (const Parallel::Chunk& chunk : chunks) {
-        size_t checked = 0;
-        for (int i = int(chunk.begin); i < int(chunk.end); ++i)
-            checked += editor.cellCheck(i, 0) ? 1 : 0;
-        recordsPerChunk.push_back(checked);
-    }
-    records.beginBulk();
-    records.appendRowsInChunks(
-        recordsPerChunk, Records::RecordCells::kColumns,
-        [&](size_t c, ListBoxModel::RowWriter& writer) {
-            Records::RecordCells record;
-            char stamp[kStampDigits];
-            for (int i = int(chunks[c].begin); i < int(chunks[c].end); ++i) {
-                if (!editor.cellCheck(i, 0))
-                    continue;
-                record.clear();
-                record.set(0, protocol);
-                record.set(1, user);
-                record.set(2, site);
-                // Without a usable date the stamp keeps the missing-value marker.
-                if (stampDigits(timeColumn >= 0 ? editor.cellUtf8(i, timeColumn) : QByteArrayView(),
-                        dateFormat, utcOffset, stamp))
-                    record.set(3, QByteArrayView(stamp, kStampDigits));
-                builder.fill(editor, i, record);
-                writer.appendTexts(record.cells());
-            }
-        },
-        ListBoxModel::RowText::Own, size_t(perRecord - 16 * 8 + 16 * 6));
-    records.endBulk();
+    Records::RecordHeader header;
+    header.protocol = sActiveProtocol.toUtf8();
+    header.user = Records::idFromComboText(cmbUser->currentText()).toUtf8();
+    header.site = (QStringLiteral("SITE_ID:") + Records::idFromComboText(cmbSite->currentText())).toUtf8();
+    header.timeColumn = vTime >= 0 && vTime < editor.columns() ? int(vTime) : -1;
+    header.dateFormat = chosenDateFormat();
+    header.utcOffset = chosenUtcOffset();
+    Records::appendRecords(editor, builder, header, records);
 
     bShowMarker = false;
     bShowStatistics = false;

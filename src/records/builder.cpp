@@ -104,7 +104,7 @@ RecordBuilder::RecordBuilder(
         m_compass.push_back(text.toUtf8());
 }
 
-void RecordBuilder::fill(const ListBoxModel& editor, int row, RecordCells& record) const
+void RecordBuilder::fill(const ListStore& editor, int row, RecordCells& record) const
 {
     for (const Field& field : m_fields) {
         switch (field.kind) {

@@ -25,7 +25,7 @@
 #include <span>
 #include <vector>
 
-class ListBoxModel;
+class ListStore;
 
 namespace Records {
 
@@ -141,7 +141,7 @@ public:
     RecordBuilder(const ProtocolTable& table, const VariableTable& catalogue, const QStringList& compass);
 
     // Writes the protocol fields of the record of editor row `row`.
-    void fill(const ListBoxModel& editor, int row, RecordCells& record) const;
+    void fill(const ListStore& editor, int row, RecordCells& record) const;
 
     bool isEmpty() const { return m_fields.empty(); }
 

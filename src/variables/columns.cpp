@@ -67,7 +67,7 @@ void windowMain::mNameColumns()
         popColumn->clear();
         popColumn->addItem(Lingua::kAll());
         for (int k = 1; k < n; ++k) {
-            lstImport->setColumnType(k, ListBoxModel::TypeTextField);
+            lstImport->setColumnType(k, ListStore::TypeTextField);
             popColumn->addItem(lstImport->heading(k));
         }
         popColumn->setCurrentIndex(0);

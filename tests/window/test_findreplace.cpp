@@ -637,7 +637,7 @@ private slots:
         QFETCH(bool, all);
         QFETCH(qint64, room);
         QFETCH(bool, fits);
-        ListBoxModel* store = w->lstImport->store();
+        ListStore* store = w->lstImport->store();
         const qint64 limit = 1 << 20;
         store->setTextLimit(limit);
         store->setTextLimit(limit - store->textRoom() + room);
@@ -915,13 +915,13 @@ private slots:
         load({ { "abc", huge, "9" } });
         const QAbstractItemModel* editor = w->lstImport->model();
         QCOMPARE(editor->data(editor->index(0, 2), Qt::DisplayRole).toString(),
-            huge.left(ListBoxModel::kDisplayedCharacters));
+            huge.left(ListStore::kDisplayedCharacters));
 
         search(Contains, QStringLiteral("needle"));
         QCOMPARE(matches(), QStringList { huge + QStringLiteral("|0|2") });
         const QAbstractItemModel* found = w->lstMatches->model();
         QCOMPARE(found->data(found->index(0, 0), Qt::DisplayRole).toString(),
-            huge.left(ListBoxModel::kDisplayedCharacters));
+            huge.left(ListStore::kDisplayedCharacters));
         w->lstMatches->setListIndex(0);
         QVERIFY(highlighted());
         QVERIFY(!w->lstImport->viewport()->grab().isNull());

@@ -368,7 +368,7 @@ private slots:
     // Rows 4 to 10 of the statistics list carry the boxes of the graph's lines.
     void statisticsBoxes()
     {
-        const ListBoxModel* model = w->lstStats->store();
+        const ListStore* model = w->lstStats->store();
         for (int row = 0; row < 15; ++row) {
             const bool box = row >= 4 && row <= 10;
             QCOMPARE(bool(model->flags(model->index(row, 0)) & Qt::ItemIsUserCheckable), box);

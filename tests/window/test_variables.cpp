@@ -279,7 +279,7 @@ private slots:
             QCOMPARE(w->cmbColumn->currentText(), QString());
         // Every data column is edited in place.
         for (int k = 1; k <= dataColumns; ++k)
-            QCOMPARE(w->lstImport->store()->columnType(k), int(ListBoxModel::TypeTextField));
+            QCOMPARE(w->lstImport->store()->columnType(k), int(ListStore::TypeTextField));
     }
 
     void columnBeyondTheFileResetsTheSetUp_data()
