@@ -4,11 +4,36 @@
 #include <exception>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace Parallel {
+
+namespace {
+
+// The CPUs the calling thread may run on (threads it starts inherit them).
+// Where the affinity cannot be read (another system, or more CPUs than a
+// cpu_set_t holds), all of the machine's.
+int usableCores()
+{
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0)
+            return count;
+    }
+#endif
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+} // namespace
 
 int threadCount()
 {
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = usableCores();
     bool set = false;
     const int asked = qEnvironmentVariableIntValue("MESOLYN_THREADS", &set);
     if (set && asked >= 1)

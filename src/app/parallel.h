@@ -6,9 +6,10 @@
 // takes the chunks' results in chunk order, so that what comes out is the
 // same, byte for byte, as one pass over all rows would give.
 //
-// The number of threads is the number of cores, or fewer when the
-// environment variable MESOLYN_THREADS asks for fewer (1 works on the
-// caller's thread alone, exactly as a plain loop).
+// The number of threads is the number of cores the process may run on (its
+// CPU affinity, so that a process started under `taskset -c 0-2` uses
+// three), or fewer when the environment variable MESOLYN_THREADS asks for
+// fewer (1 works on the caller's thread alone, exactly as a plain loop).
 #include <QtGlobal>
 #include <functional>
 #include <vector>
@@ -21,7 +22,8 @@ struct Chunk {
     qint64 end = 0;
 };
 
-// The threads work may use: the cores, capped by MESOLYN_THREADS; at least 1.
+// The threads work may use: the cores the process may run on, capped by
+// MESOLYN_THREADS; at least 1.
 int threadCount();
 
 // [0, count) cut into at most threadCount() consecutive chunks of nearly
