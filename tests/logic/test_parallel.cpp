@@ -2,6 +2,9 @@
 
 #include "app/parallel.h"
 
+#include <stdexcept>
+#include <thread>
+
 #ifdef __linux__
 #include <sched.h>
 #endif
@@ -42,6 +45,12 @@ private:
     }
     bool m_had;
     QByteArray m_old;
+};
+
+// Serial chunks for as long as it lives.
+struct SerialChunks {
+    explicit SerialChunks(int count) { Parallel::setSerialChunks(count); }
+    ~SerialChunks() { Parallel::setSerialChunks(0); }
 };
 
 } // namespace
@@ -95,6 +104,43 @@ private slots:
 #else
         QSKIP("the CPU affinity is read on Linux only");
 #endif
+    }
+
+    // Serial chunks cut even a few rows into the set number of chunks, and
+    // run them in order on the caller's thread; a chunk that throws stops
+    // none of the others, and its exception comes out at the end.
+    void serialChunks()
+    {
+        const ThreadCap threadCap("8");
+        {
+            const SerialChunks serial(3);
+            QCOMPARE(Parallel::threadCount(), 1);
+            for (const qint64 count : { 0, 1, 2, 3, 5, 100000 }) {
+                const std::vector<Parallel::Chunk> chunks = Parallel::chunks(count, 16384);
+                QCOMPARE(qint64(chunks.size()), std::min<qint64>(count, 3));
+                QVERIFY(coversInOrder(chunks, count));
+            }
+
+            std::vector<size_t> order;
+            std::vector<std::thread::id> threads;
+            bool thrown = false;
+            try {
+                Parallel::forEachChunk(3, [&](size_t c) {
+                    order.push_back(c);
+                    threads.push_back(std::this_thread::get_id());
+                    if (c == 0)
+                        throw std::runtime_error("chunk 0");
+                });
+            } catch (const std::runtime_error&) {
+                thrown = true;
+            }
+            QVERIFY(thrown);
+            QCOMPARE(order, (std::vector<size_t> { 0, 1, 2 }));
+            for (const std::thread::id id : threads)
+                QCOMPARE(id, std::this_thread::get_id());
+        }
+        // Back to the cores: a few rows stay in one chunk.
+        QCOMPARE(Parallel::chunks(5, 16384).size(), size_t(1));
     }
 };
 
