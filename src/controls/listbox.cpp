@@ -328,8 +328,15 @@ void ListBox::applyColumnWidths()
     // many columns would take time in the square of their number. With its
     // updates off the header only takes each new size, and it is repainted
     // once when all are set.
+    //
+    // Updates that are already off (an ancestor has them off, as a stacked
+    // widget does while it changes pages) are left alone: turning them off
+    // here would mark the header as switched off by itself, so the ancestor
+    // turning its updates back on would pass the header by, and it would
+    // never be painted again.
     const bool updates = header->updatesEnabled();
-    header->setUpdatesEnabled(false);
+    if (updates)
+        header->setUpdatesEnabled(false);
     for (int column = 0; column < columns; ++column) {
         const int width = widths[column];
         if (width == 0) {
@@ -341,9 +348,10 @@ void ListBox::applyColumnWidths()
             header->setSectionHidden(column, false);
         header->resizeSection(column, width < 0 ? header->defaultSectionSize() : width);
     }
-    header->setUpdatesEnabled(updates);
-    if (updates)
+    if (updates) {
+        header->setUpdatesEnabled(true);
         header->viewport()->update();
+    }
 }
 
 void ListBox::setDefaultRowHeight(int pixels)
