@@ -192,6 +192,51 @@ private slots:
         QCOMPARE(w->aVariables[0][2], QStringLiteral("°C"));
     }
 
+    // After the menu, chosen from or left with Escape, the cell stays the
+    // current one, so the same key opens its menu again at once.
+    void theCellStaysCurrentAfterItsMenu_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("Column, chosen") << 1 << true;
+        QTest::newRow("Column, Escape") << 1 << false;
+        QTest::newRow("Attribute, chosen") << 2 << true;
+        QTest::newRow("Attribute, Escape") << 2 << false;
+    }
+    void theCellStaysCurrentAfterItsMenu()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, choose);
+        // Put the air temperature's column and unit back for the next case.
+        const auto restore = qScopeGuard([this] {
+            w->applyColumnChoice(0, QStringLiteral("2"));
+            w->applyAttributeChoice(0, Lingua::kUnitCelsius());
+        });
+        ListBox* variables = w->lstVariables;
+        variables->setFocus(Qt::TabFocusReason);
+        QVERIFY(focusIn(variables));
+        // Onto row 0's cell by the arrows, as a keyboard user gets there.
+        QTest::keyClick(variables, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < column; ++i)
+            QTest::keyClick(variables, Qt::Key_Right);
+        const QModelIndex cell = variables->store()->index(0, column);
+        QCOMPARE(variables->currentIndex(), cell);
+        const QStringList offered = column == 2 ? w->attributeMenuItems(0) : w->columnMenuItems(0);
+        if (choose)
+            answer = column == 2 ? QStringLiteral("Kelvin [K]") : QStringLiteral("3");
+
+        QTest::keyClick(variables, Qt::Key_Space);
+        QCOMPARE(menusShown.size(), 1);
+        QCOMPARE(variables->currentIndex(), cell);
+        QCOMPARE(variables->listIndex(), 0);
+        // The menu's items follow the choice just made; the same key opens it.
+        const QStringList offeredNow = column == 2 ? w->attributeMenuItems(0) : w->columnMenuItems(0);
+        answer.reset();
+        QTest::keyClick(variables, Qt::Key_Space);
+        QCOMPARE(menusShown, (QList<QStringList> { offered, offeredNow }));
+        QCOMPARE(variables->currentIndex(), cell);
+    }
+
     // Without the hook the real menu opens, below the cell rather than at
     // the pointer, and Escape leaves everything as it was.
     void theMenuOpensAtTheCell()
@@ -208,7 +253,7 @@ private slots:
             shownAt = menu->geometry();
             for (QAction* item : menu->actions())
                 shownItems << item->text();
-            menu->close();
+            QTest::keyClick(menu, Qt::Key_Escape);
         });
         QTest::keyClick(w->lstVariables, Qt::Key_Space);
         QCOMPARE(shownItems, w->attributeMenuItems(0));
@@ -219,6 +264,10 @@ private slots:
         QCOMPARE(shownAt.top(), corner.y());
         QVERIFY(shownAt.left() <= corner.x() && shownAt.right() >= corner.x());
         QCOMPARE(w->aVariables[0][2], QStringLiteral("°C"));
+        // The window's keyboard focus is still on the list (the offscreen
+        // platform gives the window no activation back), on the same cell.
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->lstVariables));
+        QCOMPARE(w->lstVariables->currentIndex(), w->lstVariables->store()->index(0, 2));
     }
 };
 
