@@ -1,9 +1,12 @@
 // The main window by keyboard alone: every list is one stop in the tab
 // order, and the variable list's Column and Attribute menus open by key.
 #include "app/lingua.h"
+#include "darkpalette.h"
 #include "viewfixture.h"
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTimer>
+#include <cstdlib>
 #include <optional>
 
 class TestKeyboard : public QObject {
@@ -30,6 +33,20 @@ class TestKeyboard : public QObject {
     }
 
     ListBox* list(const QString& name) const { return w->findChild<ListBox*>(name); }
+
+    // The colour a list paints at the left edge of a cell, halfway down.
+    static QColor cellEdge(ListBox* list, int row, int column)
+    {
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect cell = list->cellRect(row, column);
+        const qreal scale = image.devicePixelRatio();
+        return image.pixelColor(int((cell.left() + 1) * scale), int(cell.center().y() * scale));
+    }
+
+    static int lightnessApart(const QColor& a, const QColor& b)
+    {
+        return std::abs(a.lightness() - b.lightness());
+    }
 
 private slots:
     void initTestCase()
@@ -127,6 +144,68 @@ private slots:
         tab(Qt::ShiftModifier);
         QVERIFY(!focusIn(at));
         QCOMPARE(at->currentIndex().row(), row);
+    }
+
+    // ---- The current cell on screen ----------------------------------------
+
+    // While a list has the keyboard focus its current cell is framed, clearly
+    // apart from the rest of its row, in a light and in a dark palette; the
+    // lists that select nothing show no current cell.
+    void theCurrentCellIsFramedWhileTheListHasFocus_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<ViewMode>("view");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("framed");
+        for (const bool dark : { false, true }) {
+            const char* palette = dark ? "dark" : "light";
+            QTest::addRow("%s, variable list", palette) << dark << ViewMode::Editor << "lstVariables" << true;
+            QTest::addRow("%s, editor list", palette) << dark << ViewMode::Editor << "lstImport" << true;
+            QTest::addRow("%s, export list", palette) << dark << ViewMode::Preview << "lstExport" << false;
+            QTest::addRow("%s, value list", palette) << dark << ViewMode::Graph << "lstValues" << false;
+            QTest::addRow("%s, statistics list", palette) << dark << ViewMode::Graph << "lstStats" << false;
+        }
+    }
+    void theCurrentCellIsFramedWhileTheListHasFocus()
+    {
+        QFETCH(bool, dark);
+        QFETCH(ViewMode, view);
+        QFETCH(QString, name);
+        QFETCH(bool, framed);
+        const QPalette before = QApplication::palette();
+        const auto restore = qScopeGuard([before] { QApplication::setPalette(before); });
+        if (dark)
+            QApplication::setPalette(darkPalette());
+        QCoreApplication::processEvents(); // the palette reaches the widgets
+        w->setViewMode(view);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        ListBox* at = list(name);
+        QVERIFY(at && at->isVisible() && at->columnCount() > 1);
+        at->setFocus(Qt::TabFocusReason);
+        QVERIFY(focusIn(at));
+
+        // The second cell of the second row is current, then the first.
+        QTest::keyClick(at, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(at, Qt::Key_Down);
+        QTest::keyClick(at, Qt::Key_Right);
+        QCOMPARE(at->currentIndex(), at->store()->index(1, 1));
+        const QColor current = cellEdge(at, 1, 1);
+        QTest::keyClick(at, Qt::Key_Left);
+        QCOMPARE(at->currentIndex(), at->store()->index(1, 0));
+        const QColor plain = cellEdge(at, 1, 1);
+        if (framed)
+            QVERIFY2(lightnessApart(current, plain) >= 64,
+                qPrintable(current.name() + QStringLiteral(" on ") + plain.name()));
+        else
+            QCOMPARE(current, plain);
+
+        // Without the focus the same cell, still current, is drawn plain.
+        QTest::keyClick(at, Qt::Key_Right);
+        tab();
+        QVERIFY(!focusIn(at));
+        QCOMPARE(at->currentIndex(), at->store()->index(1, 1));
+        QCOMPARE(cellEdge(at, 1, 1), plain);
     }
 
     // ---- Menus of the variable list by key --------------------------------
