@@ -1,5 +1,6 @@
 // The main window by keyboard alone: every list is one stop in the tab
-// order, and the variable list's Column and Attribute menus open by key.
+// order, a focused list shows its current cell, and the variable list's
+// Column and Attribute menus open by key, again and again on the same cell.
 #include "app/lingua.h"
 #include "darkpalette.h"
 #include "viewfixture.h"
