@@ -6,9 +6,10 @@
 // takes the chunks' results in chunk order, so that what comes out is the
 // same, byte for byte, as one pass over all rows would give.
 //
-// The number of threads is the number of cores, or fewer when the
-// environment variable MESOLYN_THREADS asks for fewer (1 works on the
-// caller's thread alone, exactly as a plain loop).
+// The number of threads is the number of cores the process may run on (its
+// CPU affinity, so that a process started under `taskset -c 0-2` uses
+// three), or fewer when the environment variable MESOLYN_THREADS asks for
+// fewer (1 works on the caller's thread alone, exactly as a plain loop).
 #include <QtGlobal>
 #include <functional>
 #include <vector>
@@ -25,17 +26,29 @@ struct Chunk {
     qint64 end = 0;
 };
 
-// The threads work may use: the cores, capped by MESOLYN_THREADS; at least 1.
+// The threads work may use: the cores the process may run on, capped by
+// MESOLYN_THREADS; at least 1. With serial chunks set, 1.
 int threadCount();
 
 // [0, count) cut into at most threadCount() consecutive chunks of nearly
 // equal size and of at least `minimum` rows each (one chunk when count is
-// below twice that); no chunk for a count of 0.
+// below twice that); no chunk for a count of 0. With serial chunks set, cut
+// into that many chunks whatever the minimum (fewer only when count is
+// smaller), each of at least one row.
 std::vector<Chunk> chunks(qint64 count, qint64 minimum);
 
 // Calls work(i) for every chunk index i, each on a thread of its own (the
 // last on the caller's), and returns when all have finished. An exception
-// thrown by any call is thrown again here, after all have finished.
+// thrown by any call is thrown again here, after all have finished. With
+// serial chunks set, the calls run one after another, in index order, on the
+// caller's thread.
 void forEachChunk(size_t chunkCount, const std::function<void(size_t)>& work);
+
+// Serial chunks, for the fuzz targets: from now on chunks() cuts every count
+// into `count` chunks and forEachChunk() starts no thread, so that every
+// input, however short, crosses chunk borders, and no input pays for
+// starting threads. 0 goes back to threads over the cores. Set it before
+// any work starts; the program itself never does.
+void setSerialChunks(int count);
 
 } // namespace Parallel

@@ -67,8 +67,11 @@ public:
     {
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
-        if (!m_list->useFocusRing())
-            opt.state &= ~QStyle::State_HasFocus;
+        // The current cell of a list that has the keyboard focus. The list
+        // frames it itself: a style's own focus frame may show only after a
+        // Tab, or vanish on a selected row.
+        const bool currentCell = (opt.state & QStyle::State_HasFocus) && m_list->useFocusRing();
+        opt.state &= ~QStyle::State_HasFocus;
         const QWidget* widget = opt.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
         const QRect cellRect = opt.rect;
@@ -100,7 +103,8 @@ public:
             painter->restore();
         }
 
-        // The rest (check box, text, focus frame) without a second background.
+        // The rest (check box, text) without a second background.
+        const bool selected = opt.state & QStyle::State_Selected;
         opt.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver);
         opt.backgroundBrush = Qt::NoBrush;
         opt.features &= ~QStyleOptionViewItem::Alternate;
@@ -109,6 +113,9 @@ public:
         opt.palette.setColor(QPalette::Text, textColour);
         opt.palette.setColor(QPalette::HighlightedText, textColour);
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+        if (currentCell)
+            drawCurrentCellFrame(*painter, cellRect, option.palette, selected && !backgroundDrawn);
     }
 
     // The default line editor keeps at most 32,767 characters, so committing
@@ -123,6 +130,23 @@ public:
     }
 
 private:
+    // A frame two pixels wide just inside the cell's edges: in the selected
+    // text's colour on the selection's background, else in the selection's
+    // colour, so that it stands out in a light and in a dark palette alike.
+    static void drawCurrentCellFrame(
+        QPainter& painter, const QRect& cell, const QPalette& palette, bool onSelection)
+    {
+        const QColor colour
+            = palette.color(QPalette::Active, onSelection ? QPalette::HighlightedText : QPalette::Highlight);
+        const int width = std::min({ 2, cell.width() / 2, cell.height() / 2 });
+        if (width <= 0)
+            return;
+        painter.fillRect(QRect(cell.left(), cell.top(), cell.width(), width), colour);
+        painter.fillRect(QRect(cell.left(), cell.bottom() - width + 1, cell.width(), width), colour);
+        painter.fillRect(QRect(cell.left(), cell.top(), width, cell.height()), colour);
+        painter.fillRect(QRect(cell.right() - width + 1, cell.top(), width, cell.height()), colour);
+    }
+
     ListBox* m_list;
 };
 
@@ -328,8 +352,15 @@ void ListBox::applyColumnWidths()
     // many columns would take time in the square of their number. With its
     // updates off the header only takes each new size, and it is repainted
     // once when all are set.
+    //
+    // Updates that are already off (an ancestor has them off, as a stacked
+    // widget does while it changes pages) are left alone: turning them off
+    // here would mark the header as switched off by itself, so the ancestor
+    // turning its updates back on would pass the header by, and it would
+    // never be painted again.
     const bool updates = header->updatesEnabled();
-    header->setUpdatesEnabled(false);
+    if (updates)
+        header->setUpdatesEnabled(false);
     for (int column = 0; column < columns; ++column) {
         const int width = widths[column];
         if (width == 0) {
@@ -341,9 +372,10 @@ void ListBox::applyColumnWidths()
             header->setSectionHidden(column, false);
         header->resizeSection(column, width < 0 ? header->defaultSectionSize() : width);
     }
-    header->setUpdatesEnabled(updates);
-    if (updates)
+    if (updates) {
+        header->setUpdatesEnabled(true);
         header->viewport()->update();
+    }
 }
 
 void ListBox::setDefaultRowHeight(int pixels)

@@ -85,10 +85,10 @@ public:
     void setVerticalScrollBarShown(bool shown);
     void setHorizontalScrollBarShown(bool shown);
 
-    // Whether the list marks its current cell (with the style's focus frame
-    // or tint) and shows a focus ring while it has the keyboard focus. On by
-    // default; a list whose rows are only read turns it off, so that no cell
-    // looks half selected.
+    // Whether the list frames its current cell (the cell Space, Return and
+    // F2 act on) and shows a focus ring while it has the keyboard focus. On
+    // by default; a list whose rows are only read turns it off, so that no
+    // cell looks half selected.
     void setUseFocusRing(bool shown);
     bool useFocusRing() const { return m_useFocusRing; }
 

@@ -268,6 +268,8 @@ bool windowAbout::TextAreaTranslations_MouseDown(QPlainTextEdit*, qint64, qint64
 bool windowAbout::TextAreaTranslations_KeyDown(QPlainTextEdit*, QKeyEvent* key)
 {
     switch (key->key()) {
+    // Escape goes on through the text area to the window, which it closes.
+    case Qt::Key_Escape:
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Up:

@@ -55,7 +55,7 @@ public:
     // True: the press is taken, so it places no caret and selects nothing.
     bool TextAreaTranslations_MouseDown(QPlainTextEdit* area, qint64 x, qint64 y);
     // True: the key is taken. Only the keys that move the focus or scroll
-    // the text go on to the text area.
+    // the text go on to the text area, and Escape on to the window.
     bool TextAreaTranslations_KeyDown(QPlainTextEdit* area, QKeyEvent* key);
     void labelVersion_Open(QLabel* label);
     void PushButton3_Action(QPushButton* button);

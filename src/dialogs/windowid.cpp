@@ -161,11 +161,12 @@ void windowID::_CreateControls0()
         list->setShowGrid(true);
         list->setVerticalScrollBarShown(true);
         list->setHorizontalScrollBarShown(false);
-        // Both columns take typed text, but only a click on a cell opens
-        // its editor (the cell-click handler), not a double click or a key.
+        // Both columns take typed text. A click on a cell opens its editor
+        // (the cell-click handler), and from the keyboard F2 opens the
+        // current cell's; a double click or a typed letter opens none.
         list->setColumnType(0, ListStore::TypeTextField);
         list->setColumnType(1, ListStore::TypeTextField);
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        list->setEditTriggers(QAbstractItemView::EditKeyPressed);
         list->setGeometry(40, 58, 378, 130);
         // What the user types is kept only as far as the preferences file
         // can hold it, so the cell shows what will be stored.

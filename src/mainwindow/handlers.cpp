@@ -2,6 +2,7 @@
 // program connects its own handlers in a function of its own, called here.
 #include "controls/canvas.h"
 #include "controls/listbox.h"
+#include "controls/pagepanel.h"
 #include "mainwindow/windowmain.h"
 
 void windowMain::connectHandlers()
@@ -24,4 +25,6 @@ void windowMain::connectWindowHandlers()
         };
     connect(sepSlider, &SplitterBar::mouseEnter, this, &windowMain::sepSlider_MouseEnter);
     connect(sepSlider, &SplitterBar::mouseExit, this, &windowMain::sepSlider_MouseExit);
+    // Each view has its own boxes on the context bar beside the status line.
+    connect(pnlContext, &QStackedWidget::currentChanged, this, &windowMain::placeStatusLine);
 }

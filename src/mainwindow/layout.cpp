@@ -35,6 +35,10 @@ constexpr int L = Anchors::Left, T = Anchors::Top, R = Anchors::Right, B = Ancho
 // The dynamic property that holds a control's place in the keyboard order
 // among the controls of its page.
 constexpr char kTabIndex[] = "TabIndex";
+// The status line's left edge: the context bar's margin, and the gap it
+// keeps after the caption of a check box beside it.
+constexpr int kStatusMargin = 9;
+constexpr int kStatusGap = 8;
 
 // Where a control stands: the page panel and page that hold it (no panel:
 // the content area itself), its designed rectangle in content coordinates,
@@ -431,15 +435,36 @@ void windowMain::_CreateControls1()
     chkMaximumDetails->setChecked(false);
     chkMaximumDetails->setEnabled(false);
 
-    // The status line keeps 11 points to the right edge and reaches left up
-    // to a small gap after the maximum-details box's caption, the rightmost
-    // caption of the context bar, so it never covers a box; a text longer
-    // than that loses its middle.
-    chkMaximumDetails->ensurePolished();
-    const int statusLeft = 329 + chkMaximumDetails->sizeHint().width() + 8;
+    // The status line keeps 11 points to the right edge; its left edge
+    // follows the view (placeStatusLine), so it never covers a box, and a
+    // text longer than its room loses its middle.
     lblStatus = make.add<ElidingLabel>(
-        "lblStatus", { nullptr, 0, { statusLeft, 675, 733 - statusLeft, 20 }, L | R | B, 23 });
+        "lblStatus", { nullptr, 0, { kStatusMargin, 675, 733 - kStatusMargin, 20 }, L | R | B, 23 });
     lblStatus->setText(QStringLiteral("Untitled"));
     lblStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
+    placeStatusLine();
+}
+
+void windowMain::placeStatusLine()
+{
+    Anchors* anchors = Anchors::of(m_content);
+    if (!anchors || !lblStatus || !pnlContext)
+        return;
+    int left = kStatusMargin;
+    if (QWidget* page = pnlContext->currentWidget()) {
+        for (QCheckBox* box : page->findChildren<QCheckBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (box->isHidden())
+                continue;
+            box->ensurePolished();
+            const int captionEnd = box->mapTo(m_content, QPoint(0, 0)).x() + box->sizeHint().width();
+            left = std::max(left, captionEnd + kStatusGap);
+        }
+    }
+    // The left edge is locked, so its designed place is where it stands.
+    QRect design = anchors->designRect(lblStatus);
+    if (design.left() == left)
+        return;
+    design.setLeft(left);
+    anchors->setDesignRect(lblStatus, design);
 }

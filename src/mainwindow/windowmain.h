@@ -510,6 +510,10 @@ public:
     // Moves a control to a new top and height given in the content area's
     // coordinates, keeping its edge locks for later resizes.
     void setControlTopAndHeight(QWidget* control, int top, int height);
+    // Lets the status line reach left up to a small gap after the captions of
+    // the context bar's check boxes in the shown view, or up to the bar's
+    // margin in a view without one.
+    void placeStatusLine();
     // The window's content area, in whose coordinates the design is given.
     QWidget* content() const { return m_content; }
 

@@ -117,6 +117,12 @@ bool windowMain::lstVariables_CellMenuKey(int row, int column)
 void windowMain::showVariableMenu(int row, int column, std::optional<QPoint> at)
 {
     lstVariables->setListIndex(row);
+    // Selecting the row makes its first cell the current one; the cell of
+    // the menu stays current instead, so that the key that opened the menu
+    // opens it again once it has closed.
+    const QModelIndex cell = lstVariables->store()->index(row, column);
+    if (cell.isValid())
+        lstVariables->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
     lstImport->setListIndex(-1);
     if (column == 2) {
         const QStringList items = attributeMenuItems(row);

@@ -3,7 +3,8 @@
 // Graph view and the Preview view, and the Graph and Preview views with air
 // temperature records chosen from the Atmosphere menu; each at two window
 // sizes, in the light palette and in a dark one ("light-" and "dark-" in the
-// file names). Usage:
+// file names). The pictures are taken from the window system, as the window
+// stands on the screen. Usage:
 //   mesolyn_screenshots OUTPUT_FOLDER
 // The per-user folders are redirected to a test location, so no preferences
 // are read or written.
@@ -19,9 +20,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QToolButton>
 #include <cstdio>
 
@@ -53,10 +56,18 @@ void setContentSize(windowMain* w, QSize size)
     }
 }
 
+// Saves the window as the window system holds it, not painted afresh, so
+// that a part the window failed to repaint shows in the picture as it does
+// on the screen.
 bool save(windowMain* w, const QString& path)
 {
+    // Let the window paint and hand its pixels to the window system.
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
     QCoreApplication::processEvents();
-    if (!w->grab().save(path)) {
+    if (!w->screen()->grabWindow(w->winId()).save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }

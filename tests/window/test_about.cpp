@@ -235,6 +235,47 @@ private slots:
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     }
 
+    // Escape closes the window wherever the focus stands in it, also in the
+    // credits text, which takes every other key; the next command builds a
+    // new window.
+    void escapeCloses_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("focus"); // empty: where the window puts it
+        QTest::newRow("as opened") << 0 << QString();
+        QTest::newRow("link button") << 0 << QStringLiteral("PushButton4");
+        QTest::newRow("tab bar") << 1 << QStringLiteral("qt_tabwidget_tabbar");
+        QTest::newRow("credits text") << 1 << QStringLiteral("TextAreaTranslations");
+    }
+
+    void escapeCloses()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, focus);
+        windowAbout* about = openAbout();
+        QVERIFY(about);
+        QVERIFY(QTest::qWaitForWindowActive(about));
+        about->TabPanel1->setCurrentIndex(page);
+        if (!focus.isEmpty()) {
+            auto* target = about->findChild<QWidget*>(focus);
+            QVERIFY(target);
+            target->setFocus(Qt::TabFocusReason);
+            QTRY_COMPARE(QApplication::focusWidget(), target);
+        }
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused && about->isAncestorOf(focused));
+        QPointer<windowAbout> closing = about;
+
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QVERIFY(!about->isVisible());
+        QVERIFY(!windowAbout::exists());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(closing.isNull());
+        windowAbout* next = windowAbout::instance();
+        QVERIFY(next);
+        QCOMPARE(next->TabPanel1->currentIndex(), 0);
+    }
+
     void oneWindowAtATime()
     {
         windowAbout* about = openAbout();

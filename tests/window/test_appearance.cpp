@@ -8,6 +8,8 @@
 #include "controls/pagepanel.h"
 #include "controls/segmentedcontrol.h"
 #include "darkpalette.h"
+#include "dialogs/windowprefs.h"
+#include "importing/windowimport.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/windowmain.h"
 #include "testsupport.h"
@@ -273,6 +275,60 @@ private slots:
         QVERIFY(!indicator.isEmpty());
         QVERIFY2(contrastIn(image, indicator, background) >= least,
             qPrintable(QStringLiteral("contrast %1").arg(contrastIn(image, indicator, background))));
+    }
+
+    // On a dark palette an unchosen radio button (the Preferences dialog's
+    // anti-aliasing, the delimiter dialog's semicolon) shows its rim, and the
+    // toolbar's separators show as a line, as the check boxes and dividers do.
+    void radioRimsAndSeparatorsShowOnDark_data()
+    {
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<int>("least");
+        QTest::newRow("Preferences radio button") << "radiobuttonAntiAlias" << 50;
+        QTest::newRow("delimiter radio button") << "radiobuttonDelimiter" << 50;
+        QTest::newRow("ToolItem1") << "ToolItem1" << 50;
+        QTest::newRow("ToolItem3") << "ToolItem3" << 50;
+    }
+    void radioRimsAndSeparatorsShowOnDark()
+    {
+        QFETCH(QString, mark);
+        QFETCH(int, least);
+        windowMain* w = shownWindow();
+        usePalette(darkPalette());
+        QRect area;
+        QImage image;
+        QColor background;
+        auto radioRim = [&](QRadioButton* radio) {
+            QVERIFY(radio && !radio->isChecked());
+            QStyleOptionButton option;
+            option.initFrom(radio);
+            area = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio);
+            image = grabbed(radio);
+            background = QColor(image.pixel(radio->width() - 2, 1));
+        };
+        if (mark == QLatin1String("radiobuttonAntiAlias")) {
+            windowPrefs* dialog = windowPrefs::instance();
+            for (qint64 level = 0; level < 3 && area.isEmpty(); ++level) {
+                if (!dialog->radiobuttonAntiAlias(level)->isChecked())
+                    radioRim(dialog->radiobuttonAntiAlias(level));
+            }
+            delete dialog;
+        } else if (mark == QLatin1String("radiobuttonDelimiter")) {
+            windowImport* dialog = windowImport::instance();
+            radioRim(dialog->radiobuttonDelimiter(1));
+            delete dialog;
+        } else {
+            QAction* separator
+                = mark == QLatin1String("ToolItem1") ? w->tlbMain->ToolItem1 : w->tlbMain->ToolItem3;
+            QWidget* place = w->tlbMain->widgetForAction(separator);
+            QVERIFY(place && place->isVisible());
+            image = grabbed(place);
+            area = image.rect();
+            background = QColor(image.pixel(0, image.height() / 2));
+        }
+        QVERIFY(!area.isEmpty());
+        const int contrast = contrastIn(image, area, background);
+        QVERIFY2(contrast >= least, qPrintable(QStringLiteral("contrast %1").arg(contrast)));
     }
 
     // The chosen segment of each switch is filled with the palette's

@@ -170,6 +170,7 @@ private slots:
     void opensWithTheStoredRows();
     void openingKeepsGraphSettings();
     void cellClickEditsThatCell();
+    void f2EditsTheCurrentCell();
     void addEditRemoveAndConfirm();
     void removingEveryRowStoresNone();
     void editStillOpenIsStoredByOK();
@@ -395,6 +396,60 @@ void TestIDDialog::cellClickEditsThatCell()
     QCoreApplication::processEvents();
     QCOMPARE(editedCell(user), QStringLiteral("none"));
     QCOMPARE(site->rowCount(), 1);
+}
+
+void TestIDDialog::f2EditsTheCurrentCell()
+{
+    writePreferences(kStored);
+    windowID* dialog = open();
+    ListBox* user = dialog->tableUser();
+    ListBox* site = dialog->tableSite();
+    user->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(user->hasFocus());
+
+    // The arrows make the second row's ID the current cell; F2 opens it.
+    QTest::keyClick(user, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(user, Qt::Key_Down);
+    QTest::keyClick(user, Qt::Key_Right);
+    QCOMPARE(user->currentIndex(), user->store()->index(1, 1));
+    QCOMPARE(editedCell(user), QStringLiteral("none"));
+    QTest::keyClick(user, Qt::Key_F2);
+    QCOMPARE(editedCell(user), QStringLiteral("1,1"));
+    typeAndEnd(user, QStringLiteral("U7"), Qt::Key_Return);
+    QTRY_COMPARE(editedCell(user), QStringLiteral("none"));
+    QCOMPARE(user->cell(1, 1), QStringLiteral("U7"));
+    QVERIFY(dialog->isVisible());
+
+    // Back on the list, F2 opens the current cell again, and Escape leaves
+    // it unchanged. Other keys open nothing: typing in the list starts no edit.
+    QTRY_VERIFY(user->hasFocus());
+    QTest::keyClick(user, Qt::Key_Left);
+    QTest::keyClicks(user, QStringLiteral("b "));
+    QCOMPARE(editedCell(user), QStringLiteral("none"));
+    QTest::keyClick(user, Qt::Key_F2);
+    QCOMPARE(editedCell(user), QStringLiteral("1,0"));
+    QTest::keyClicks(openEditor(user), QStringLiteral("zz"));
+    QTest::keyClick(openEditor(user), Qt::Key_Escape);
+    QTRY_COMPARE(editedCell(user), QStringLiteral("none"));
+    QCOMPARE(user->cell(1, 0), QStringLiteral("Bert"));
+    QVERIFY(dialog->isVisible());
+
+    // The same in the site list, whose first cell is current as the
+    // keyboard enters it.
+    dialog->tabpanelManageIDs()->setCurrentIndex(1);
+    QTRY_VERIFY(site->isVisible());
+    site->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(site->hasFocus());
+    QTest::keyClick(site, Qt::Key_F2);
+    QCOMPARE(editedCell(site), QStringLiteral("0,0"));
+    typeAndEnd(site, QStringLiteral("Lake"), Qt::Key_Return);
+    QTRY_COMPARE(site->cell(0, 0), QStringLiteral("Lake"));
+
+    QTest::mouseClick(dialog->buttonOK(), Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(tableRows(App::instance()->aUserID),
+        (QStringList { QStringLiteral("Anna|U1"), QStringLiteral("Bert|U7"), QStringLiteral("Cleo|U3") }));
+    QCOMPARE(tableRows(App::instance()->aSiteID), QStringList { QStringLiteral("Lake|S1") });
 }
 
 void TestIDDialog::addEditRemoveAndConfirm()

@@ -1,9 +1,13 @@
 // The main window by keyboard alone: every list is one stop in the tab
-// order, and the variable list's Column and Attribute menus open by key.
+// order, a focused list shows its current cell, and the variable list's
+// Column and Attribute menus open by key, again and again on the same cell.
 #include "app/lingua.h"
+#include "darkpalette.h"
 #include "viewfixture.h"
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTimer>
+#include <cstdlib>
 #include <optional>
 
 class TestKeyboard : public QObject {
@@ -30,6 +34,20 @@ class TestKeyboard : public QObject {
     }
 
     ListBox* list(const QString& name) const { return w->findChild<ListBox*>(name); }
+
+    // The colour a list paints at the left edge of a cell, halfway down.
+    static QColor cellEdge(ListBox* list, int row, int column)
+    {
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect cell = list->cellRect(row, column);
+        const qreal scale = image.devicePixelRatio();
+        return image.pixelColor(int((cell.left() + 1) * scale), int(cell.center().y() * scale));
+    }
+
+    static int lightnessApart(const QColor& a, const QColor& b)
+    {
+        return std::abs(a.lightness() - b.lightness());
+    }
 
 private slots:
     void initTestCase()
@@ -129,6 +147,68 @@ private slots:
         QCOMPARE(at->currentIndex().row(), row);
     }
 
+    // ---- The current cell on screen ----------------------------------------
+
+    // While a list has the keyboard focus its current cell is framed, clearly
+    // apart from the rest of its row, in a light and in a dark palette; the
+    // lists that select nothing show no current cell.
+    void theCurrentCellIsFramedWhileTheListHasFocus_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<ViewMode>("view");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("framed");
+        for (const bool dark : { false, true }) {
+            const char* palette = dark ? "dark" : "light";
+            QTest::addRow("%s, variable list", palette) << dark << ViewMode::Editor << "lstVariables" << true;
+            QTest::addRow("%s, editor list", palette) << dark << ViewMode::Editor << "lstImport" << true;
+            QTest::addRow("%s, export list", palette) << dark << ViewMode::Preview << "lstExport" << false;
+            QTest::addRow("%s, value list", palette) << dark << ViewMode::Graph << "lstValues" << false;
+            QTest::addRow("%s, statistics list", palette) << dark << ViewMode::Graph << "lstStats" << false;
+        }
+    }
+    void theCurrentCellIsFramedWhileTheListHasFocus()
+    {
+        QFETCH(bool, dark);
+        QFETCH(ViewMode, view);
+        QFETCH(QString, name);
+        QFETCH(bool, framed);
+        const QPalette before = QApplication::palette();
+        const auto restore = qScopeGuard([before] { QApplication::setPalette(before); });
+        if (dark)
+            QApplication::setPalette(darkPalette());
+        QCoreApplication::processEvents(); // the palette reaches the widgets
+        w->setViewMode(view);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        ListBox* at = list(name);
+        QVERIFY(at && at->isVisible() && at->columnCount() > 1);
+        at->setFocus(Qt::TabFocusReason);
+        QVERIFY(focusIn(at));
+
+        // The second cell of the second row is current, then the first.
+        QTest::keyClick(at, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(at, Qt::Key_Down);
+        QTest::keyClick(at, Qt::Key_Right);
+        QCOMPARE(at->currentIndex(), at->store()->index(1, 1));
+        const QColor current = cellEdge(at, 1, 1);
+        QTest::keyClick(at, Qt::Key_Left);
+        QCOMPARE(at->currentIndex(), at->store()->index(1, 0));
+        const QColor plain = cellEdge(at, 1, 1);
+        if (framed)
+            QVERIFY2(lightnessApart(current, plain) >= 64,
+                qPrintable(current.name() + QStringLiteral(" on ") + plain.name()));
+        else
+            QCOMPARE(current, plain);
+
+        // Without the focus the same cell, still current, is drawn plain.
+        QTest::keyClick(at, Qt::Key_Right);
+        tab();
+        QVERIFY(!focusIn(at));
+        QCOMPARE(at->currentIndex(), at->store()->index(1, 1));
+        QCOMPARE(cellEdge(at, 1, 1), plain);
+    }
+
     // ---- Menus of the variable list by key --------------------------------
 
     void menuKeysOpenTheCellMenu_data()
@@ -192,6 +272,51 @@ private slots:
         QCOMPARE(w->aVariables[0][2], QStringLiteral("°C"));
     }
 
+    // After the menu, chosen from or left with Escape, the cell stays the
+    // current one, so the same key opens its menu again at once.
+    void theCellStaysCurrentAfterItsMenu_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("Column, chosen") << 1 << true;
+        QTest::newRow("Column, Escape") << 1 << false;
+        QTest::newRow("Attribute, chosen") << 2 << true;
+        QTest::newRow("Attribute, Escape") << 2 << false;
+    }
+    void theCellStaysCurrentAfterItsMenu()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, choose);
+        // Put the air temperature's column and unit back for the next case.
+        const auto restore = qScopeGuard([this] {
+            w->applyColumnChoice(0, QStringLiteral("2"));
+            w->applyAttributeChoice(0, Lingua::kUnitCelsius());
+        });
+        ListBox* variables = w->lstVariables;
+        variables->setFocus(Qt::TabFocusReason);
+        QVERIFY(focusIn(variables));
+        // Onto row 0's cell by the arrows, as a keyboard user gets there.
+        QTest::keyClick(variables, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < column; ++i)
+            QTest::keyClick(variables, Qt::Key_Right);
+        const QModelIndex cell = variables->store()->index(0, column);
+        QCOMPARE(variables->currentIndex(), cell);
+        const QStringList offered = column == 2 ? w->attributeMenuItems(0) : w->columnMenuItems(0);
+        if (choose)
+            answer = column == 2 ? QStringLiteral("Kelvin [K]") : QStringLiteral("3");
+
+        QTest::keyClick(variables, Qt::Key_Space);
+        QCOMPARE(menusShown.size(), 1);
+        QCOMPARE(variables->currentIndex(), cell);
+        QCOMPARE(variables->listIndex(), 0);
+        // The menu's items follow the choice just made; the same key opens it.
+        const QStringList offeredNow = column == 2 ? w->attributeMenuItems(0) : w->columnMenuItems(0);
+        answer.reset();
+        QTest::keyClick(variables, Qt::Key_Space);
+        QCOMPARE(menusShown, (QList<QStringList> { offered, offeredNow }));
+        QCOMPARE(variables->currentIndex(), cell);
+    }
+
     // Without the hook the real menu opens, below the cell rather than at
     // the pointer, and Escape leaves everything as it was.
     void theMenuOpensAtTheCell()
@@ -208,7 +333,7 @@ private slots:
             shownAt = menu->geometry();
             for (QAction* item : menu->actions())
                 shownItems << item->text();
-            menu->close();
+            QTest::keyClick(menu, Qt::Key_Escape);
         });
         QTest::keyClick(w->lstVariables, Qt::Key_Space);
         QCOMPARE(shownItems, w->attributeMenuItems(0));
@@ -219,6 +344,10 @@ private slots:
         QCOMPARE(shownAt.top(), corner.y());
         QVERIFY(shownAt.left() <= corner.x() && shownAt.right() >= corner.x());
         QCOMPARE(w->aVariables[0][2], QStringLiteral("°C"));
+        // The window's keyboard focus is still on the list (the offscreen
+        // platform gives the window no activation back), on the same cell.
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->lstVariables));
+        QCOMPARE(w->lstVariables->currentIndex(), w->lstVariables->store()->index(0, 2));
     }
 };
 

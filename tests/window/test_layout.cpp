@@ -501,15 +501,19 @@ private slots:
         QCOMPARE(w->content()->size(), QSize(800, 600));
     }
 
-    // The longest status lines, with the number of rows of a large file,
-    // show whole from the width at which the designed box no longer reaches
-    // over the maximum-details box. In a narrower window the label still
-    // ends after that box's caption and loses the middle of the text, keeping
-    // its start and the counts at its end. It never reaches over a check box
-    // of the context bar.
+    // The longest status lines, with the number of rows of a large file. In
+    // the Graph view they show whole from the width at which the designed box
+    // no longer reaches over the maximum-details box; in a narrower window
+    // the label still ends after that box's caption and loses the middle of
+    // the text, keeping its start and the counts at its end. The Editor and
+    // Preview views have no such box, and there the label takes the room up
+    // to the caption of their own box, or the bar's margin, and shows the
+    // whole text at every width. The rows switch views at one width and
+    // resize the window in one view, so the label follows both.
     void statusLineShowsWholeText_data()
     {
         QTest::addColumn<int>("width");
+        QTest::addColumn<ViewMode>("view");
         QTest::addColumn<QString>("text");
         const QStringList texts {
             QStringLiteral("Surface water dissolved oxygen (SWDO) / 48 Entries, 48selected"),
@@ -518,15 +522,20 @@ private slots:
             QStringLiteral("Davis station air data (DAVAD) / 250000 Entries, 250000selected"),
             QStringLiteral("Davis air and soil data (DAVSD) / 250000 Entries, 250000selected"),
         };
+        const std::pair<ViewMode, const char*> views[] = { { ViewMode::Editor, "Editor" },
+            { ViewMode::Graph, "Graph" }, { ViewMode::Preview, "Preview" } };
         for (int width : { 800, 906, 1600 })
-            for (const QString& text : texts)
-                QTest::addRow("%d %s", width, qPrintable(text.section(QLatin1Char(' '), -5, -5)))
-                    << width << text;
+            for (const auto& [view, name] : views)
+                for (const QString& text : texts)
+                    QTest::addRow("%d %s %s", width, name, qPrintable(text.section(QLatin1Char(' '), -5, -5)))
+                        << width << view << text;
     }
     void statusLineShowsWholeText()
     {
         QFETCH(int, width);
+        QFETCH(ViewMode, view);
         QFETCH(QString, text);
+        w->setViewMode(view);
         setContentSize(QSize(width, 704));
         auto* status = qobject_cast<ElidingLabel*>(w->lblStatus);
         QVERIFY(status);
@@ -534,17 +543,22 @@ private slots:
         const QString shown = status->shownText();
         QCOMPARE(status->text(), text);
         QVERIFY(status->fontMetrics().horizontalAdvance(shown) <= status->contentsRect().width());
-        if (width >= 906) {
+        if (width >= 906 || view != ViewMode::Graph) {
             QCOMPARE(shown, text);
         } else if (shown != text) {
             QVERIFY(shown.contains(QChar(0x2026)));
             QVERIFY(shown.startsWith(text.left(12)));
             QVERIFY(shown.endsWith(text.right(20)));
         }
-        const int left = status->mapTo(w->content(), QPoint(0, 0)).x();
-        QVERIFY(left > captionEnd(w->chkMaximumDetails));
-        QVERIFY(left > captionEnd(w->chkMarkUnmark));
+        const QRect place(status->mapTo(w->content(), QPoint(0, 0)), status->size());
+        QCOMPARE(place.right() + 1, width - 11);
+        QVERIFY(place.left() > 0);
+        if (view == ViewMode::Graph)
+            QVERIFY(place.left() > captionEnd(w->chkMaximumDetails));
+        if (view == ViewMode::Editor)
+            QVERIFY(place.left() > captionEnd(w->chkMarkUnmark));
         status->setText(QStringLiteral("No protocol selected / No data available"));
+        w->setViewMode(ViewMode::Editor);
     }
 
     void edgesFollowTheWindow_data()
@@ -604,12 +618,12 @@ private slots:
                                .arg(expected.height())));
         }
         // The status line keeps 11 points to the right edge and 9 to the
-        // bottom edge, and starts after the maximum-details box's caption.
+        // bottom edge, and starts after the caption of the Editor view's box.
         const QRect status = rectOf(w->lblStatus);
         QCOMPARE(status.right() + 1, size.width() - 11);
         QCOMPARE(status.bottom() + 1, size.height() - 9);
         QCOMPARE(status.height(), 20);
-        QVERIFY(status.left() > captionEnd(w->chkMaximumDetails));
+        QVERIFY(status.left() > captionEnd(w->chkMarkUnmark));
         // Nothing on the sidebar's pages ever leaves the sidebar.
         const QRect sidebar = rectOf(w->pnlSidebar);
         for (int page = 0; page < w->pnlSidebar->count(); ++page)

@@ -6,7 +6,9 @@
 #include "recordfixture.h"
 #include "viewfixture.h"
 #include <QClipboard>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QSignalSpy>
 
 class TestMenus : public QObject {
     Q_OBJECT
@@ -115,9 +117,199 @@ private slots:
         QCOMPARE(childNames(parent), children);
         for (int i = 0; i < children.size(); ++i) {
             QAction* item = w->menuItem(children.at(i));
-            QCOMPARE(item->text(), texts.at(i));
+            QCOMPARE(MainMenuBar::shownText(item->text()), MainMenuBar::shownText(texts.at(i)));
             QCOMPARE(item->isSeparator(), texts.at(i).isEmpty());
         }
+        // Exit reads the same in every language, its letter marked as given.
+        QCOMPARE(w->MenuQuit()->text(), QStringLiteral("E&xit"));
+    }
+
+    void shownText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no letter") << "Send"
+                                   << "Send";
+        QTest::newRow("first letter") << "&Import\u2026"
+                                      << "Import\u2026";
+        QTest::newRow("inside a word") << "E&xit"
+                                       << "Exit";
+        QTest::newRow("an ampersand") << "Save && &close"
+                                      << "Save & close";
+        QTest::newRow("ampersand last") << "R&&D &"
+                                        << "R&D &";
+    }
+
+    void shownText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(MainMenuBar::shownText(text), shown);
+    }
+
+    // Letters for texts that lack the one asked for, as a translation may.
+    void withAccessLetters_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("wanted"); // one per text, "." for none
+        QTest::addColumn<QStringList>("marked");
+        QTest::newRow("as asked") << QStringList { "Undo", "Cut", "Copy", "Save as\u2026" } << "utca"
+                                  << QStringList { "&Undo", "Cu&t", "&Copy", "Save &as\u2026" };
+        QTest::newRow("letter missing")
+            << QStringList { "Datei", "Bearbeiten" } << "fe" << QStringList { "&Datei", "B&earbeiten" };
+        QTest::newRow("letter taken")
+            << QStringList { "Copy", "Cut", "Clear" } << "ccc" << QStringList { "&Copy", "C&ut", "C&lear" };
+        QTest::newRow("a marked letter is kept, also from a later text") << QStringList { "Extra", "E&xit",
+            "Next" } << "x.x" << QStringList { "&Extra", "E&xit", "&Next" };
+        QTest::newRow("a word's first letter before others")
+            << QStringList { "Reset", "Reset all" } << ".." << QStringList { "&Reset", "Reset &all" };
+        QTest::newRow("case does not matter")
+            << QStringList { "ab", "AB" } << "AA" << QStringList { "&ab", "A&B" };
+        QTest::newRow("digits") << QStringList { "3D", "Data" } << ".." << QStringList { "&3D", "&Data" };
+        QTest::newRow("no letter left") << QStringList { "Ab", "ba", "\u2026", "" } << "...."
+                                        << QStringList { "&Ab", "&ba", "\u2026", "" };
+        QTest::newRow("ampersand") << QStringList { "R&&D", "A && B" } << "d."
+                                   << QStringList { "R&&&D", "&A && B" };
+        QTest::newRow("fewer wishes than texts")
+            << QStringList { "One", "Two" } << "" << QStringList { "&One", "&Two" };
+    }
+
+    void withAccessLetters()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QString, wanted);
+        QFETCH(QStringList, marked);
+        QList<QChar> letters;
+        for (const QChar letter : wanted)
+            letters << (letter == QLatin1Char('.') ? QChar() : letter);
+        const QStringList result = MainMenuBar::withAccessLetters(texts, letters);
+        QCOMPARE(result, marked);
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            QCOMPARE(MainMenuBar::shownText(result.at(i)), MainMenuBar::shownText(texts.at(i)));
+    }
+
+    // Every title and item has one access letter, no two alike on the bar
+    // or within a menu; the letters as the English texts give them.
+    void accessLetters_data()
+    {
+        QTest::addColumn<QString>("parent"); // empty: the bar's titles
+        QTest::addColumn<QString>("letters");
+        QTest::newRow("bar") << QString() << "femv";
+        QTest::newRow("File") << "MenuFile"
+                              << "isax";
+        QTest::newRow("File > Send") << "MenuFileSend"
+                                     << "dt";
+        QTest::newRow("Edit") << "EditMenu"
+                              << "utcpdae";
+        QTest::newRow("Measurement") << "MenuMeasurement"
+                                     << "mvp";
+        QTest::newRow("Measurement > Variables") << "MenuMeasurementVariables"
+                                                 << "ra";
+        QTest::newRow("Measurement > Presets") << "MenuMeasurementPresets"
+                                               << "oa";
+        QTest::newRow("View") << "MenuView"
+                              << "egp";
+    }
+
+    void accessLetters()
+    {
+        QFETCH(QString, parent);
+        QFETCH(QString, letters);
+        const QList<QAction*> items
+            = parent.isEmpty() ? MainMenuBar::instance()->actions() : w->menuItem(parent)->menu()->actions();
+        QString found;
+        for (const QAction* item : items) {
+            if (item->isSeparator())
+                continue;
+            const QString text = item->text();
+            const QString name = item->objectName();
+            // One "&", before a letter: the key that Qt reads from the text.
+            QCOMPARE(text.count(QLatin1Char('&')), 1);
+            const QChar letter = text.at(text.indexOf(QLatin1Char('&')) + 1);
+            QVERIFY2(letter.isLetterOrNumber(), qPrintable(name));
+            QCOMPARE(QKeySequence::mnemonic(text),
+                QKeySequence(Qt::AltModifier | Qt::Key(letter.toUpper().unicode())));
+            QVERIFY2(!found.contains(letter.toLower()), qPrintable(name));
+            found += letter.toLower();
+        }
+        QCOMPARE(found, letters);
+    }
+
+    // From the keyboard alone: Alt and a title's letter open its menu, and a
+    // letter in an open menu chooses its item or opens its submenu.
+    void lettersChooseItems_data()
+    {
+        QTest::addColumn<QString>("keys"); // the first one with Alt
+        QTest::addColumn<QStringList>("menus"); // the menus that open on the way
+        QTest::addColumn<QString>("item");
+        QTest::newRow("View > Editor") << "ve" << QStringList { "MenuView" } << "MenuViewEditor";
+        QTest::newRow("Edit > Select all") << "ea" << QStringList { "EditMenu" } << "EditSelectAll";
+        QTest::newRow("Measurement > Variables > Reset")
+            << "mvr" << QStringList { "MenuMeasurement", "MenuMeasurementVariables" }
+            << "MenuMeasurementVariablesReset";
+        QTest::newRow("File > About") << "fa" << QStringList { "MenuFile" } << "MenuAbout";
+        QTest::newRow("upper case") << "VG" << QStringList { "MenuView" } << "MenuViewGraph";
+    }
+
+    void lettersChooseItems()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QStringList, menus);
+        QFETCH(QString, item);
+        w->setViewMode(ViewMode::Editor);
+        setFacts(3, "ATM");
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->lstImport->setFocus();
+        QVERIFY(QApplication::focusWidget());
+        QSignalSpy chosen(w->menuItem(item), &QAction::triggered);
+
+        QTest::keyClick(QApplication::focusWidget(), keys.at(0).toLatin1(), Qt::AltModifier);
+        for (int i = 1; i < keys.size(); ++i) {
+            auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QCOMPARE(open, w->menuItem(menus.at(i - 1))->menu());
+            QTest::keyClick(open, keys.at(i).toLatin1());
+        }
+        QCOMPARE(chosen.count(), 1);
+        QVERIFY(!QApplication::activePopupWidget());
+
+        if (windowAbout::exists())
+            windowAbout::instance()->close();
+        w->setViewMode(ViewMode::Editor);
+    }
+
+    // F10 opens the first menu with its first item current; the arrows go
+    // on through the bar, and Return chooses.
+    void f10OpensTheFirstMenu()
+    {
+        w->setViewMode(ViewMode::Editor);
+        setFacts(3, QString());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->lstImport->setFocus();
+        QSignalSpy imports(w->MenuFileImport(), &QAction::triggered);
+        int asked = 0;
+        Seams::openFileHook = [&asked](const QString&, const QString&) {
+            ++asked;
+            return QString();
+        };
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QCOMPARE(open, w->MenuFile()->menu());
+        QCOMPARE(open->activeAction(), w->MenuFileImport());
+        QTest::keyClick(open, Qt::Key_Right);
+        open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QCOMPARE(open, w->EditMenu()->menu());
+        QTest::keyClick(open, Qt::Key_Left);
+        open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QCOMPARE(open, w->MenuFile()->menu());
+        QCOMPARE(imports.count(), 0);
+
+        QTest::keyClick(open, Qt::Key_Return);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(imports.count(), 1);
+        QCOMPARE(asked, 1);
     }
 
     void shortcutsAndKinds()
