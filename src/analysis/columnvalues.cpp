@@ -142,7 +142,8 @@ void appendValueRows(ListStore& list, const ListStore& records, qint64 first, qi
     last = std::min<qint64>(last, qint64(records.rows()) - 1);
     if (first > last)
         return;
-    const std::vector<Parallel::Chunk> chunks = Parallel::chunks(last - first + 1, Parallel::kMinimumChunkRows);
+    const std::vector<Parallel::Chunk> chunks
+        = Parallel::chunks(last - first + 1, Parallel::kMinimumChunkRows);
     std::vector<size_t> rowsPerChunk;
     for (const Parallel::Chunk& chunk : chunks)
         rowsPerChunk.push_back(size_t(chunk.end - chunk.begin));
@@ -161,8 +162,8 @@ void appendValueRows(ListStore& list, const ListStore& records, qint64 first, qi
                 text.assign(cell.data(), size_t(cell.size()));
                 if (number)
                     text.append(unit.data(), size_t(unit.size()));
-                const QByteArrayView cells[2]
-                    = { labeller.label(records.cellUtf8(r, 3)), QByteArrayView(text.data(), qsizetype(text.size())) };
+                const QByteArrayView cells[2] = { labeller.label(records.cellUtf8(r, 3)),
+                    QByteArrayView(text.data(), qsizetype(text.size())) };
                 writer.append(cells);
             }
         },

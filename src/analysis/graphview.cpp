@@ -6,6 +6,8 @@
 #include "analysis/statistics.h"
 #include "analysis/valuetext.h"
 #include "app/app.h"
+#include "app/lingua.h"
+#include "app/seams.h"
 #include "controls/canvas.h"
 #include "controls/listbox.h"
 #include "mainwindow/windowmain.h"
@@ -13,9 +15,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -76,12 +80,24 @@ void windowMain::popView_Change()
                 break;
         }
     }
+    const QString kind = sSetMode;
+    const QString unit = sUnit;
     if (chosen) {
         sSetMode = chosen->kind;
         sUnit = chosen->unit;
     }
     bShowMarker = false;
-    mAssembleData();
+    if (m_assemblyHold > 0) {
+        bDoRefresh = true;
+        return;
+    }
+    // A graph variable whose records do not fit is not chosen after all.
+    if (!assembleRecords()) {
+        sSetMode = kind;
+        sUnit = unit;
+        const QSignalBlocker blocker(popView);
+        popView->setCurrentIndex(m_recordsVariable);
+    }
 }
 
 void windowMain::chkMaximumDetails_Action()
@@ -106,15 +122,25 @@ const std::vector<double>& windowMain::graphSeriesValues()
     const int column = viewed ? viewed->column : -1;
     const bool compass = viewed && viewed->compass;
     if (!m_graphValuesStale && column == m_graphValuesColumn && compass == m_graphValuesCompass
-        && m_graphValues.size() == size_t(rows))
+        && (m_graphValues.size() == size_t(rows) || m_graphValuesFailed))
         return m_graphValues;
-    keepGraphValues(
-        Analysis::columnValues(*lstExport->store(), column, compass, aWind, 0, rows - 1), column, compass);
+    try {
+        keepGraphValues(Analysis::columnValues(*lstExport->store(), column, compass, aWind, 0, rows - 1),
+            column, compass);
+    } catch (const std::bad_alloc&) {
+        // No values, so no line; not tried again until the records or the
+        // viewed column change. The graph is being painted: the user hears
+        // of it once the paint is over.
+        keepGraphValues({}, column, compass);
+        m_graphValuesFailed = true;
+        QTimer::singleShot(0, this, [] { Seams::showMessage(Lingua::kNotSupported()); });
+    }
     return m_graphValues;
 }
 
 void windowMain::keepGraphValues(std::vector<double> values, int column, bool compass)
 {
+    m_graphValuesFailed = false;
     m_graphValues = std::move(values);
     m_graphValuesStale = false;
     m_graphValuesColumn = column;

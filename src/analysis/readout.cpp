@@ -1,11 +1,13 @@
 // The statistics and value lists beside the graph: the values and
 // statistics of the viewed column, the date label and value text of a
 // record, and the cursor and section modes.
+#include "analysis/readout.h"
 #include "analysis/columnvalues.h"
 #include "analysis/statistics.h"
 #include "analysis/valuetext.h"
 #include "app/largepages.h"
 #include "app/numbers.h"
+#include "app/seams.h"
 #include "controls/canvas.h"
 #include "controls/listbox.h"
 #include "controls/segmentedcontrol.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -44,41 +47,55 @@ int windowMain::graphVariablePosition() const
     return std::max(popView->currentIndex(), 0);
 }
 
-void windowMain::getStats(qint64 first, qint64 last)
+std::unique_ptr<windowMain::Readout> windowMain::readoutAside(
+    const ListStore& records, qint64 first, qint64 last, qint64 moreRows) const
 {
-    lstValues->removeAllRows();
-    const ListStore& records = *lstExport->store();
+    auto readout = std::make_unique<Readout>();
+    readout->valueRows.configureLike(*lstValues->store());
     first = std::max<qint64>(first, 0);
     last = std::min<qint64>(last, qint64(records.rows()) - 1);
-
     const std::optional<Analysis::ViewedColumn> viewed
         = Analysis::viewedColumn(sActiveProtocol, graphVariablePosition(), sSetMode);
-    const int column = viewed ? viewed->column : -1;
-    const bool compass = viewed && viewed->compass;
+    readout->column = viewed ? viewed->column : -1;
+    readout->compass = viewed && viewed->compass;
+    readout->last = last;
     QList<double> values;
     if (first <= last) {
-        std::vector<double> rowValues = Analysis::columnValues(records, column, compass, aWind, first, last);
-        Analysis::appendValueRows(
-            *lstValues->store(), records, first, last, column, compass, rowValues, sUnit.toUtf8(), aMonth);
+        readout->rowValues
+            = Analysis::columnValues(records, readout->column, readout->compass, aWind, first, last);
+        Analysis::appendValueRows(readout->valueRows, records, first, last, readout->column, readout->compass,
+            readout->rowValues, sUnit.toUtf8(), aMonth);
         // The statistics count the values there are, in record order.
-        LargePages::reserve(values, rowValues.size());
-        for (const double value : rowValues) {
+        LargePages::reserve(values, readout->rowValues.size());
+        for (const double value : readout->rowValues) {
             if (!std::isnan(value))
                 values.append(value);
         }
-        // Over all records, the values read here are the graph's too: it
-        // keeps them instead of reading the column again at its next paint.
-        if (first == 0 && last == qint64(records.rows()) - 1)
-            keepGraphValues(std::move(rowValues), column, compass);
-        // The date parts of the last row read stay behind, as getInfo leaves them.
-        getInfo(double(last));
+        readout->whole = first == 0 && last == qint64(records.rows()) - 1;
     }
-
     // Only numeric cells count: a missing reading is no 0. With fewer than
     // three values there are no statistics, and none of an earlier range
     // are shown or drawn in their place.
-    const std::optional<Analysis::Statistics> stats = Analysis::computeStatistics(std::move(values));
-    const Analysis::Statistics s = stats.value_or(Analysis::Statistics());
+    readout->stats = Analysis::computeStatistics(std::move(values));
+    if (readout->stats)
+        readout->texts = Analysis::statisticsTexts(*readout->stats);
+    ListBox::ensureRoomToShow(readout->valueRows.rows() + moreRows);
+    return readout;
+}
+
+void windowMain::showReadout(Readout& readout)
+{
+    lstValues->removeAllRows();
+    lstValues->store()->takeRows(readout.valueRows);
+    // Over all records, the values read here are the graph's too: it keeps
+    // them instead of reading the column again at its next paint.
+    if (readout.whole)
+        keepGraphValues(std::move(readout.rowValues), readout.column, readout.compass);
+    // The date parts of the last row read stay behind, as getInfo leaves them.
+    if (readout.last >= 0 && lstValues->rowCount() > 0)
+        getInfo(double(readout.last));
+
+    const Analysis::Statistics s = readout.stats.value_or(Analysis::Statistics());
     vValues = s.count;
     vX1 = s.startValue;
     vX2 = s.endValue;
@@ -93,11 +110,19 @@ void windowMain::getStats(qint64 first, qint64 last)
     vAverageDeviation = s.averageDeviation;
     vStandardDeviation = s.standardDeviation;
     vVariance = s.variance;
-    const QStringList texts = stats ? Analysis::statisticsTexts(s) : QStringList();
     for (int row = 0; row < kStatisticsRows; ++row)
-        lstStats->setCell(row, 2, row < texts.size() ? texts.at(row) : QString());
-    bShowStatistics = stats.has_value();
+        lstStats->setCell(row, 2, row < readout.texts.size() ? readout.texts.at(row) : QString());
+    bShowStatistics = readout.stats.has_value();
     cnvPlot->update();
+}
+
+void windowMain::getStats(qint64 first, qint64 last)
+{
+    // Made aside: when memory runs out the lists stay as they were.
+    std::unique_ptr<Readout> readout;
+    if (!Seams::withRoom([&] { readout = readoutAside(*lstExport->store(), first, last); }))
+        return;
+    showReadout(*readout);
 }
 
 QString windowMain::getInfo(double row)

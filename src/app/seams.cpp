@@ -1,4 +1,5 @@
 #include "app/seams.h"
+#include "app/lingua.h"
 #include "mainwindow/windowmain.h"
 #include <QAction>
 #include <QApplication>
@@ -11,6 +12,8 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QStandardPaths>
+#include <new>
+#include <stdexcept>
 
 namespace Seams {
 
@@ -25,6 +28,20 @@ std::function<void()> tableAllocationHook;
 QWidget* dialogParent()
 {
     return windowMain::exists() ? windowMain::instance() : nullptr;
+}
+
+bool withRoom(const std::function<void()>& change)
+{
+    try {
+        if (tableAllocationHook)
+            tableAllocationHook();
+        change();
+        return true;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    showMessage(Lingua::kNotSupported());
+    return false;
 }
 
 void showMessage(const QString& text)

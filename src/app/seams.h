@@ -47,9 +47,19 @@ bool openUrl(const QUrl& url);
 bool isDarkAppearance();
 extern std::optional<bool> darkAppearanceOverride;
 
-// Runs before the CSV import allocates the new file's table. Tests throw
-// std::bad_alloc from it to take the path of a file too large for memory.
+// Runs before an action allocates in proportion to the rows (the import's
+// table, the records, the value list and statistics, the graph's values, the
+// matches of a search, replacements, checks). Tests throw std::bad_alloc or
+// std::length_error from it to take the path of an action that finds no
+// room.
 extern std::function<void()> tableAllocationHook;
+
+// Runs `change`, the part of an action that allocates in proportion to the
+// rows, after tableAllocationHook: it makes its results aside, or changes a
+// list whole or not at all. When memory or a list's room runs out
+// (std::bad_alloc, std::length_error) the user is told "Not supported" and
+// false comes back: the action then changes nothing.
+bool withRoom(const std::function<void()>& change);
 
 // The parent for modal dialogs: the main window when it exists.
 QWidget* dialogParent();

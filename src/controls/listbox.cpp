@@ -1,6 +1,8 @@
 #include "controls/listbox.h"
 
+#include "app/lingua.h"
 #include "app/parallel.h"
+#include "app/seams.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -20,6 +22,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -200,6 +204,8 @@ ListBox::ListBox(QWidget* parent)
         });
     connect(m_model, &ListStore::checkToggled, this, &ListBox::cellAction);
     connect(m_model, &ListStore::cellEdited, this, &ListBox::cellAction);
+    // A tick or an edit that found no room changed nothing: say so.
+    connect(m_model, &ListStore::changeRefused, this, [] { Seams::showMessage(Lingua::kNotSupported()); });
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit doubleClick(); });
     // Connected after setModel, so the header has its new sections by then.
     connect(m_model, &QAbstractItemModel::columnsInserted, this, [this] {
@@ -208,6 +214,22 @@ ListBox::ListBox(QWidget* parent)
     });
     connect(m_model, &QAbstractItemModel::columnsRemoved, this, &ListBox::applyColumnWidths);
     connect(m_model, &QAbstractItemModel::modelReset, this, &ListBox::applyColumnWidths);
+}
+
+void ListBox::ensureRoomToShow(qint64 rows)
+{
+    // The views keep some bytes a row of their own (a hidden row header's
+    // sections among them), taken while the rows are announced, where
+    // running out of memory would end the program. Twice that, and a
+    // margin, must be free now.
+    constexpr qint64 kBytesPerRow = 32;
+    constexpr qint64 kMargin = qint64(1) << 20;
+    const qint64 bytes = std::max<qint64>(rows, 0) * kBytesPerRow + kMargin;
+    std::unique_ptr<char[]> room(new (std::nothrow) char[size_t(bytes)]);
+    if (!room)
+        throw std::bad_alloc();
+    // The compiler may not leave out the allocation as unused.
+    asm volatile("" : : "r"(room.get()) : "memory");
 }
 
 void ListBox::setColumnCount(int n)

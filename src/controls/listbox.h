@@ -18,6 +18,10 @@ public:
     explicit ListBox(QWidget* parent = nullptr);
 
     ListStore* store() const { return m_model; }
+    // Throws std::bad_alloc when the memory that the views of a list take
+    // for `rows` more rows (a few bytes a row, outside the store) is not to
+    // be had: rows built aside are announced only when it is.
+    static void ensureRoomToShow(qint64 rows);
 
     // Rows and columns
     int rowCount() const { return m_model->rows(); }

@@ -528,25 +528,33 @@ bool ListStore::setData(const QModelIndex& index, const QVariant& value, int rol
         return false;
     const int row = index.row();
     const int column = index.column();
-    if (role == Qt::CheckStateRole) {
-        if (effectiveType(row, column) != TypeCheckBox)
-            return false;
-        const bool checked = value.toInt() != Qt::Unchecked;
-        if (checked != cellCheck(row, column)) {
-            setCellCheck(row, column, checked);
-            emit checkToggled(row, column);
+    // A change that does not fit leaves the store as it was and is told
+    // with a signal: nothing may be thrown into the views' event handling.
+    try {
+        if (role == Qt::CheckStateRole) {
+            if (effectiveType(row, column) != TypeCheckBox)
+                return false;
+            const bool checked = value.toInt() != Qt::Unchecked;
+            if (checked != cellCheck(row, column)) {
+                setCellCheck(row, column, checked);
+                emit checkToggled(row, column);
+            }
+            return true;
         }
-        return true;
-    }
-    if (role == Qt::EditRole) {
-        if (effectiveType(row, column) != TypeTextField)
-            return false;
-        const QString text = value.toString();
-        if (text != cell(row, column)) {
-            setCell(row, column, text);
-            emit cellEdited(row, column);
+        if (role == Qt::EditRole) {
+            if (effectiveType(row, column) != TypeTextField)
+                return false;
+            const QString text = value.toString();
+            if (text != cell(row, column)) {
+                setCell(row, column, text);
+                emit cellEdited(row, column);
+            }
+            return true;
         }
-        return true;
+    } catch (const std::bad_alloc&) {
+        emit changeRefused();
+    } catch (const std::length_error&) {
+        emit changeRefused();
     }
     return false;
 }
@@ -647,6 +655,15 @@ void ListStore::setTextLimit(qint64 bytes)
     m_textLimit = std::clamp<qint64>(bytes, 0, qint64(kTextLimit));
 }
 
+void ListStore::configureLike(const ListStore& other)
+{
+    if (m_data.rows != 0)
+        return;
+    setColumns(other.m_columns);
+    setNumberColumns(other.m_numberFirst, other.m_numberCount);
+    m_textLimit = other.m_textLimit;
+}
+
 bool ListStore::takeRows(ListStore& from)
 {
     if (&from == this || m_data.rows != 0 || from.m_columns != m_columns
@@ -680,34 +697,34 @@ void ListStore::makeTextRoom(size_t bytes, size_t replaced)
     const bool crowded = text.deadBytes >= kCompactText && text.deadBytes > text.size() / 2;
     if (!crowded && text.size() + bytes <= limit)
         return;
-    // Squeezing the text out leaves only the cells' bytes, the replaced
-    // cell's left out: they must leave room, or nothing changes.
-    std::vector<CellRef>& entries = m_data.ownedCells(m_columns).entries();
-    size_t live = 0;
-    for (size_t i = 0; i < entries.size(); ++i)
-        live += i == replaced ? 0 : entries[i].length;
-    checkTextRoom(live, bytes, limit);
-    compactText(bytes, replaced);
+    compactText(bytes, replaced == kNoEntry ? std::vector<size_t>() : std::vector<size_t> { replaced });
 }
 
-void ListStore::compactText(size_t extra, size_t replaced)
+void ListStore::compactText(size_t extra, const std::vector<size_t>& replaced)
 {
     // Every cell's bytes, one after the other, into a new own text with room
-    // for `extra` more; the shared text is let go. Entries no row refers to
-    // are all empty, and so is the replaced one afterwards.
+    // for `extra` more; the shared text is let go. The replaced entries (no
+    // two alike) are left out: their new texts come right after. Entries no
+    // row refers to are all empty.
     std::vector<CellRef>& entries = m_data.ownedCells(m_columns).entries();
     Text& text = m_data.text;
     size_t live = 0;
-    for (size_t i = 0; i < entries.size(); ++i)
-        live += i == replaced ? 0 : entries[i].length;
+    for (const CellRef& ref : entries)
+        live += ref.length;
+    for (const size_t i : replaced)
+        live -= entries[i].length;
+    // They must leave room, or nothing changes.
+    checkTextRoom(live, extra, textLimit());
     QByteArray own;
     own.reserve(qsizetype(live + extra));
     own.resize(qsizetype(live));
+    // Nothing below can fail.
+    for (const size_t i : replaced)
+        entries[i] = CellRef(0, 0);
     char* out = own.data();
     uint32_t at = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        CellRef& ref = entries[i];
-        if (ref.length == 0 || i == replaced) {
+    for (CellRef& ref : entries) {
+        if (ref.length == 0) {
             ref = CellRef(0, 0);
             continue;
         }
@@ -1126,6 +1143,87 @@ void ListStore::setCell(int row, int column, const QString& text)
         index.at(at) = fresh;
     }
     notifyCells(row, row, column, column, { Qt::DisplayRole, Qt::EditRole });
+}
+
+void ListStore::setCells(const std::vector<CellChange>& changes)
+{
+    // Everything that can fail comes first: the rows' cell entries, an entry
+    // for every cell to be written, room in the text for all new texts
+    // (counting the texts they replace as dead). Then the writes, which
+    // cannot fail.
+    const auto inList = [this](const CellChange& change) {
+        return change.row >= 0 && change.row < m_data.rows && change.column >= 0 && change.column < m_columns;
+    };
+    CellIndex& index = m_data.ownedCells(m_columns);
+    for (const CellChange& change : changes) {
+        if (inList(change) && !isNumberColumn(change.column))
+            index.entry(m_data.rows, change.row, change.column, m_columns);
+    }
+    // The places of the entries, now that no row moves its entries any
+    // more; a cell changed twice takes its last text.
+    struct Write {
+        size_t entry;
+        QByteArray utf8;
+    };
+    std::vector<Write> writes;
+    writes.reserve(changes.size());
+    int top = std::numeric_limits<int>::max();
+    int bottom = -1;
+    int left = std::numeric_limits<int>::max();
+    int right = -1;
+    for (const CellChange& change : changes) {
+        if (!inList(change) || isNumberColumn(change.column))
+            continue;
+        writes.push_back(
+            Write { index.entry(m_data.rows, change.row, change.column, m_columns), change.text.toUtf8() });
+        top = std::min(top, change.row);
+        bottom = std::max(bottom, change.row);
+        left = std::min(left, change.column);
+        right = std::max(right, change.column);
+    }
+    std::stable_sort(
+        writes.begin(), writes.end(), [](const Write& a, const Write& b) { return a.entry < b.entry; });
+    std::vector<Write> last;
+    last.reserve(writes.size());
+    for (size_t i = 0; i < writes.size(); ++i) {
+        if (i + 1 < writes.size() && writes[i + 1].entry == writes[i].entry)
+            continue;
+        last.push_back(std::move(writes[i]));
+    }
+    size_t bytes = 0;
+    std::vector<size_t> replaced;
+    replaced.reserve(last.size());
+    for (const Write& write : last) {
+        bytes += size_t(write.utf8.size());
+        replaced.push_back(write.entry);
+    }
+    Text& text = m_data.text;
+    checkTextRoom(0, bytes, textLimit());
+    const bool crowded = text.deadBytes >= kCompactText && text.deadBytes > text.size() / 2;
+    if (crowded || text.size() + bytes > textLimit()) {
+        compactText(bytes, replaced);
+    } else {
+        reserveMore(text.own, bytes);
+    }
+    checkTextRoom(text.size(), bytes, textLimit());
+
+    for (const Write& write : last) {
+        CellRef& ref = index.at(write.entry);
+        text.deadBytes += ref.length;
+        ref = text.append(write.utf8);
+    }
+    for (const CellChange& change : changes) {
+        if (!inList(change) || !isNumberColumn(change.column))
+            continue;
+        m_data.numbers[size_t(change.row) * size_t(m_numberCount) + size_t(change.column - m_numberFirst)]
+            = wholeNumberOf(change.text.toUtf8());
+        top = std::min(top, change.row);
+        bottom = std::max(bottom, change.row);
+        left = std::min(left, change.column);
+        right = std::max(right, change.column);
+    }
+    if (bottom >= 0)
+        notifyCells(top, bottom, left, right, { Qt::DisplayRole, Qt::EditRole });
 }
 
 bool ListStore::cellCheck(int row, int column) const

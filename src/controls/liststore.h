@@ -147,6 +147,9 @@ public:
     // when this store has rows.
     bool shareText(const ListStore& other);
 
+    // Gives this store, which has no rows, the columns, number columns and
+    // text limit of `other`, so that rows built here can be moved into it.
+    void configureLike(const ListStore& other);
     // Moves every row of `from` into this store, which has no rows and the
     // same columns and number columns; `from` is left without rows. It
     // allocates nothing, so rows built aside can be put in place without
@@ -177,6 +180,15 @@ public:
     // `cells`: a row kept as a line is cut once for all of them.
     void cellsUtf8(int row, int firstColumn, int count, QByteArrayView* cells) const;
     void setCell(int row, int column, const QString& text);
+    // Many cells at once, all or none: when one cannot be written (memory
+    // runs out, or the text outgrows the store's limit), the store throws
+    // and none is changed. The views hear of the change once.
+    struct CellChange {
+        int row;
+        int column;
+        QString text;
+    };
+    void setCells(const std::vector<CellChange>& changes);
 
     // ---- Checks (column 0)
     bool cellCheck(int row, int column) const;
@@ -220,6 +232,9 @@ signals:
     // An editable cell's text was changed by the user's in-place edit (an
     // edit committed with the text unchanged is no change).
     void cellEdited(int row, int column);
+    // A change the user made through a view (a tick or an edit) could not be
+    // made for want of memory or room; the store is as it was.
+    void changeRefused();
 
 private:
     // The cells' bytes: the shared part, then the store's own.
@@ -357,7 +372,7 @@ private:
     // replace, count as dead.
     static constexpr size_t kNoEntry = size_t(-1);
     void makeTextRoom(size_t bytes, size_t replaced = kNoEntry);
-    void compactText(size_t extra, size_t replaced);
+    void compactText(size_t extra, const std::vector<size_t>& replaced);
     void appendCells(const QByteArrayView* cells, int count);
     void commitRows(int count);
     void notifyCells(int firstRow, int lastRow, int firstColumn, int lastColumn, const QList<int>& roles);

@@ -12,12 +12,12 @@
 // sixteen bytes a match.
 #include "app/lingua.h"
 #include "app/numbers.h"
-#include "app/parallel.h"
 #include "app/seams.h"
 #include "controls/keydown.h"
 #include "controls/listbox.h"
 #include "controls/listchoice.h"
 #include "editing/findmatch.h"
+#include "editing/matchrows.h"
 #include "mainwindow/windowmain.h"
 
 #include <QComboBox>
@@ -25,25 +25,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVarLengthArray>
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
-#include <functional>
 #include <limits>
-#include <stdexcept>
 #include <vector>
 
 using Editing::FindOperator;
 
 namespace {
 
-// Match list columns.
-constexpr int kMatchText = 0;
-constexpr int kMatchRow = 1;
-constexpr int kMatchColumn = 2;
-constexpr int kMatchColumns = 3;
+using Editing::kMatchColumn;
+using Editing::kMatchRow;
+using Editing::kMatchText;
 
 // How far left of the found column's right part the editor list scrolls.
 constexpr qint64 kScrollLead = 200;
@@ -87,13 +81,9 @@ void windowMain::findString(const QString& text)
 {
     // Every caller passes the find field's text; the field is the source.
     Q_UNUSED(text);
-    ListStore* editor = lstImport->store();
-    const int rows = editor->rows();
-    const int columns = editor->columns();
+    const ListStore& editor = *lstImport->store();
+    const int columns = editor.columns();
     const QString find = cmbFind->currentText();
-
-    highlightRemove();
-    lstMatches->removeAllRows();
 
     // "All" searches every data column, item k column k alone; the check
     // column 0 is never searched.
@@ -108,75 +98,21 @@ void windowMain::findString(const QString& text)
     }
     const FindOperator op = Editing::findOperatorFromText(popOperator->currentText());
 
-    if (op != FindOperator::None && rows > 0 && first <= last) {
+    // The matches are found aside while the match list still shows the
+    // earlier ones: when they do not fit, nothing changes.
+    ListStore found;
+    found.configureLike(*lstMatches->store());
+    if (op != FindOperator::None) {
         const Editing::FindTest test(op, find);
-        const size_t searched = size_t(last - first + 1);
-        // First each chunk of rows marks which of its cells match, one bit
-        // a cell, and counts them; then each chunk writes its match rows
-        // straight into their place in the match list, in row order.
-        const std::vector<Parallel::Chunk> chunks = Parallel::chunks(rows, Parallel::kMinimumChunkRows);
-        std::vector<std::vector<quint64>> hits(chunks.size());
-        std::vector<size_t> counts(chunks.size());
-        Parallel::forEachChunk(chunks.size(), [&](size_t c) {
-            std::vector<quint64>& bits = hits[c];
-            bits.assign((size_t(chunks[c].end - chunks[c].begin) * searched + 63) / 64, 0);
-            size_t cell = 0;
-            size_t count = 0;
-            QVarLengthArray<QByteArrayView, 32> cells(static_cast<qsizetype>(searched));
-            for (int row = int(chunks[c].begin); row < int(chunks[c].end); ++row) {
-                editor->cellsUtf8(row, first, int(searched), cells.data());
-                for (const QByteArrayView text : cells) {
-                    if (test.matches(text)) {
-                        bits[cell / 64] |= quint64(1) << (cell % 64);
-                        ++count;
-                    }
-                    ++cell;
-                }
-            }
-            counts[c] = count;
-        });
-        // A list holds at most as many rows as an int counts: the chunks
-        // that would go beyond are left out.
-        size_t kept = 0;
-        size_t keptChunks = 0;
-        while (keptChunks < counts.size()
-            && kept + counts[keptChunks] <= size_t(std::numeric_limits<int>::max()))
-            kept += counts[keptChunks++];
-        counts.resize(keptChunks);
-
-        // The match list shares the editor's file text: a match there is a
-        // reference to it, and only a cell changed since the import brings
-        // its own copy. The editor never writes into that text, so the
-        // matches keep their texts whatever is edited later.
-        ListStore* matches = lstMatches->store();
-        if (kept > 0) {
-            try {
-                matches->shareText(*editor);
-                matches->appendRows(counts, 1, [&](size_t c, ListStore::RowWriter& writer) {
-                    const std::vector<quint64>& bits = hits[c];
-                    QVarLengthArray<QByteArrayView, 32> cells(static_cast<qsizetype>(searched));
-                    // The rows with a match, each read once.
-                    int cellsRow = -1;
-                    for (size_t word = 0; word < bits.size(); ++word) {
-                        for (quint64 set = bits[word]; set != 0; set &= set - 1) {
-                            const size_t cell = word * 64 + size_t(std::countr_zero(set));
-                            const int row = int(chunks[c].begin + qint64(cell / searched));
-                            const int k = int(cell % searched);
-                            if (row != cellsRow) {
-                                editor->cellsUtf8(row, first, int(searched), cells.data());
-                                cellsRow = row;
-                            }
-                            const int32_t place[2] = { row, first + k };
-                            writer.append(&cells[k], place);
-                        }
-                    }
-                });
-            } catch (const std::length_error&) {
-                // The list cannot index more cells.
-                matches->clear();
-            }
-        }
+        if (!Seams::withRoom([&] {
+                Editing::appendMatches(editor, first, last, test, found);
+                ListBox::ensureRoomToShow(found.rows());
+            }))
+            return;
     }
+    highlightRemove();
+    lstMatches->removeAllRows();
+    lstMatches->store()->takeRows(found);
 
     if (lstMatches->rowCount() > 0 && !cmbReplace->currentText().isEmpty())
         btnReplaceAll->setEnabled(true);
@@ -259,7 +195,9 @@ void windowMain::btnReplace_Action()
             Seams::showMessage(Lingua::kOutOfBounds());
             return;
         }
-        replaceMatchCell(selected, operatorIndex, find, replacement);
+        // The first change of a file's rows gives every row its cells.
+        if (!Seams::withRoom([&] { replaceMatchCell(selected, operatorIndex, find, replacement); }))
+            return;
     }
     highlightRemove();
     btnReplace->setEnabled(false);
@@ -277,40 +215,31 @@ void windowMain::btnReplaceAll_Action()
     ListStore* editor = lstImport->store();
     // All or nothing: when the editor list has no room for every new text
     // (counting only the cells that grow, so no order of the changes can
-    // overrun it), nothing is replaced.
-    qint64 growth = 0;
+    // overrun it), nothing is replaced; nor when memory runs out on the way.
+    // The editor hears of all changes at once and repaints once.
     const qint64 room = editor->textRoom();
-    for (int matchRow = 0; matchRow < count && growth <= room; ++matchRow) {
-        if (const std::optional<CellReplacement> change
-            = matchReplacement(matchRow, operatorIndex, find, replacement))
-            growth += replacementGrowth(*change);
-    }
+    qint64 growth = 0;
+    std::vector<ListStore::CellChange> changes;
+    if (!Seams::withRoom([&] {
+            for (int matchRow = 0; matchRow < count && growth <= room; ++matchRow) {
+                if (std::optional<CellReplacement> change
+                    = matchReplacement(matchRow, operatorIndex, find, replacement)) {
+                    growth += replacementGrowth(*change);
+                    changes.push_back(
+                        ListStore::CellChange { change->row, change->column, std::move(change->text) });
+                }
+            }
+            if (growth <= room)
+                editor->setCells(changes);
+        }))
+        return;
     if (growth > room) {
         Seams::showMessage(Lingua::kOutOfBounds());
         return;
     }
-    // One change notice for all cells instead of one per cell: the editor
-    // list then repaints once, not once for each of many cells.
-    int top = std::numeric_limits<int>::max();
-    int bottom = -1;
-    int left = std::numeric_limits<int>::max();
-    int right = -1;
-    {
-        const QSignalBlocker quiet(editor);
-        for (int matchRow = 0; matchRow < count; ++matchRow) {
-            int row = 0;
-            int column = 0;
-            if (!replaceMatchCell(matchRow, operatorIndex, find, replacement, &row, &column))
-                continue;
-            top = std::min(top, row);
-            bottom = std::max(bottom, row);
-            left = std::min(left, column);
-            right = std::max(right, column);
-        }
-    }
-    if (bottom >= 0)
-        emit editor->dataChanged(
-            editor->index(top, left), editor->index(bottom, right), { Qt::DisplayRole, Qt::EditRole });
+    // The export list was built from the old texts.
+    if (!changes.empty())
+        bDoRefresh = true;
     btnReplaceAll->setEnabled(false);
     findString(cmbFind->currentText());
 }

@@ -24,15 +24,17 @@ bool isNamedColumn(const ListBox* list, int column)
 }
 
 // Sets the check of every selected row at once and repaints once; the
-// store keeps the count of checked rows as it goes.
+// store keeps the count of checked rows as it goes. The rows are listed
+// first, and only the first check a list gets makes room for all: when
+// memory runs out no check changes.
 void checkSelection(ListBox* list, bool checked)
 {
-    const QList<int> rows = list->selectedRows();
-    {
+    Seams::withRoom([&] {
+        const QList<int> rows = list->selectedRows();
         const QSignalBlocker quiet(list->store());
         for (int row : rows)
             list->setCellCheck(row, 0, checked);
-    }
+    });
     list->viewport()->update();
 }
 

@@ -67,18 +67,14 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
     // here, and the window stays exactly as it was.
     ListStore editorRows;
     ListStore recordRows;
-    try {
-        if (Seams::tableAllocationHook)
-            Seams::tableAllocationHook();
-        fillEditorRows(editorRows, std::move(split.lines), char(delimiter.at(0).unicode()));
-        // One empty record row per line, until records are assembled.
-        recordRows.setColumns(lstExport->columnCount());
-        recordRows.appendBlankRows(rows);
-    } catch (const std::exception&) {
-        // The lists could not hold the file.
-        Seams::showMessage(Lingua::kNotSupported());
+    if (!Seams::withRoom([&] {
+            fillEditorRows(editorRows, std::move(split.lines), char(delimiter.at(0).unicode()));
+            // One empty record row per line, until records are assembled.
+            recordRows.configureLike(*lstExport->store());
+            recordRows.appendBlankRows(rows);
+            ListBox::ensureRoomToShow(2 * qint64(rows));
+        }))
         return false;
-    }
 
     // From here the previous data is gone; nothing below allocates more
     // than the headings.

@@ -1,5 +1,6 @@
 // The menu bar's commands, the rule that decides which of them can be
 // chosen, and the window's access to the bar's items by name.
+#include "app/seams.h"
 #include "controls/listbox.h"
 #include "dialogs/windowabout.h"
 #include "dialogs/windowid.h"
@@ -153,8 +154,15 @@ void windowMain::copyRecords()
         if (widths[column] != 0)
             shown.append(column);
     }
-    QApplication::clipboard()->setText(Records::recordsAsTabbedText(lstExport->rowCount(), shown,
-        [this](qsizetype row, int column) { return lstExport->cell(int(row), column); }));
+    // The text grows with the records: when it does not fit in memory, the
+    // clipboard keeps what it had.
+    QString text;
+    if (!Seams::withRoom([&] {
+            text = Records::recordsAsTabbedText(lstExport->rowCount(), shown,
+                [this](qsizetype row, int column) { return lstExport->cell(int(row), column); });
+        }))
+        return;
+    QApplication::clipboard()->setText(text);
 }
 
 // ---- Which items can be chosen -------------------------------------------------

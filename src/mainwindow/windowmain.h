@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,7 @@ class QAction;
 class QMenu;
 class QToolButton;
 class ListBox;
+class ListStore;
 class PlotCanvas;
 class SegmentedControl;
 class SplitterBar;
@@ -534,6 +536,39 @@ private:
     // assemble by itself, and then assembles once.
     int m_assemblyHold = 0;
 
+    // Builds the records of the checked editor rows, and what the value
+    // list and the statistics show of them, aside, then shows them all;
+    // false (the user told "Not supported", nothing changed) when memory or
+    // the export list's room runs out.
+    bool assembleRecords();
+    // The graph variable (its place in popView) whose records are shown.
+    int m_recordsVariable = -1;
+    // The protocol and graph variable as they stand, and their restoring:
+    // a choice whose records do not fit is taken back.
+    struct GraphChoice {
+        QString protocol;
+        QString protocolText;
+        QString kind;
+        QString unit;
+        QStringList variables;
+        int variable = -1;
+        bool variablesEnabled = false;
+        bool detailsEnabled = false;
+        bool selectEnabled = false;
+    };
+    GraphChoice graphChoice() const;
+    void restoreGraphChoice(const GraphChoice& choice);
+
+    // ---- Readout ---------------------------------------------------------------
+    // What getStats shows of the records from `first` to `last`, made aside
+    // (it throws when memory runs out, or when the views have no room for
+    // its rows and `moreRows` more), and the showing of it, which cannot
+    // fail.
+    struct Readout;
+    std::unique_ptr<Readout> readoutAside(
+        const ListStore& records, qint64 first, qint64 last, qint64 moreRows = 0) const;
+    void showReadout(Readout& readout);
+
     // ---- Graph -----------------------------------------------------------------
     // The values of the viewed column, one per export row, NaN where a row
     // holds no value. Parsed once and kept until the export list or the
@@ -546,6 +581,7 @@ private:
     bool m_graphValuesStale = true;
     int m_graphValuesColumn = -1;
     bool m_graphValuesCompass = false;
+    bool m_graphValuesFailed = false; // memory ran out reading them: none are drawn
 
     // ---- Window state and layout ----------------------------------------------
     // The members of the control arrays lblUI, sepSidebar and lblCategory.

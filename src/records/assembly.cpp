@@ -1,6 +1,7 @@
 // The export list: choosing a protocol, assembling one data-entry record per
 // checked editor row, the record builders' shared scheme, the unit
 // converters the main window offers, and the export list's own events.
+#include "analysis/readout.h"
 #include "app/lingua.h"
 #include "app/seams.h"
 #include "controls/canvas.h"
@@ -20,6 +21,8 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -62,6 +65,8 @@ void windowMain::connectRecordHandlers()
 
 void windowMain::chooseProtocol(const QString& caption)
 {
+    // When its records do not fit, the protocol is not chosen after all.
+    const GraphChoice before = graphChoice();
     sActiveProtocol = Lingua::protocolCode(caption);
     sActiveProtocolText = caption;
     updateStatusLine();
@@ -74,7 +79,42 @@ void windowMain::chooseProtocol(const QString& caption)
     --m_assemblyHold;
     if (!segSelect->isEnabled())
         segSelect->setEnabled(true);
-    mAssembleData();
+    if (!assembleRecords())
+        restoreGraphChoice(before);
+}
+
+windowMain::GraphChoice windowMain::graphChoice() const
+{
+    GraphChoice choice;
+    choice.protocol = sActiveProtocol;
+    choice.protocolText = sActiveProtocolText;
+    choice.kind = sSetMode;
+    choice.unit = sUnit;
+    for (int i = 0; i < popView->count(); ++i)
+        choice.variables << popView->itemText(i);
+    choice.variable = popView->currentIndex();
+    choice.variablesEnabled = popView->isEnabled();
+    choice.detailsEnabled = chkMaximumDetails->isEnabled();
+    choice.selectEnabled = segSelect->isEnabled();
+    return choice;
+}
+
+void windowMain::restoreGraphChoice(const GraphChoice& choice)
+{
+    sActiveProtocol = choice.protocol;
+    sActiveProtocolText = choice.protocolText;
+    sSetMode = choice.kind;
+    sUnit = choice.unit;
+    updateStatusLine();
+    {
+        const QSignalBlocker blocker(popView);
+        popView->clear();
+        popView->addItems(choice.variables);
+        popView->setCurrentIndex(choice.variable);
+    }
+    popView->setEnabled(choice.variablesEnabled);
+    chkMaximumDetails->setEnabled(choice.detailsEnabled);
+    segSelect->setEnabled(choice.selectEnabled);
 }
 
 void windowMain::dropUnavailableProtocol()
@@ -129,22 +169,19 @@ void windowMain::mAssembleData()
         bDoRefresh = true;
         return;
     }
-    const ListStore& editor = *lstImport->store();
-    ListStore& records = *lstExport->store();
+    assembleRecords();
+}
 
-    vMarkX1 = 0;
-    vMarkX2 = 0;
-    lstExport->removeAllRows();
-    lstExport->setHasHeading(true);
-    lstExport->setEnabled(true);
-    lstExport->setVerticalScrollBarShown(true);
-    lstExport->setHorizontalScrollBarShown(true);
-    lstExport->setHeading(0, Lingua::kProtocol());
-    lstExport->setHeading(1, Lingua::kUserID());
-    lstExport->setHeading(2, Lingua::kSiteID());
-    lstExport->setHeading(3, Lingua::kTimeStamp());
-    if (viewMode() == ViewMode::Preview)
-        tlbMain->buttonSend->setEnabled(true);
+bool windowMain::assembleRecords()
+{
+    const ListStore& editor = *lstImport->store();
+    // What the builder sets on the export list, put back when the records
+    // do not fit.
+    QStringList headings;
+    for (int column = 0; column < lstExport->columnCount(); ++column)
+        headings << lstExport->heading(column);
+    const QString widths = lstExport->columnWidths();
+    const qint64 variables = vVariables;
 
     // The active protocol's builder sets its headings, template and
     // vVariables now; an unknown code has none, and its records keep "X"
@@ -165,13 +202,48 @@ void windowMain::mAssembleData()
     header.timeColumn = vTime >= 0 && vTime < editor.columns() ? int(vTime) : -1;
     header.dateFormat = chosenDateFormat();
     header.utcOffset = chosenUtcOffset();
-    Records::appendRecords(editor, builder, header, records);
+
+    // The records, the value list and the statistics are made aside while
+    // the window still shows the earlier ones: when they do not fit, nothing
+    // changes.
+    ListStore records;
+    records.configureLike(*lstExport->store());
+    std::unique_ptr<Readout> readout;
+    const bool built = Seams::withRoom([&] {
+        Records::appendRecords(editor, builder, header, records);
+        readout = readoutAside(records, 0, qint64(records.rows()) - 1, records.rows());
+    });
+    if (!built) {
+        for (int column = 0; column < headings.size(); ++column)
+            lstExport->setHeading(column, headings.at(column));
+        if (lstExport->columnWidths() != widths)
+            lstExport->setColumnWidths(widths);
+        vVariables = variables;
+        return false;
+    }
+
+    vMarkX1 = 0;
+    vMarkX2 = 0;
+    lstExport->removeAllRows();
+    lstExport->setHasHeading(true);
+    lstExport->setEnabled(true);
+    lstExport->setVerticalScrollBarShown(true);
+    lstExport->setHorizontalScrollBarShown(true);
+    lstExport->setHeading(0, Lingua::kProtocol());
+    lstExport->setHeading(1, Lingua::kUserID());
+    lstExport->setHeading(2, Lingua::kSiteID());
+    lstExport->setHeading(3, Lingua::kTimeStamp());
+    if (viewMode() == ViewMode::Preview)
+        tlbMain->buttonSend->setEnabled(true);
+    lstExport->store()->takeRows(records);
 
     bShowMarker = false;
     bShowStatistics = false;
     cnvPlot->update();
-    getStats(0, qint64(lstExport->rowCount()) - 1);
+    showReadout(*readout);
+    m_recordsVariable = popView->currentIndex();
     bDoRefresh = false;
+    return true;
 }
 
 Records::RecordBuilder windowMain::mBuildRecords(const Records::ProtocolTable& table)

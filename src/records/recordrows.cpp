@@ -6,11 +6,12 @@
 
 namespace Records {
 
-void appendRecords(const ListStore& editor, const RecordBuilder& builder, const RecordHeader& header,
-    ListStore& records)
+void appendRecords(
+    const ListStore& editor, const RecordBuilder& builder, const RecordHeader& header, ListStore& records)
 {
     const int rows = editor.rows();
-    const int timeColumn = header.timeColumn >= 0 && header.timeColumn < editor.columns() ? header.timeColumn : -1;
+    const int timeColumn
+        = header.timeColumn >= 0 && header.timeColumn < editor.columns() ? header.timeColumn : -1;
     // A record for every checked row of each chunk, the chunks' records one
     // after another: the same records as one pass would give.
     const std::vector<Parallel::Chunk> chunks = Parallel::chunks(rows, Parallel::kMinimumChunkRows);

@@ -24,7 +24,7 @@ struct RecordHeader {
 // time stamp (the missing-value marker where the row has no usable date)
 // and the protocol fields `builder` fills. Throws, with nothing appended,
 // when the records do not fit in memory.
-void appendRecords(const ListStore& editor, const RecordBuilder& builder, const RecordHeader& header,
-    ListStore& records);
+void appendRecords(
+    const ListStore& editor, const RecordBuilder& builder, const RecordHeader& header, ListStore& records);
 
 } // namespace Records

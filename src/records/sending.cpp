@@ -64,9 +64,15 @@ void windowMain::exportData(const QString& address)
         Seams::showMessage(Lingua::kSendTooLong());
         return;
     }
-    const QString message = Records::buildDataEntryMessage(
-        count, lastColumn, [this](qsizetype row, int column) { return lstExport->cell(int(row), column); });
-    const QUrl url = Records::buildMailtoUrl(address, message);
+    // The message grows with the records: when it does not fit in memory,
+    // nothing is sent.
+    QUrl url;
+    if (!Seams::withRoom([&] {
+            const QString message = Records::buildDataEntryMessage(count, lastColumn,
+                [this](qsizetype row, int column) { return lstExport->cell(int(row), column); });
+            url = Records::buildMailtoUrl(address, message);
+        }))
+        return;
     if (!Records::isMailtoLengthSendable(url)) {
         Seams::showMessage(Lingua::kSendTooLong());
         return;

@@ -164,7 +164,9 @@ public:
         if (m_store.columns() != m_plain.columns)
             return QStringLiteral("%1 columns, expected %2").arg(m_store.columns()).arg(m_plain.columns);
         if (m_store.checkedCount() != m_plain.checkedCount())
-            return QStringLiteral("%1 checked, expected %2").arg(m_store.checkedCount()).arg(m_plain.checkedCount());
+            return QStringLiteral("%1 checked, expected %2")
+                .arg(m_store.checkedCount())
+                .arg(m_plain.checkedCount());
         std::vector<QByteArrayView> cells(size_t(m_plain.columns) + 2);
         for (int row = 0; row < m_store.rows(); ++row) {
             const QStringList& expected = m_plain.rows[size_t(row)];
@@ -180,7 +182,8 @@ public:
                         .arg(column)
                         .arg(m_store.cell(row, column).left(40), expected[column].left(40));
             }
-            if (!cells[size_t(m_plain.columns)].isEmpty() || !m_store.cellUtf8(row, m_plain.columns).isEmpty())
+            if (!cells[size_t(m_plain.columns)].isEmpty()
+                || !m_store.cellUtf8(row, m_plain.columns).isEmpty())
                 return QStringLiteral("row %1: a cell past the last column").arg(row);
         }
         const ListStore& found = m_matches.store;
@@ -326,7 +329,8 @@ private:
             for (const std::vector<Cell>& cells : rows[c]) {
                 for (int k = 0; k < width; ++k) {
                     const Cell& cell = cells[size_t(k)];
-                    views[size_t(k)] = cell.line >= 0 ? source.cellUtf8(cell.line, 1) : QByteArrayView(cell.own);
+                    views[size_t(k)]
+                        = cell.line >= 0 ? source.cellUtf8(cell.line, 1) : QByteArrayView(cell.own);
                 }
                 writer.append(views.data());
             }

@@ -150,7 +150,8 @@ void TestListStore::cellTexts()
     store.setCell(1, 1, text);
     QCOMPARE(store.cell(1, 1), text);
     QCOMPARE(store.cellUtf8(1, 1), QByteArrayView(text.toUtf8()));
-    QCOMPARE(store.data(store.index(1, 1), Qt::DisplayRole).toString(), text.left(ListStore::kDisplayedCharacters));
+    QCOMPARE(store.data(store.index(1, 1), Qt::DisplayRole).toString(),
+        text.left(ListStore::kDisplayedCharacters));
     // The neighbours are untouched.
     QCOMPARE(rowTexts(store, 0), (QStringList { "L0", "M0", "R0" }));
     QCOMPARE(rowTexts(store, 1), (QStringList { "L1", text, "R1" }));
@@ -353,7 +354,8 @@ void TestListStore::editsStayCompact()
         store.setCell(0, 1, (i % 2) ? small : large);
     QCOMPARE(rowTexts(store, 0), (QStringList { "left", small, "right" }));
     QCOMPARE(store.cell(1, 0), QStringLiteral("below"));
-    QVERIFY2(store.memoryBytes() < before + 8 * 1024 * 1024, QByteArray::number(qulonglong(store.memoryBytes())));
+    QVERIFY2(
+        store.memoryBytes() < before + 8 * 1024 * 1024, QByteArray::number(qulonglong(store.memoryBytes())));
 }
 
 // Number columns hold whole numbers and read as their digits, however the
@@ -404,14 +406,14 @@ void TestListStore::chunksAnnounceOnceAndFailWhole()
 
     store.setTextLimit(qint64(1) << 20);
     const QString last = store.cell(1000, 0);
-    QVERIFY_THROWS_EXCEPTION(std::length_error,
-        store.appendRows({ 2 }, 2, [](size_t, ListStore::RowWriter& writer) {
+    QVERIFY_THROWS_EXCEPTION(
+        std::length_error, store.appendRows({ 2 }, 2, [](size_t, ListStore::RowWriter& writer) {
             const QByteArray big(8 << 20, 'b');
             const QByteArrayView cells[] = { big, big };
             writer.append(cells);
         }));
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-        store.appendRows({ 1, 1 }, 2, [](size_t chunk, ListStore::RowWriter& writer) {
+    QVERIFY_THROWS_EXCEPTION(
+        std::runtime_error, store.appendRows({ 1, 1 }, 2, [](size_t chunk, ListStore::RowWriter& writer) {
             const QByteArrayView cells[] = { "x", "y" };
             writer.append(cells);
             if (chunk == 1)
