@@ -1,4 +1,5 @@
 #include "app/wholefile.h"
+#include "app/seams.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -6,6 +7,10 @@
 
 #include <cerrno>
 #include <unistd.h>
+
+namespace Seams {
+std::function<void(const QString&)> fileSizeTakenHook;
+} // namespace Seams
 
 bool isRegularFile(const QString& path)
 {
