@@ -136,7 +136,7 @@ const char* lineEndIn(const char* at, const char* end)
     return at;
 }
 
-// Takes a file's lines as they come, in pieces of any size. Of each line it
+// Takes a file's lines as they come, in parts of any size. Of each line it
 // holds only what a record uses: a line whose key names no record is passed
 // over as it streams by, and a record's fields after the last one it uses
 // are dropped. Memory thus follows what is kept, not the size of the file.
@@ -147,7 +147,7 @@ public:
     {
     }
 
-    // The next piece of the current line; `lineEnds` when the line ends
+    // The next part of the current line; `lineEnds` when the line ends
     // right after it (its line end already taken off).
     void add(const char* bytes, qsizetype n, bool lineEnds)
     {

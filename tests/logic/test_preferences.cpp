@@ -218,9 +218,9 @@ private slots:
         QTest::newRow("a key across a piece boundary") << at(64 * 1024 - 4, "Site-ID<BREAK>d<BREAK>s\n");
         QTest::newRow("a line end right at a piece boundary")
             << at(64 * 1024 - 17, "Precision<BREAK>7\nAntiAlias<BREAK>2\n");
-        QTest::newRow("a CR LF split between pieces")
+        QTest::newRow("a CR LF split between blocks")
             << at(64 * 1024 - 18, "Precision<BREAK>7\r\nAntiAlias<BREAK>2\r\n");
-        QTest::newRow("a lone CR at a piece's end")
+        QTest::newRow("a lone CR at a block's end")
             << at(64 * 1024 - 18, "Precision<BREAK>7\rAntiAlias<BREAK>2\r");
         QTest::newRow("invalid UTF-8 and NUL bytes")
             << QByteArray("User-ID<BREAK>\xFF\x00\xC3<BREAK>\xE2\x82\nSite-ID<BREAK>\xC3\xA9<BREAK>x\n", 52);
