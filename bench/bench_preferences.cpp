@@ -8,6 +8,8 @@
 //            (number records, unknown keys, ID records with long extra fields)
 //   line     one line of an unknown key, as long as the whole file
 //   ids      user and site ID records, all of which are kept
+//   short    short number records ("Precision<BREAK>50"), one after another,
+//            so that the lines are many and the work per line shows
 // Run under /usr/bin/time -v for the peak resident size as the system sees it.
 #include "app/app.h"
 #include "app/preferences.h"
@@ -34,6 +36,8 @@ bool writePreferences(const QString& path, qint64 bytes, const QByteArray& shape
     while (written < bytes) {
         if (shape == "line") {
             chunk.append(QByteArray(1 << 20, 'x'));
+        } else if (shape == "short") {
+            chunk.append("Precision<BREAK>50\n");
         } else if (shape == "ids") {
             chunk.append(line % 2 ? "User-ID<BREAK>Observer " : "Site-ID<BREAK>Station ");
             chunk.append(QByteArray::number(line));

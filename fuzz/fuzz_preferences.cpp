@@ -1,8 +1,10 @@
 // The preferences reader and writer. A set read from any text is written and
 // read again unchanged, and writing it again gives the same text; a set of
-// any texts the file can hold reads back as it was.
+// any texts the file can hold reads back as it was; the file's bytes, read
+// in blocks, give what their text gives.
 #include "app/preferences.h"
 #include "fuzzcheck.h"
+#include <QBuffer>
 
 namespace {
 
@@ -67,6 +69,20 @@ void checkWriteRead(const QByteArray& bytes)
     checkSame(read, values);
 }
 
+// The bytes read as a file is read give the same set as their text.
+void checkFileReadsAsText(const QByteArray& bytes)
+{
+    QBuffer file;
+    file.setData(bytes);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    PreferenceValues read;
+    Preferences::read(file, read);
+    PreferenceValues applied;
+    Preferences::apply(QString::fromUtf8(bytes), applied);
+    checkSame(read, applied);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -74,5 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes = fuzzBytes(data, size);
     checkReadWriteRead(QString::fromUtf8(bytes));
     checkWriteRead(bytes);
+    checkFileReadsAsText(bytes);
     return 0;
 }

@@ -4,10 +4,34 @@
 #include "records/numberformat.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 
 namespace Analysis {
+
+namespace {
+
+// The sum of the values, each multiplied by `scale` (a power of two), with
+// compensation (Neumaier), so that its rounding does not depend on the order
+// of the values.
+double compensatedSum(const QList<double>& values, double scale)
+{
+    double total = 0.0;
+    double compensation = 0.0;
+    for (const double value : values) {
+        const double v = value * scale;
+        const double t = total + v;
+        if (std::fabs(total) >= std::fabs(v))
+            compensation += (total - t) + v;
+        else
+            compensation += (v - t) + total;
+        total = t;
+    }
+    return total + compensation;
+}
+
+} // namespace
 
 std::optional<Statistics> computeStatistics(QList<double> values)
 {
@@ -21,38 +45,58 @@ std::optional<Statistics> computeStatistics(QList<double> values)
     s.startValue = values.first();
     s.endValue = values.last();
 
-    // The sum is compensated (Neumaier), so its rounding does not depend on
-    // the order of the values.
-    double total = 0.0;
-    double compensation = 0.0;
     double minimum = values.first();
     double maximum = values.first();
     for (const double v : values) {
-        const double t = total + v;
-        if (std::fabs(total) >= std::fabs(v))
-            compensation += (total - t) + v;
-        else
-            compensation += (v - t) + total;
-        total = t;
         minimum = std::min(minimum, v);
         maximum = std::max(maximum, v);
     }
-    s.total = total + compensation;
-    s.mean = s.total / double(n);
     s.minimum = minimum;
     s.maximum = maximum;
     s.range = maximum - minimum;
 
+    const double total = compensatedSum(values, 1.0);
+    if (std::isfinite(total)) {
+        s.total = total;
+        s.mean = total / double(n);
+    } else {
+        // The sum went past the largest double. It is taken again with every
+        // value scaled down by a power of two that no sum of n of them can
+        // overflow; the scaling is exact, and the mean, which lies between
+        // the extremes, is scaled back up. The sum itself stays infinite
+        // only when it does not fit a double.
+        const int shift = 1 + int(std::bit_width(quint64(n)));
+        const double scaled = compensatedSum(values, std::ldexp(1.0, -shift));
+        s.total = std::ldexp(scaled, shift);
+        s.mean = std::ldexp(scaled / double(n), shift);
+    }
+    // Rounding cannot take the mean past the values it is the mean of.
+    s.mean = std::clamp(s.mean, minimum, maximum);
+
+    // The deviations from the mean are taken in a scale of their own: the
+    // values and the mean are multiplied by a power of two that brings the
+    // largest deviation near 1. A power of two scales exactly, so ordinary
+    // values give the same sums to the last bit; values near the largest
+    // double can overflow neither a deviation (which can reach twice the
+    // largest double) nor its square.
+    const double halfLargestDeviation = std::max(maximum * 0.5 - s.mean * 0.5, s.mean * 0.5 - minimum * 0.5);
+    int exponent = 0;
+    std::frexp(halfLargestDeviation, &exponent);
+    const int shift = std::clamp(exponent + 1, -1000, 1025);
+    const double scale = std::ldexp(1.0, -shift);
+    const double scaledMean = s.mean * scale;
     double absoluteDeviations = 0.0;
     double squares = 0.0;
     for (const double v : values) {
-        const double d = v - s.mean;
+        const double d = v * scale - scaledMean;
         absoluteDeviations += std::fabs(d);
         squares += d * d;
     }
     const double k = 1.0 / double(n);
-    s.averageDeviation = absoluteDeviations * k;
-    s.standardDeviation = std::sqrt(squares * k); // divided by n, not n - 1
+    s.averageDeviation = std::ldexp(absoluteDeviations * k, shift);
+    s.standardDeviation = std::ldexp(std::sqrt(squares * k), shift); // divided by n, not n - 1
+    // The square of a standard deviation past the square root of the
+    // largest double does not fit a double: the variance is then infinite.
     s.variance = s.standardDeviation * s.standardDeviation;
 
     // The quartiles and the median are sorted values at fixed ranks, counted
@@ -74,6 +118,9 @@ std::optional<Statistics> computeStatistics(QList<double> values)
     } else {
         const double belowMiddle = *std::max_element(first, first + middle);
         s.median = (belowMiddle + middleValue) * 0.5;
+        // Two values whose sum does not fit a double are halved first.
+        if (!std::isfinite(s.median))
+            s.median = belowMiddle * 0.5 + middleValue * 0.5;
     }
     if (lower < middle) {
         std::nth_element(first, first + lower, first + middle);

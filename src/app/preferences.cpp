@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <algorithm>
+#include <utility>
 
 QString IDTable::cell(int row, int column) const
 {
@@ -75,16 +77,46 @@ struct RecordReader {
     }
 };
 
-// The fields after the key that a record with key `key` uses: 2 for an ID
-// row, 1 for a number, 0 for a key that names no record.
-int fieldsUsed(const QString& key)
+// The keys of the records.
+enum class RecordKey { None, UserID, SiteID, Precision, AntiAlias };
+
+// The record a line's key names, its letter case ignored. A key of ASCII
+// bytes is compared as it stands, others as text (letters such as the
+// Kelvin sign match an ASCII letter by case).
+RecordKey recordKey(QByteArrayView key)
 {
-    for (const char* name : { "User-ID", "Site-ID" })
-        if (key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return 2;
-    for (const char* name : { "Precision", "AntiAlias" })
-        if (key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return 1;
+    static constexpr std::pair<const char*, RecordKey> keys[] = {
+        { "User-ID", RecordKey::UserID },
+        { "Site-ID", RecordKey::SiteID },
+        { "Precision", RecordKey::Precision },
+        { "AntiAlias", RecordKey::AntiAlias },
+    };
+    const bool ascii = std::all_of(key.begin(), key.end(), [](char c) { return uchar(c) < 0x80; });
+    const QString text = ascii ? QString() : QString::fromUtf8(key);
+    for (const auto& [name, record] : keys) {
+        const int order = ascii
+            ? QLatin1StringView(key.data(), key.size()).compare(QLatin1StringView(name), Qt::CaseInsensitive)
+            : text.compare(QLatin1StringView(name), Qt::CaseInsensitive);
+        if (order == 0)
+            return record;
+    }
+    return RecordKey::None;
+}
+
+// The fields after the key that a record uses: 2 for an ID row, 1 for a
+// number, 0 for a key that names no record.
+int fieldsUsed(RecordKey key)
+{
+    switch (key) {
+    case RecordKey::UserID:
+    case RecordKey::SiteID:
+        return 2;
+    case RecordKey::Precision:
+    case RecordKey::AntiAlias:
+        return 1;
+    case RecordKey::None:
+        break;
+    }
     return 0;
 }
 
@@ -93,104 +125,169 @@ int fieldsUsed(const QString& key)
 constexpr qsizetype kMaxKeyBytes = 9 * 3;
 constexpr qsizetype kMaxKeyAndSeparator = kMaxKeyBytes + 7;
 
-// Reads the next piece of a line into `buffer`: up to the line's end, which
-// is taken off, or as much as fits. Lines end at LF, CR LF or a lone CR, so
-// no field read keeps a CR that a write would turn into a line end of its
-// own. Returns the piece's length, -1 at the end of the file.
-qint64 readPiece(QIODevice& file, QByteArray& buffer, bool& lineEnds)
+// The file is read in blocks of this size.
+constexpr qint64 kBlockBytes = 64 * 1024;
+
+// Where the line that starts at `at` ends: at its LF or CR, or at `end`.
+const char* lineEndIn(const char* at, const char* end)
 {
-    const qint64 n = file.peek(buffer.data(), buffer.size());
-    if (n <= 0)
-        return -1;
-    const char* bytes = buffer.constData();
-    qint64 length = 0;
-    while (length < n && bytes[length] != '\n' && bytes[length] != '\r')
-        ++length;
-    lineEnds = length < n;
-    file.skip(lineEnds ? length + 1 : n);
-    if (lineEnds && bytes[length] == '\r') {
-        char next = 0;
-        if (file.peek(&next, 1) == 1 && next == '\n')
-            file.skip(1);
-    }
-    return length;
+    while (at < end && *at != '\n' && *at != '\r')
+        ++at;
+    return at;
 }
 
-// Reads the file's lines one piece at a time. Of each line it holds only
-// what a record uses: a line whose key names no record is passed over as
-// it streams by, and a record's fields after the last one it uses are
-// dropped. Memory thus follows what is kept, not the size of the file.
-void readRecords(QIODevice& file, RecordReader& reader)
-{
-    enum class State { Deciding, Keeping, Skipping };
-    QByteArray buffer(64 * 1024, Qt::Uninitialized);
-    QByteArray kept;
-    State state = State::Deciding;
-    int separatorsWanted = 0; // the separator that ends the last used field
-    int separatorsSeen = 0;
-    qsizetype searchFrom = 0;
-    bool cut = false; // fields were dropped from the line's end
+// Takes a file's lines as they come, in parts of any size. Of each line it
+// holds only what a record uses: a line whose key names no record is passed
+// over as it streams by, and a record's fields after the last one it uses
+// are dropped. Memory thus follows what is kept, not the size of the file.
+class LineCollector {
+public:
+    explicit LineCollector(RecordReader& reader)
+        : m_reader(reader)
+    {
+    }
 
-    const auto endLine = [&] {
-        if (state == State::Keeping || state == State::Skipping) {
-            if (state == State::Keeping || cut)
-                reader.apply(QString::fromUtf8(kept));
-        }
-        kept.clear();
-        state = State::Deciding;
-        separatorsSeen = 0;
-        searchFrom = 0;
-        cut = false;
-    };
-
-    for (;;) {
-        bool lineEnds = false;
-        const qint64 n = readPiece(file, buffer, lineEnds);
-        if (n < 0)
-            break;
-        if (state != State::Skipping)
-            kept.append(buffer.constData(), n);
-        if (state == State::Deciding) {
-            const qsizetype at = kept.indexOf(kSeparatorUtf8);
+    // The next part of the current line; `lineEnds` when the line ends
+    // right after it (its line end already taken off).
+    void add(const char* bytes, qsizetype n, bool lineEnds)
+    {
+        if (m_state != State::Skipping)
+            m_kept.append(bytes, n);
+        if (m_state == State::Deciding) {
+            const qsizetype at = m_kept.indexOf(kSeparatorUtf8);
             if (at >= 0 && at <= kMaxKeyBytes) {
-                separatorsWanted = fieldsUsed(QString::fromUtf8(kept.first(at)));
-                if (separatorsWanted > 0) {
-                    state = State::Keeping;
-                    separatorsSeen = 1;
-                    searchFrom = at + kSeparatorUtf8.size();
-                    ++separatorsWanted;
+                m_key = recordKey(m_kept.first(at));
+                m_separatorsWanted = fieldsUsed(m_key);
+                if (m_separatorsWanted > 0) {
+                    m_state = State::Keeping;
+                    m_separatorsSeen = 1;
+                    m_searchFrom = at + kSeparatorUtf8.size();
+                    ++m_separatorsWanted;
                 } else {
-                    state = State::Skipping;
+                    m_state = State::Skipping;
                 }
-            } else if (at > kMaxKeyBytes || kept.size() >= kMaxKeyAndSeparator || lineEnds) {
+            } else if (at > kMaxKeyBytes || m_kept.size() >= kMaxKeyAndSeparator || lineEnds) {
                 // No record: its key would have shown by now, or the line
                 // has no field after its key.
-                state = State::Skipping;
+                m_state = State::Skipping;
             }
         }
-        if (state == State::Keeping) {
+        if (m_state == State::Keeping) {
             // Drop what follows the last used field as soon as it shows.
             for (;;) {
-                const qsizetype at = kept.indexOf(kSeparatorUtf8, searchFrom);
+                const qsizetype at = m_kept.indexOf(kSeparatorUtf8, m_searchFrom);
                 if (at < 0) {
-                    searchFrom = std::max<qsizetype>(searchFrom, kept.size() - kSeparatorUtf8.size() + 1);
+                    m_searchFrom
+                        = std::max<qsizetype>(m_searchFrom, m_kept.size() - kSeparatorUtf8.size() + 1);
                     break;
                 }
-                if (++separatorsSeen == separatorsWanted) {
-                    kept.truncate(at);
-                    cut = true;
-                    state = State::Skipping;
+                if (++m_separatorsSeen == m_separatorsWanted) {
+                    m_kept.truncate(at);
+                    m_cut = true;
+                    m_state = State::Skipping;
                     break;
                 }
-                searchFrom = at + kSeparatorUtf8.size();
+                m_searchFrom = at + kSeparatorUtf8.size();
             }
         }
-        if (state == State::Skipping && !cut)
-            kept.clear();
+        if (m_state == State::Skipping && !m_cut)
+            m_kept.resize(0);
         if (lineEnds)
             endLine();
     }
-    endLine();
+
+    // The current line ends: a record it holds is applied.
+    void endLine()
+    {
+        if (m_state == State::Keeping || (m_state == State::Skipping && m_cut)) {
+            if (m_key == RecordKey::Precision || m_key == RecordKey::AntiAlias) {
+                // A number record replaces what any earlier one of its key
+                // set, so only the last one is applied, at the end; the
+                // line's bytes change places with those of the one before.
+                NumberRecord& last = m_lastNumber[m_key == RecordKey::Precision ? 0 : 1];
+                std::swap(last.line, m_kept);
+                last.seen = true;
+            } else {
+                m_reader.apply(QString::fromUtf8(m_kept));
+            }
+        }
+        // The room of a short line is used again for the next one; that of
+        // a long line is given back.
+        if (m_kept.capacity() > kBlockBytes)
+            m_kept = QByteArray();
+        else
+            m_kept.resize(0);
+        m_state = State::Deciding;
+        m_key = RecordKey::None;
+        m_separatorsSeen = 0;
+        m_searchFrom = 0;
+        m_cut = false;
+    }
+
+    // The file has ended: its last line ends, and the last number records
+    // are applied.
+    void finish()
+    {
+        endLine();
+        for (const NumberRecord& record : m_lastNumber)
+            if (record.seen)
+                m_reader.apply(QString::fromUtf8(record.line));
+    }
+
+private:
+    enum class State { Deciding, Keeping, Skipping };
+    struct NumberRecord {
+        QByteArray line;
+        bool seen = false;
+    };
+    RecordReader& m_reader;
+    QByteArray m_kept;
+    NumberRecord m_lastNumber[2]; // the last "Precision" and "AntiAlias" records
+    State m_state = State::Deciding;
+    RecordKey m_key = RecordKey::None;
+    int m_separatorsWanted = 0; // the separator that ends the last used field
+    int m_separatorsSeen = 0;
+    qsizetype m_searchFrom = 0;
+    bool m_cut = false; // fields were dropped from the line's end
+};
+
+// Reads the device from where it stands to its end, one block at a time,
+// and cuts each block at its line ends, so that every byte is read and
+// looked at once however short the lines are. Lines end at LF, CR LF or a
+// lone CR, so no field read keeps a CR that a write would turn into a line
+// end of its own.
+void readRecords(QIODevice& device, RecordReader& reader)
+{
+    LineCollector lines(reader);
+    QByteArray block(kBlockBytes, Qt::Uninitialized);
+    bool afterCr = false; // the last block ended with a CR that ended a line
+    for (;;) {
+        const qint64 n = device.read(block.data(), block.size());
+        if (n <= 0)
+            break;
+        const char* at = block.constData();
+        const char* const end = at + n;
+        // The LF of a CR LF split between two blocks belongs to the line
+        // that has already ended.
+        if (afterCr && *at == '\n')
+            ++at;
+        afterCr = false;
+        while (at < end) {
+            const char* const lineEnd = lineEndIn(at, end);
+            const bool lineEnds = lineEnd < end;
+            lines.add(at, lineEnd - at, lineEnds);
+            if (!lineEnds)
+                break;
+            at = lineEnd + 1;
+            if (*lineEnd == '\r') {
+                if (at == end)
+                    afterCr = true;
+                else if (*at == '\n')
+                    ++at;
+            }
+        }
+    }
+    lines.finish();
 }
 
 } // namespace
@@ -240,8 +337,13 @@ void read(PreferenceValues& values)
     QFile file(filePath());
     if (!openRegularFile(file))
         return;
+    read(file, values);
+}
+
+void read(QIODevice& device, PreferenceValues& values)
+{
     RecordReader reader { values };
-    readRecords(file, reader);
+    readRecords(device, reader);
 }
 
 bool write(const PreferenceValues& values)

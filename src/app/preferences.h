@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+class QIODevice;
+
 // A table of IDs: rows of (description, ID).
 class IDTable {
 public:
@@ -44,6 +46,9 @@ QString render(const PreferenceValues& values);
 // Reads the file into `values`, line by line; a missing or unreadable file,
 // or anything but a regular file, changes nothing.
 void read(PreferenceValues& values);
+// Reads the records of an open device, from where it stands to its end, as
+// the file is read: in blocks, each byte once.
+void read(QIODevice& device, PreferenceValues& values);
 // Replaces the file whole; false when it could not be written.
 bool write(const PreferenceValues& values);
 } // namespace Preferences

@@ -61,6 +61,13 @@ extern std::function<void()> tableAllocationHook;
 // false comes back: the action then changes nothing.
 bool withRoom(const std::function<void()>& change);
 
+// Runs when a file that is read whole (the CSV import's) has been opened and
+// its size taken, just before its bytes are read. Tests change the file here,
+// cutting it short, to take the path of a file that changes while it is
+// read. The file readers live in the logic library, which defines the hook
+// beside them (wholefile.cpp).
+extern std::function<void(const QString& path)> fileSizeTakenHook;
+
 // The parent for modal dialogs: the main window when it exists.
 QWidget* dialogParent();
 

@@ -22,6 +22,13 @@ bool isRegularFile(const QString& path);
 // false, without opening anything, when it is not or cannot be opened.
 bool openRegularFile(QFile& file);
 
-// Replaces the file at `path` with `bytes`, or leaves it as it was and
-// returns false.
+// The file a save to `path` replaces: `path` with its links followed, as an
+// absolute path, whether a file is there yet or not. Empty when what the
+// path leads to exists and is not a regular file (a named pipe, a device, a
+// socket, a folder), or when its links never end (a loop).
+std::optional<QString> saveTarget(const QString& path);
+
+// Replaces the file at `path` (the file it leads to, for a link) with
+// `bytes`, or leaves it as it was and returns false; false without a
+// change when the path leads to something that is not a regular file.
 bool writeWholeFile(const QString& path, QByteArrayView bytes);

@@ -2,6 +2,7 @@
 
 #include "app/largepages.h"
 #include "app/parallel.h"
+#include "app/seams.h"
 #include "app/wholefile.h"
 
 #include <QFile>
@@ -182,6 +183,8 @@ bool readWholeFile(const QString& path, QByteArray* bytes)
     const qint64 size = file.size();
     if (size > kMaxBytes)
         return false;
+    if (Seams::fileSizeTakenHook)
+        Seams::fileSizeTakenHook(path);
     QByteArray buffer;
     try {
         LargePages::reserve(buffer, size_t(size));
@@ -198,7 +201,10 @@ bool readWholeFile(const QString& path, QByteArray* bytes)
             break;
         got += n;
     }
-    buffer.resize(qsizetype(got));
+    // A file cut short while it was read ends early: what was read is only
+    // a part of it, which would pass for the whole file.
+    if (got < size)
+        return false;
     // A file that grew while it was read: the rest too.
     if (!file.atEnd())
         buffer.append(file.readAll());

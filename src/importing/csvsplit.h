@@ -70,7 +70,8 @@ struct CsvSplitResult {
 CsvSplitResult splitCsv(QByteArray bytes, char delimiter);
 
 // Reads the file at `path` whole and splits it as splitCsv does; a file that
-// cannot be opened or read gives NotSupported.
+// cannot be opened or read, or that gives fewer bytes than it had when it
+// was opened (it was cut short meanwhile), gives NotSupported.
 CsvSplitResult readCsvFile(const QString& path, char delimiter);
 
 // The rows of a split file as the spans of their lines only, without an
@@ -106,5 +107,6 @@ inline constexpr qsizetype kCsvChunkBytes = qsizetype(1) << 20;
 CsvLinesResult splitCsvLines(QByteArray bytes, char delimiter, qsizetype chunkBytes = kCsvChunkBytes);
 
 // Reads the file at `path` whole and splits it as splitCsvLines does; a file
-// that cannot be opened or read gives NotSupported.
+// that cannot be opened or read, or that is cut short while it is read,
+// gives NotSupported.
 CsvLinesResult readCsvFileLines(const QString& path, char delimiter);

@@ -33,6 +33,19 @@ inline const QList<StatisticsCase>& statisticsCases()
             { "3", "3", "2", "6", "1", "3", "2", "3", "1", "2", "2", "2", "0.6666666667", "0.8164965809",
                 "0.6666666667" },
             "0.66666666666666663" },
+        // Values near the largest double: their sum does not fit a double,
+        // nor do the squares of their deviations, nor the variance; the
+        // mean, the median and the spread of finite values are finite.
+        { "near the largest double", { 1.7e308, 1.79e308, 1.75e308, 1.79e308 },
+            { "4", "1.7e+308", "1.79e+308", "inf", "1.7e+308", "1.79e+308", "1.75e+308", "1.79e+308",
+                "4e+306", "1.77e+308", "1.7575e+308", "9e+306", "3.25e+306", "3.699662147e+306", "inf" },
+            "inf" },
+        // The running sum overflows on the way, but the sum fits; the
+        // deviation of the smallest value from the mean does not, nor the range.
+        { "large doubles of both signs", { 1.5e308, 1.5e308, -1.5e308 },
+            { "3", "1.5e+308", "-1.5e+308", "1.5e+308", "-1.5e+308", "1.5e+308", "1.5e+308", "1.5e+308", "0",
+                "1.5e+308", "5e+307", "inf", "1.333333333e+308", "1.414213562e+308", "inf" },
+            "inf" },
     };
     return cases;
 }

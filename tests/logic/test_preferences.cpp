@@ -4,6 +4,37 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Bytes in memory that count what is read from them. Opened unbuffered, so
+// every byte the reader asks for, and asks for again, is counted.
+class CountingDevice : public QIODevice {
+public:
+    explicit CountingDevice(const QByteArray& bytes)
+        : m_bytes(bytes)
+    {
+    }
+    qint64 size() const override { return m_bytes.size(); }
+    qint64 bytesRead = 0;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = std::clamp<qint64>(m_bytes.size() - pos(), 0, maxSize);
+        std::memcpy(data, m_bytes.constData() + pos(), size_t(n));
+        bytesRead += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+};
+
+} // namespace
 
 class TestPreferences : public QObject {
     Q_OBJECT
@@ -187,6 +218,10 @@ private slots:
         QTest::newRow("a key across a piece boundary") << at(64 * 1024 - 4, "Site-ID<BREAK>d<BREAK>s\n");
         QTest::newRow("a line end right at a piece boundary")
             << at(64 * 1024 - 17, "Precision<BREAK>7\nAntiAlias<BREAK>2\n");
+        QTest::newRow("a CR LF split between blocks")
+            << at(64 * 1024 - 18, "Precision<BREAK>7\r\nAntiAlias<BREAK>2\r\n");
+        QTest::newRow("a lone CR at a block's end")
+            << at(64 * 1024 - 18, "Precision<BREAK>7\rAntiAlias<BREAK>2\r");
         QTest::newRow("invalid UTF-8 and NUL bytes")
             << QByteArray("User-ID<BREAK>\xFF\x00\xC3<BREAK>\xE2\x82\nSite-ID<BREAK>\xC3\xA9<BREAK>x\n", 52);
     }
@@ -210,6 +245,30 @@ private slots:
         QVERIFY(read.userIDs == applied.userIDs);
         QVERIFY(read.siteIDs == applied.siteIDs);
         QFile::remove(Preferences::filePath());
+    }
+
+    // A file of many short lines is read once, byte for byte: the time to
+    // start follows the file's size, not its lines times a block.
+    void shortLinesAreReadOnce()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 20000; ++i)
+            bytes += i % 3 == 0 ? "Precision<BREAK>" + QByteArray::number(i % 101) + "\r\n"
+                : i % 3 == 1    ? QByteArray("x\r")
+                                : "AntiAlias<BREAK>" + QByteArray::number(i % 3) + "\n";
+        bytes += "User-ID<BREAK>Anna<BREAK>U1";
+        CountingDevice device(bytes);
+        QVERIFY(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+
+        PreferenceValues read;
+        Preferences::read(device, read);
+        QCOMPARE(device.bytesRead, bytes.size());
+        PreferenceValues applied;
+        Preferences::apply(QString::fromUtf8(bytes), applied);
+        QCOMPARE(read.detail, applied.detail);
+        QCOMPARE(read.antiAlias, applied.antiAlias);
+        QCOMPARE(read.userIDs.rowCount(), 1);
+        QVERIFY(read.userIDs == applied.userIDs);
     }
 };
 

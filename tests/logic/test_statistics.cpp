@@ -40,6 +40,9 @@ private slots:
     void sumIsCompensated();
     void matchesASortedReference();
     void millionValues();
+    void extremeValuesGiveFiniteStatistics_data();
+    void extremeValuesGiveFiniteStatistics();
+    void ordinaryValuesKeepEveryBit();
     void viewedColumn_data();
     void viewedColumn();
 };
@@ -218,6 +221,87 @@ void TestStatistics::millionValues()
     QCOMPARE(s->median, 499999.5);
     QCOMPARE(s->lowerQuartile, 250000.0);
     QCOMPARE(s->upperQuartile, 750000.0);
+}
+
+void TestStatistics::extremeValuesGiveFiniteStatistics_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    const double M = std::numeric_limits<double>::max();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    QTest::newRow("three largest") << QList<double> { M, M, M };
+    QTest::newRow("four largest") << QList<double> { M, M, M, M };
+    QTest::newRow("four lowest") << QList<double> { -M, -M, -M, -M };
+    QTest::newRow("largest of both signs, alternating") << QList<double> { M, -M, M, -M };
+    QTest::newRow("largest of both signs and 0") << QList<double> { M, -M, 0, M, -M, M };
+    QTest::newRow("one lowest among the largest") << QList<double> { M, M, M, -M, M };
+    QTest::newRow("largest and the smallest above 0") << QList<double> { M, tiny, M, tiny };
+    QTest::newRow("the smallest above 0") << QList<double> { tiny, 0, tiny, -tiny };
+    QList<double> many(1001, M * 0.999);
+    many[500] = -M;
+    QTest::newRow("a thousand near the largest, one lowest") << many;
+}
+
+void TestStatistics::extremeValuesGiveFiniteStatistics()
+{
+    // Whatever their sum, the range or the variance, the mean, the median,
+    // the quartiles and the spread of finite values are finite, and the
+    // mean and the median lie between the extremes.
+    QFETCH(QList<double>, values);
+    const auto s = computeStatistics(values);
+    QVERIFY(s);
+    for (const double v :
+        { s->mean, s->median, s->lowerQuartile, s->upperQuartile, s->averageDeviation, s->standardDeviation })
+        QVERIFY2(std::isfinite(v), qPrintable(statisticsTexts(*s).join(QLatin1String(", "))));
+    for (const double v : { s->mean, s->median }) {
+        QVERIFY(v >= s->minimum);
+        QVERIFY(v <= s->maximum);
+    }
+    QVERIFY(!std::isnan(s->total));
+    QVERIFY(!std::isnan(s->variance));
+    if (s->minimum == s->maximum) {
+        QCOMPARE(s->mean, s->minimum);
+        QCOMPARE(s->median, s->minimum);
+        QCOMPARE(s->standardDeviation, 0.0);
+        QCOMPARE(s->averageDeviation, 0.0);
+    }
+}
+
+void TestStatistics::ordinaryValuesKeepEveryBit()
+{
+    // Readings of every usual size give the mean and the spread exactly as
+    // the plain formulas do: the mean of the compensated sum, the deviations
+    // from it, divided by n.
+    QRandomGenerator random(20240611);
+    for (int round = 0; round < 500; ++round) {
+        const int n = 3 + int(random.bounded(200));
+        const double size = std::pow(10.0, random.bounded(-6, 10));
+        QList<double> values;
+        for (int i = 0; i < n; ++i)
+            values << (random.generateDouble() - 0.3) * size;
+        double total = 0.0;
+        double compensation = 0.0;
+        for (const double v : values) {
+            const double t = total + v;
+            compensation += std::fabs(total) >= std::fabs(v) ? (total - t) + v : (v - t) + total;
+            total = t;
+        }
+        total += compensation;
+        const double mean = total / n;
+        double absolute = 0.0;
+        double squares = 0.0;
+        for (const double v : values) {
+            absolute += std::fabs(v - mean);
+            squares += (v - mean) * (v - mean);
+        }
+        const double k = 1.0 / n;
+        const auto s = computeStatistics(values);
+        QVERIFY(s);
+        const auto bits = [](double v) { return QString::number(v, 'g', 17); };
+        QCOMPARE(bits(s->total), bits(total));
+        QCOMPARE(bits(s->mean), bits(mean));
+        QCOMPARE(bits(s->averageDeviation), bits(absolute * k));
+        QCOMPARE(bits(s->standardDeviation), bits(std::sqrt(squares * k)));
+    }
 }
 
 void TestStatistics::viewedColumn_data()

@@ -1,7 +1,8 @@
 // Files that work against the program: saves that fail half way (a full disk,
 // a file size limit) must leave the old file exactly as it was and keep the
 // dialog open with "Not supported"; a named pipe where a file is read must
-// be refused before it is opened, never block the program.
+// be refused before it is opened, never block the program; a save whose
+// path leads to anything but a regular file must leave it as it is.
 #include "app/app.h"
 #include "app/preferences.h"
 #include "dialogs/windowid.h"
@@ -22,6 +23,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -147,6 +149,32 @@ private:
 // What reads a file.
 enum class Reader { CSVImport, PresetsOpen, PreferencesAtStart };
 
+// What the path of a save leads to.
+enum class Target {
+    Pipe, // a named pipe
+    LinkToPipe, // a link to a named pipe
+    LinkToDevice, // a link to a character device (the null device, made in a folder of the test's own)
+    LinkLoop, // a link that leads to itself
+    LinkToFile, // a link to a regular file
+    DanglingLink, // a link to a file that does not exist yet
+};
+
+// The type of what is at `path` itself, a link not followed; 0 for nothing.
+mode_t typeAt(const QString& path)
+{
+    struct stat status { };
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return 0;
+    return status.st_mode & S_IFMT;
+}
+
+QString linkText(const QString& path)
+{
+    char text[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), text, sizeof text);
+    return n < 0 ? QString() : QFile::decodeName(QByteArray(text, int(n)));
+}
+
 const QByteArray kOldPreferences = "Precision<BREAK>60\nAntiAlias<BREAK>2\n"
                                    "User-ID<BREAK>Anna<BREAK>U1\nSite-ID<BREAK>Pond<BREAK>S1\n";
 const QByteArray kOldPreset = "U1 (Anna)\r\nS1 (Pond)\r\n1\r\n14\r\n0\r\n2;\xC2\xB0"
@@ -157,12 +185,81 @@ const QByteArray kOldPreset = "U1 (Anna)\r\nS1 (Pond)\r\n1\r\n14\r\n0\r\n2;\xC2\
 Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(Writer)
 Q_DECLARE_METATYPE(Reader)
+Q_DECLARE_METATYPE(Target)
 
 class TestHostileFiles : public QObject {
     Q_OBJECT
     windowMain* w = nullptr;
     QTemporaryDir dir;
     QPointer<windowID> m_idDialog;
+
+    // Brings `writer` to the point where it writes: the dialog is open, or
+    // the Save as dialog is answered with `presetPath`.
+    void openWriter(Writer writer, const QString& presetPath)
+    {
+        if (writer == Writer::IDDialogOK) {
+            m_idDialog = windowID::openDialog();
+            QVERIFY(QTest::qWaitForWindowExposed(m_idDialog));
+        } else if (writer == Writer::PreferencesOK) {
+            windowPrefs::showDialog();
+            windowPrefs::instance()->SliderDetail->setValue(65);
+        } else {
+            Seams::saveFileHook = [presetPath](const QString&, const QString&) { return presetPath; };
+        }
+    }
+
+    void runWriter(Writer writer)
+    {
+        switch (writer) {
+        case Writer::PresetSaveAs:
+            w->_MenuMeasurementPresetsSaveAs_Action();
+            break;
+        case Writer::IDDialogOK:
+            m_idDialog->buttonOK()->click();
+            break;
+        case Writer::PreferencesOK:
+            windowPrefs::instance()->buttonOK->click();
+            break;
+        }
+    }
+
+    // Sets up `target` in `folder` and returns the path a save of `writer`
+    // goes to, which leads to it: a preset in `folder`, or the preferences
+    // file. Empty when the target cannot be made here.
+    QString makeTarget(Writer writer, Target target, const QString& folder)
+    {
+        const QString path = writer == Writer::PresetSaveAs ? folder + QStringLiteral("/setup.cnf")
+                                                            : Preferences::filePath();
+        const QString pointee = folder + QStringLiteral("/target");
+        const auto makeLink = [&path](const QString& to) {
+            return ::symlink(QFile::encodeName(to).constData(), QFile::encodeName(path).constData()) == 0;
+        };
+        bool made = false;
+        switch (target) {
+        case Target::Pipe:
+            made = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+            break;
+        case Target::LinkToPipe:
+            made = ::mkfifo(QFile::encodeName(pointee).constData(), 0600) == 0 && makeLink(pointee);
+            break;
+        case Target::LinkToDevice:
+            // A device node of the null device's numbers: what a save would
+            // do to it, it would do to the real one. Only root can make it.
+            made = ::mknod(QFile::encodeName(pointee).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0
+                && makeLink(pointee);
+            break;
+        case Target::LinkLoop:
+            made = makeLink(path);
+            break;
+        case Target::LinkToFile:
+            made = writeAll(pointee, "old") && makeLink(pointee);
+            break;
+        case Target::DanglingLink:
+            made = makeLink(pointee);
+            break;
+        }
+        return made ? path : QString();
+    }
 
 private slots:
     void initTestCase()
@@ -270,6 +367,102 @@ private slots:
             QVERIFY(windowPrefs::exists());
             QVERIFY(prefsDialog->isVisible());
         }
+    }
+
+    // A save refuses a path that leads to anything but a regular file, with
+    // "Not supported", and changes nothing: the pipe stays a pipe, the
+    // device a device, the link a link to it, and no file is added.
+    void saveRefusesWhatIsNoFile_data()
+    {
+        QTest::addColumn<Writer>("writer");
+        QTest::addColumn<Target>("target");
+        const std::pair<const char*, Writer> writers[] = {
+            { "Presets > Save as", Writer::PresetSaveAs },
+            { "ID dialog OK", Writer::IDDialogOK },
+            { "Preferences OK", Writer::PreferencesOK },
+        };
+        const std::pair<const char*, Target> targets[] = {
+            { "named pipe", Target::Pipe },
+            { "link to a named pipe", Target::LinkToPipe },
+            { "link to a device", Target::LinkToDevice },
+            { "link to itself", Target::LinkLoop },
+        };
+        for (const auto& [writerName, writer] : writers)
+            for (const auto& [targetName, target] : targets)
+                QTest::addRow("%s, %s", writerName, targetName) << writer << target;
+    }
+    void saveRefusesWhatIsNoFile()
+    {
+        QFETCH(Writer, writer);
+        QFETCH(Target, target);
+        const QTemporaryDir folder(dir.filePath(QStringLiteral("saveXXXXXX")));
+        QVERIFY(folder.isValid());
+        const QString path = makeTarget(writer, target, folder.path());
+        if (path.isEmpty()) {
+            QVERIFY(target == Target::LinkToDevice);
+            QSKIP("a device cannot be made here (it needs root)");
+        }
+        const QString pointee = folder.filePath(QStringLiteral("target"));
+        const mode_t pathType = typeAt(path);
+        const mode_t pointeeType = typeAt(pointee);
+        const QString link = linkText(path);
+        const auto entries = [](const QString& in) {
+            return QDir(in).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        const QString pathFolder = QFileInfo(path).absolutePath();
+        const QStringList pathFolderBefore = entries(pathFolder);
+        const QStringList folderBefore = entries(folder.path());
+
+        openWriter(writer, path);
+        runWriter(writer);
+
+        QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
+        QCOMPARE(typeAt(path), pathType);
+        QCOMPARE(linkText(path), link);
+        QCOMPARE(typeAt(pointee), pointeeType);
+        QCOMPARE(entries(pathFolder), pathFolderBefore);
+        QCOMPARE(entries(folder.path()), folderBefore);
+        if (writer == Writer::IDDialogOK)
+            QVERIFY(m_idDialog && m_idDialog->isVisible());
+        if (writer == Writer::PreferencesOK)
+            QVERIFY(windowPrefs::exists() && windowPrefs::instance()->isVisible());
+        QFile::remove(path);
+    }
+
+    // A save through a link replaces the file the link names, or makes it
+    // when it is not there yet; the link stays a link to it.
+    void saveFollowsALinkToAFile_data()
+    {
+        QTest::addColumn<Writer>("writer");
+        QTest::addColumn<Target>("target");
+        QTest::newRow("Presets > Save as, link to a file") << Writer::PresetSaveAs << Target::LinkToFile;
+        QTest::newRow("Presets > Save as, dangling link") << Writer::PresetSaveAs << Target::DanglingLink;
+        QTest::newRow("Preferences OK, link to a file") << Writer::PreferencesOK << Target::LinkToFile;
+        QTest::newRow("ID dialog OK, dangling link") << Writer::IDDialogOK << Target::DanglingLink;
+    }
+    void saveFollowsALinkToAFile()
+    {
+        QFETCH(Writer, writer);
+        QFETCH(Target, target);
+        const QTemporaryDir folder(dir.filePath(QStringLiteral("saveXXXXXX")));
+        QVERIFY(folder.isValid());
+        const QString path = makeTarget(writer, target, folder.path());
+        QVERIFY(!path.isEmpty());
+        const QString pointee = folder.filePath(QStringLiteral("target"));
+
+        openWriter(writer, path);
+        runWriter(writer);
+
+        QCOMPARE(shownMessages(), QStringList());
+        QCOMPARE(typeAt(path), mode_t(S_IFLNK));
+        QCOMPARE(linkText(path), pointee);
+        QCOMPARE(typeAt(pointee), mode_t(S_IFREG));
+        const QByteArray saved = readAll(pointee);
+        if (writer == Writer::PresetSaveAs)
+            QVERIFY2(saved.endsWith("\r\n") && saved.count("\r\n") >= 5, saved.constData());
+        else
+            QVERIFY2(saved.startsWith("Precision<BREAK>"), saved.constData());
+        QFile::remove(path);
     }
 
     void namedPipeIsRefusedUnopened_data()

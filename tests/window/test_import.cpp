@@ -364,17 +364,32 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("outOfMemory");
+        QTest::addColumn<bool>("cutShort");
         QTest::newRow("a shorter line")
-            << testDataPath(QStringLiteral("csv_short_line.csv")) << "Out of bounds" << false;
-        QTest::newRow("cannot be read") << testDataPath(QString()) << "Not supported" << false;
+            << testDataPath(QStringLiteral("csv_short_line.csv")) << "Out of bounds" << false << false;
+        QTest::newRow("cannot be read") << testDataPath(QString()) << "Not supported" << false << false;
         QTest::newRow("no memory for its table")
-            << testDataPath(QStringLiteral("csv_comma_quotes.csv")) << "Not supported" << true;
+            << testDataPath(QStringLiteral("csv_comma_quotes.csv")) << "Not supported" << true << false;
+        // The file shrinks, on a line border, after its size was taken: the
+        // lines read are only its first part.
+        QTest::newRow("cut short while read") << QString() << "Not supported" << false << true;
     }
     void failedImportKeepsEverything()
     {
         QFETCH(QString, path);
         QFETCH(QString, message);
         QFETCH(bool, outOfMemory);
+        QFETCH(bool, cutShort);
+        QTemporaryDir dir;
+        if (cutShort) {
+            QVERIFY(dir.isValid());
+            path = dir.filePath(QStringLiteral("shrinking.csv"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            for (int line = 0; line < 4096; ++line)
+                QVERIFY(file.write(QByteArray::number(line) + ",1.5,2.5\n") > 0);
+            file.close();
+        }
         QVERIFY(
             w->importCSVFile(testDataPath(QStringLiteral("csv_semicolon_widen.csv")), QStringLiteral(";")));
         w->aVariables[21][1] = QStringLiteral("3");
@@ -388,8 +403,16 @@ private slots:
 
         if (outOfMemory)
             Seams::tableAllocationHook = [] { throw std::bad_alloc(); };
+        if (cutShort) {
+            const qint64 tenLines = QByteArrayLiteral("0,1.5,2.5\n").size() * 10;
+            Seams::fileSizeTakenHook = [path, tenLines](const QString& read) {
+                if (read == path)
+                    QFile::resize(read, tenLines);
+            };
+        }
         const bool imported = w->importCSVFile(path, QStringLiteral(","));
         Seams::tableAllocationHook = nullptr;
+        Seams::fileSizeTakenHook = nullptr;
         QVERIFY(!imported);
         QCOMPARE(shownMessages(), QStringList { message });
         compareWith(before);

@@ -78,8 +78,10 @@ private slots:
 
         for (const StatisticsCase& c : statisticsCases()) {
             QStringList cells;
+            // Written out in full, as a logger writes them: a cell with an
+            // exponent is no number.
             for (double v : c.values)
-                cells << QString::number(v);
+                cells << QString::number(v, 'f', 3);
             QTest::newRow(c.name) << cells << c.texts << c.exactVariance;
         }
         // The first data set with gaps between its readings.
