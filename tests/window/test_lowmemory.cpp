@@ -1,0 +1,150 @@
+// Actions that allocate in proportion to the rows (records, the value list
+// and statistics, the graph's values, find, Replace, Replace all, a cell
+// edit, Check/Uncheck, Send, Copy) when memory or a list's room runs out: the
+// user is told "Not supported" and every list stays as it was. First through
+// the allocation seam, each action in turn; then for real, in a process of
+// its own under a limit on its address space.
+#include "lowmemory.h"
+#include "testsupport.h"
+
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QProcess>
+#include <QUrl>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+enum class Shortage { Memory, Room };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Shortage)
+
+class TestLowMemory : public QObject {
+    Q_OBJECT
+    windowMain* w = nullptr;
+    QTemporaryDir dir;
+    QString path;
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+
+private slots:
+    void initTestCase()
+    {
+        w = windowMain::instance();
+        w->show();
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "open");
+        path = dir.filePath(QStringLiteral("readings.csv"));
+        // Few enough rows for their records to go out in one message.
+        QVERIFY(LowMemory::writeFile(path, 40));
+    }
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("mailto")); }
+
+    void init()
+    {
+        Seams::tableAllocationHook = nullptr;
+        QVERIFY(LowMemory::prepare(w, path));
+        shownMessages().clear();
+        opened.clear();
+    }
+
+    void cleanup() { Seams::tableAllocationHook = nullptr; }
+
+    void actionWithoutRoomChangesNothing_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<Shortage>("shortage");
+        for (size_t i = 0; i < LowMemory::actions().size(); ++i) {
+            QTest::addRow("%s, no memory", LowMemory::actions()[i].name) << int(i) << Shortage::Memory;
+            QTest::addRow("%s, no room in a list", LowMemory::actions()[i].name) << int(i) << Shortage::Room;
+        }
+    }
+    void actionWithoutRoomChangesNothing()
+    {
+        QFETCH(int, action);
+        QFETCH(Shortage, shortage);
+        QApplication::clipboard()->setText(QStringLiteral("on the clipboard before"));
+        const LowMemory::Picture before = LowMemory::picture(w);
+        Seams::tableAllocationHook = [shortage] {
+            if (shortage == Shortage::Memory)
+                throw std::bad_alloc();
+            throw std::length_error("no room");
+        };
+        LowMemory::actions()[size_t(action)].run(w);
+        Seams::tableAllocationHook = nullptr;
+
+        QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
+        const LowMemory::Picture after = LowMemory::picture(w);
+        QVERIFY2(after == before, qPrintable(LowMemory::firstDifference(before, after)));
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("on the clipboard before"));
+
+        // With room again, the same action goes through.
+        shownMessages().clear();
+        LowMemory::actions()[size_t(action)].run(w);
+        QCOMPARE(shownMessages(), QStringList());
+    }
+
+    // Records that outgrow the export list's text (very long IDs times many
+    // records) are refused as a whole.
+    void recordsBeyondTheListsRoom()
+    {
+        const LowMemory::Picture before = LowMemory::picture(w);
+        ListStore* records = w->lstExport->store();
+        records->setTextLimit(400);
+        w->cmbUser->setEditText(QStringLiteral("U1 (Alice)"));
+        w->chooseProtocol(Lingua::kProtocolRH());
+        records->setTextLimit(std::numeric_limits<qint64>::max());
+        QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
+        const LowMemory::Picture after = LowMemory::picture(w);
+        QVERIFY2(after == before, qPrintable(LowMemory::firstDifference(before, after)));
+    }
+
+    // An edit the user commits in a cell that the editor list has no room
+    // for leaves the cell as it was, and says so.
+    void editWithoutRoomChangesNothing()
+    {
+        ListStore* editor = w->lstImport->store();
+        editor->setTextLimit(std::numeric_limits<qint64>::max()); // the store's own limit
+        const qint64 held = qint64(std::numeric_limits<uint32_t>::max()) - editor->textRoom();
+        editor->setTextLimit(held + 100);
+        QCOMPARE(editor->textRoom(), qint64(100));
+        const QString old = w->lstImport->cell(3, 2);
+        w->lstImport->editCell(3, 2);
+        auto* field = w->lstImport->viewport()->findChild<QLineEdit*>();
+        QVERIFY(field);
+        field->setText(QString(5000, QLatin1Char('7')));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
+        QCOMPARE(w->lstImport->cell(3, 2), old);
+        editor->setTextLimit(std::numeric_limits<qint64>::max());
+    }
+
+    // For real: each action under a limit on the address space just above
+    // what the process uses, on a file of 200,000 rows, in a process of its
+    // own. None may crash; each either goes through or is refused with the
+    // window as it was; records and a search of that size do not fit.
+    void underAnAddressSpaceLimit()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves far more address space than any limit this test sets");
+#endif
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QStringLiteral(MESOLYN_LOWMEMORY_CHILD), { QStringLiteral("200000"), QStringLiteral("16") });
+        QVERIFY(child.waitForFinished(300000));
+        const QString output = QString::fromUtf8(child.readAll());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+        QVERIFY2(!output.contains(QStringLiteral("FAULT")), qPrintable(output));
+        for (const char* refused : { "choosing another protocol: refused: Not supported",
+                 "a search: refused: Not supported", "Replace all: refused: Not supported" })
+            QVERIFY2(output.contains(QString::fromUtf8(refused)), qPrintable(output));
+    }
+};
+
+MESOLYN_TEST_MAIN(TestLowMemory)
+#include "test_lowmemory.moc"
