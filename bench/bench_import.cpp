@@ -10,6 +10,9 @@
 //   bench_import LINES        one file of LINES lines in this process
 //   bench_import fields N     one line of N fields in this process
 //   bench_import cell MB      one line whose second field is MB megabytes
+//   bench_import edit N F     N lines of F fields: the first edit of a cell
+//                             (the rows kept as lines get their cells), then,
+//                             after a search, one more edit and one Replace
 
 #include "app/app.h"
 #include "app/seams.h"
@@ -17,6 +20,7 @@
 #include "controls/listbox.h"
 #include "mainwindow/windowmain.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -176,6 +181,68 @@ int benchHugeCell(int megabytes)
     return importAndPaint(path, what);
 }
 
+// The cost of changing a file kept as lines: the first edit gives every row
+// its cells; after a search (whose matches share the file's text) an edit and
+// a Replace must cost about one cell.
+int benchEdits(int lines, int fields)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("edit.csv"));
+    QFile file(path);
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+        return 1;
+    }
+    QByteArray text;
+    for (int row = 0; row < lines; ++row) {
+        for (int k = 0; k < fields; ++k) {
+            if (k > 0)
+                text.append(';');
+            text.append(QByteArray::number((row * 7 + k * 13) % 1000));
+            text.append(",5");
+        }
+        text.append('\n');
+        if (text.size() > (1 << 20)) {
+            file.write(text);
+            text.clear();
+        }
+    }
+    if (file.write(text) != text.size() || !file.flush()) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+        return 1;
+    }
+    file.close();
+    const double fileMb = double(QFileInfo(path).size()) / 1e6;
+    windowMain* window = windowMain::instance();
+    window->show();
+    QCoreApplication::processEvents();
+    if (!window->importCSVFile(path, QStringLiteral(";"))) {
+        std::fprintf(stderr, "could not import %s\n", qPrintable(path));
+        return 1;
+    }
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    const auto step = [&](const char* what, const std::function<void()>& change) {
+        const long before = statusKb("VmRSS:");
+        timer.start();
+        change();
+        const qint64 ms = timer.elapsed();
+        QCoreApplication::processEvents();
+        std::printf("%8d lines x %d fields, %6.1f MB: %-28s %5lld ms, resident memory %+7.1f MB\n", lines,
+            fields, fileMb, what, qlonglong(ms), double(statusKb("VmRSS:") - before) / 1024.0);
+    };
+    step("first edit of a cell", [&] { window->lstImport->setCell(5, 3, QStringLiteral("edited")); });
+    window->popColumn->setCurrentIndex(3);
+    window->popOperator->setCurrentIndex(2); // is equal to
+    window->cmbFind->setEditText(QStringLiteral("20.5"));
+    step("a search", [&] { window->findString(window->cmbFind->currentText()); });
+    step("an edit after the search", [&] { window->lstImport->setCell(6, 3, QStringLiteral("edited too")); });
+    window->cmbReplace->setEditText(QStringLiteral("replaced"));
+    window->lstMatches->setListIndex(0);
+    step("Replace (and the new search)", [&] { window->btnReplace_Action(); });
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -189,6 +256,8 @@ int main(int argc, char** argv)
             return benchFields(std::atoi(argv[2]));
         if (argc > 2 && std::strcmp(argv[1], "cell") == 0)
             return benchHugeCell(std::atoi(argv[2]));
+        if (argc > 3 && std::strcmp(argv[1], "edit") == 0)
+            return benchEdits(std::atoi(argv[2]), std::atoi(argv[3]));
         return benchOne(std::atoi(argv[1]));
     }
     // Each size in a process of its own, so that each peak is its own.
@@ -198,7 +267,8 @@ int main(int argc, char** argv)
     std::printf(
         "target for 1,000,000 lines: the import in at most 250 ms, a peak of at most 2.5 x the file\n");
     std::fflush(stdout);
-    for (const char* args : { "100000", "1000000", "fields 200000", "fields 1000000", "cell 200" }) {
+    for (const char* args :
+        { "100000", "1000000", "fields 200000", "fields 1000000", "cell 200", "edit 1000000 32" }) {
         const int status = std::system((std::string("\"") + argv[0] + "\" " + args).c_str());
         if (status != 0)
             return 1;

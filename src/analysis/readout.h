@@ -20,4 +20,3 @@ struct windowMain::Readout {
     bool compass = false;
     bool whole = false; // the values are those of all records
 };
-

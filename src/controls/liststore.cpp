@@ -924,12 +924,14 @@ void ListStore::RowWriter::append(const QByteArrayView* cells, const int32_t* nu
     // Views into the shared text stay references; other texts are copied
     // into the chunk's own text, its offsets counted from the end of the
     // shared text for now (they move when the texts join).
+    const auto shared = [this](QByteArrayView cell) {
+        const auto at = uintptr_t(cell.data());
+        return at >= uintptr_t(m_shared) && at + size_t(cell.size()) <= uintptr_t(m_shared) + m_sharedSize;
+    };
     size_t bytes = 0;
     for (int column = 0; column < m_kept; ++column) {
-        const QByteArrayView cell = cells[column];
-        const auto at = uintptr_t(cell.data());
-        if (!(at >= uintptr_t(m_shared) && at + size_t(cell.size()) <= uintptr_t(m_shared) + m_sharedSize))
-            bytes += size_t(cell.size());
+        if (!shared(cells[column]))
+            bytes += size_t(cells[column].size());
     }
     checkTextRoom(m_sharedSize + m_textUsed, bytes, m_textLimit);
     if (m_textUsed + bytes > size_t(m_text.size()))
@@ -941,9 +943,8 @@ void ListStore::RowWriter::append(const QByteArrayView* cells, const int32_t* nu
             m_out[column] = CellRef(0, 0);
             continue;
         }
-        const auto at = uintptr_t(cell.data());
-        if (at >= uintptr_t(m_shared) && at + size_t(cell.size()) <= uintptr_t(m_shared) + m_sharedSize) {
-            m_out[column] = CellRef(uint32_t(at - uintptr_t(m_shared)), uint32_t(cell.size()));
+        if (shared(cell)) {
+            m_out[column] = CellRef(uint32_t(cell.data() - m_shared), uint32_t(cell.size()));
             continue;
         }
         std::memcpy(text + m_textUsed, cell.data(), size_t(cell.size()));

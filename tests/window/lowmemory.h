@@ -138,7 +138,9 @@ inline QString firstDifference(const LowMemory::Picture& a, const LowMemory::Pic
     }
     for (qsizetype i = 0; i < std::max(a.state.size(), b.state.size()); ++i) {
         if (a.state.value(i) != b.state.value(i))
-            return QStringLiteral("state %1: \"%2\" became \"%3\"").arg(i).arg(a.state.value(i), b.state.value(i));
+            return QStringLiteral("state %1: \"%2\" became \"%3\"")
+                .arg(i)
+                .arg(a.state.value(i), b.state.value(i));
     }
     return {};
 }
@@ -158,7 +160,8 @@ inline bool samePicture(const Picture& a, const Picture& b, const Action& action
 {
     if (!action.editorMayChange)
         return a == b;
-    return a.state == b.state && std::equal(a.lists.begin() + 1, a.lists.end(), b.lists.begin() + 1, b.lists.end());
+    return a.state == b.state
+        && std::equal(a.lists.begin() + 1, a.lists.end(), b.lists.begin() + 1, b.lists.end());
 }
 
 inline const std::vector<Action>& actions()

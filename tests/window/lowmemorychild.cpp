@@ -84,7 +84,8 @@ int main(int argc, char** argv)
     int faults = 0;
     for (const LowMemory::Action& action : LowMemory::actions()) {
         if (!LowMemory::prepare(w, path)) {
-            std::printf("%s: could not prepare the window (%s)\n", action.name, qPrintable(messages.join('/')));
+            std::printf(
+                "%s: could not prepare the window (%s)\n", action.name, qPrintable(messages.join('/')));
             return 3;
         }
         QApplication::processEvents();

@@ -135,7 +135,8 @@ private slots:
 #endif
         QProcess child;
         child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QStringLiteral(MESOLYN_LOWMEMORY_CHILD), { QStringLiteral("200000"), QStringLiteral("16") });
+        child.start(
+            QStringLiteral(MESOLYN_LOWMEMORY_CHILD), { QStringLiteral("200000"), QStringLiteral("16") });
         QVERIFY(child.waitForFinished(300000));
         const QString output = QString::fromUtf8(child.readAll());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
