@@ -373,12 +373,13 @@ void ListStore::CellIndex::makeRagged(int rows)
 {
     if (m_ragged)
         return;
-    std::vector<RowSpan> spans;
-    spans.reserve(size_t(rows) + 1);
-    spans.resize(size_t(rows), RowSpan { 0, 0 });
+    // Room for one more span too, which the row that makes the rows ragged
+    // mostly needs. Room made before (reserveRow) is used, so that nothing
+    // fails here then.
+    m_spans.reserve(size_t(rows) + 1);
+    m_spans.assign(size_t(rows), RowSpan { 0, 0 });
     for (int row = 0; row < m_cellRows; ++row)
-        spans[size_t(row)] = RowSpan { uint32_t(size_t(row) * size_t(m_stride)), uint32_t(m_stride) };
-    m_spans.swap(spans);
+        m_spans[size_t(row)] = RowSpan { uint32_t(size_t(row) * size_t(m_stride)), uint32_t(m_stride) };
     m_cellRows = 0;
     m_stride = 0;
     m_ragged = true;
