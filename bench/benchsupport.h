@@ -12,12 +12,13 @@
 #include <thread>
 #include <vector>
 
-// The machine's cores and the thread cap the run is measured with.
+// The machine's cores, the threads the run's work may use (the CPUs the
+// process may run on, capped by MESOLYN_THREADS) and the cap.
 inline void printThreads()
 {
     const QByteArray cap = qgetenv("MESOLYN_THREADS");
-    std::printf("%u cores, MESOLYN_THREADS=%s\n", std::thread::hardware_concurrency(),
-        cap.isEmpty() ? "(all cores)" : cap.constData());
+    std::printf("%u cores, %d threads, MESOLYN_THREADS=%s\n", std::thread::hardware_concurrency(),
+        Parallel::threadCount(), cap.isEmpty() ? "(not set)" : cap.constData());
 }
 
 // A line of /proc/self/status such as "VmHWM:  123456 kB", in kB; -1 when
