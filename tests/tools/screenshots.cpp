@@ -75,11 +75,11 @@ bool save(windowMain* w, const QString& path)
     return true;
 }
 
-// Shows view `mode` (and sidebar page `sidebar` in the Editor view).
+// Shows view `mode` as its toolbar button does (and sidebar page `sidebar`
+// in the Editor view).
 void show(windowMain* w, ViewMode mode, SidebarPage sidebar)
 {
-    w->pnlMode->setCurrentIndex(int(mode));
-    w->pnlContext->setCurrentIndex(int(mode));
+    w->setViewMode(mode);
     w->pnlSidebar->setCurrentIndex(int(sidebar));
     w->segSideBar->setSelected(int(SidebarSegment::Setup), sidebar == SidebarPage::Setup);
     w->segSideBar->setSelected(int(SidebarSegment::Tools), sidebar == SidebarPage::Tools);
