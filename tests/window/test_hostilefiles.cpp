@@ -158,9 +158,8 @@ Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(Writer)
 Q_DECLARE_METATYPE(Reader)
 
-class TestHostileFiles : public QObject {
+class TestHostileFiles : public WindowTest {
     Q_OBJECT
-    windowMain* w = nullptr;
     QTemporaryDir dir;
     QPointer<windowID> m_idDialog;
 
@@ -168,16 +167,12 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        w = windowMain::instance();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(openWindow());
     }
 
     void init()
     {
-        shownMessages().clear();
-        Seams::saveFileHook = nullptr;
-        Seams::openFileHook = nullptr;
+        startTest();
         QFile::remove(Preferences::filePath());
         QDir().mkpath(QFileInfo(Preferences::filePath()).absolutePath());
     }
