@@ -151,12 +151,16 @@ protected:
     return true;
 }
 
-// Checks each editor row or not as `checked(row)` says, as clicks on the
-// check boxes would, and has the window count the checked rows again.
+// Checks each editor row or not as `checked(row)` says, changing only the
+// rows that differ, as clicks on their check boxes would, and has the
+// window count the checked rows again.
 template <typename Checked> void setRowChecks(windowMain* w, Checked checked)
 {
-    for (int r = 0; r < w->lstImport->rowCount(); ++r)
-        w->lstImport->setCellCheck(r, 0, checked(r));
+    for (int r = 0; r < w->lstImport->rowCount(); ++r) {
+        const bool wanted = checked(r);
+        if (w->lstImport->cellCheck(r, 0) != wanted)
+            w->lstImport->setCellCheck(r, 0, wanted);
+    }
     w->numOfChecked();
 }
 
