@@ -1,49 +1,60 @@
 #pragma once
-#include "importing/datetime.h"
-// Filling the editor list for tests of the records, as an import would
-// leave it: a check column, then the fields of each line.
+// Editor rows for tests of the records, brought in through the program's
+// import, and reading and assigning around the record builder.
 #include "controls/listbox.h"
+#include "importing/datetime.h"
 #include "mainwindow/windowmain.h"
 #include "testsupport.h"
 #include <QComboBox>
 #include <QFile>
 
-// One editor row per line of `rows`; the first field of a line is "1" for
-// a checked row and "0" for an unchecked one, the others are its cells.
-// Column 1 holds the time stamps.
-inline void fillEditor(windowMain* w, const QList<QStringList>& rows)
+// Column 1 as the time column, its cells read as twelve-digit UTC stamps.
+inline void stampsInColumnOne(windowMain* w)
 {
-    w->lstImport->removeAllRows();
-    int columns = 1;
-    for (const QStringList& row : rows)
-        columns = std::max(columns, int(row.size()));
-    w->lstImport->setColumnCount(columns);
-    for (const QStringList& row : rows) {
-        QStringList cells = row;
-        const bool checked = cells.takeFirst() == QLatin1String("1");
-        cells.prepend(QString());
-        w->lstImport->addRow(cells);
-        w->lstImport->setCellCheck(w->lstImport->lastIndex(), 0, checked);
-    }
     w->cmbColumn->setEditText(QStringLiteral("1"));
     w->vTime = 1;
-    // The fixtures' time cells are written as twelve-digit UTC stamps.
     w->popFormat->setCurrentIndex(int(DateFormat::YYYYMMDDhhmm));
     w->popUTC->setCurrentIndex(14);
 }
 
-// The same from a fixture file of comma-separated lines.
-inline void fillEditorFromFixture(windowMain* w, const QString& name)
+// Imports one editor row per line of `rows`, through a file of ";"
+// delimited lines; the first field of a line is "1" for a checked row and
+// "0" for an unchecked one, the others are its cells. Column 1 holds the
+// time stamps (see stampsInColumnOne). False when the import cannot carry
+// the rows as they stand (see importRows).
+[[nodiscard]] inline bool fillEditor(windowMain* w, const QList<QStringList>& rows)
+{
+    QList<QStringList> cells;
+    QList<bool> checked;
+    for (QStringList row : rows) {
+        checked << (row.value(0) == QLatin1String("1"));
+        if (!row.isEmpty())
+            row.removeFirst();
+        cells << row;
+    }
+    if (!importRows(w, cells))
+        return false;
+    if (checked.contains(false))
+        setRowChecks(w, [&checked](int row) { return checked.at(row); });
+    stampsInColumnOne(w);
+    return true;
+}
+
+// The same from a fixture file of tests/data, of comma-separated lines.
+[[nodiscard]] inline bool fillEditorFromFixture(windowMain* w, const QString& name)
 {
     QFile file(testDataPath(name));
-    QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(name));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qWarning("fillEditorFromFixture: cannot read %s", qPrintable(name));
+        return false;
+    }
     QList<QStringList> rows;
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
         if (!line.isEmpty())
             rows.append(line.split(QLatin1Char(',')));
     }
-    fillEditor(w, rows);
+    return fillEditor(w, rows);
 }
 
 // Assigns an editor column and a unit or option to a catalogue row.

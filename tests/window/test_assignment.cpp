@@ -25,9 +25,8 @@ QString bracketCodeOf(const QString& item)
 }
 } // namespace
 
-class TestAssignment : public QObject {
+class TestAssignment : public WindowTest {
     Q_OBJECT
-    windowMain* w = nullptr;
     QList<QStringList> menusShown;
     std::optional<QString> answer;
 
@@ -41,23 +40,17 @@ class TestAssignment : public QObject {
     }
 
 private slots:
-    void initTestCase()
+    void initTestCase() { QVERIFY(openWindow()); }
+
+    void init()
     {
-        w = windowMain::instance();
-        w->setWindowState(Qt::WindowNoState);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        startTest();
+        menusShown.clear();
+        answer.reset();
         Seams::popupMenuHook = [this](const QStringList& items) {
             menusShown << items;
             return answer;
         };
-    }
-
-    void init()
-    {
-        shownMessages().clear();
-        menusShown.clear();
-        answer.reset();
         // Five data columns; the variable list shows all sixty rows, row i
         // showing catalogue row i.
         QVERIFY(w->importCSVFile(testDataPath(QStringLiteral("csv_comma_quotes.csv")), QStringLiteral(",")));

@@ -30,9 +30,8 @@ QColor halfOverWhite(QColor colour)
 }
 } // namespace
 
-class TestEditorList : public QObject {
+class TestEditorList : public WindowTest {
     Q_OBJECT
-    windowMain* w = nullptr;
     QAbstractItemModel* model() const { return w->lstImport->model(); }
 
     // As the user toggles a check box or commits an edit.
@@ -67,17 +66,11 @@ class TestEditorList : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        w = windowMain::instance();
-        w->setWindowState(Qt::WindowNoState);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-    }
+    void initTestCase() { QVERIFY(openWindow()); }
 
     void init()
     {
-        shownMessages().clear();
+        startTest();
         Seams::darkAppearanceOverride = false;
         // Three rows of four data columns, all checked; column 1 the time column.
         QVERIFY(

@@ -45,13 +45,25 @@ public:
 
 } // namespace
 
-class TestFindReplace : public QObject {
+class TestFindReplace : public WindowTest {
     Q_OBJECT
-    windowMain* w = nullptr;
 
-    // Fills the editor list as an import does: the check column, the data
-    // columns, the column popup's items and the import's column widths.
-    void load(const QList<QStringList>& rows)
+    // Brings `rows` in through the import, unchecks rows 1, 3, 5, ... and
+    // shows the Tools page.
+    [[nodiscard]] bool load(const QList<QStringList>& rows)
+    {
+        if (!importRows(w, rows))
+            return false;
+        setRowChecks(w, [](int row) { return row % 2 == 0; });
+        w->pnlSidebar->setCurrentIndex(int(SidebarPage::Tools));
+        w->bDoRefresh = false;
+        return true;
+    }
+
+    // The same rows added one by one with the list's own addRow, laid out
+    // as the import lays them out: a form no import gives, kept only as the
+    // reference that imported rows are compared with.
+    void addRowsOneByOne(const QList<QStringList>& rows)
     {
         w->resetUI();
         const int columns = rows.isEmpty() ? 0 : int(rows.first().size());
@@ -115,17 +127,15 @@ class TestFindReplace : public QObject {
 private slots:
     void initTestCase()
     {
-        w = windowMain::instance();
-        w->setWindowState(Qt::WindowNoState);
+        QVERIFY(openWindow());
         w->resize(1000, 760);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
     }
 
     void init()
     {
+        startTest();
         w->lstImport->store()->setTextLimit(std::numeric_limits<qint64>::max());
-        load(kSmall);
+        QVERIFY(load(kSmall));
     }
 
     void toolsPageAtStart()
@@ -199,7 +209,7 @@ private slots:
 
     void searchEmptyEditorList()
     {
-        load({});
+        QVERIFY(load({}));
         w->cmbReplace->setEditText(QStringLiteral("r"));
         w->btnReplaceAll->setEnabled(true);
         w->highlightShow(0, 1);
@@ -228,7 +238,7 @@ private slots:
         QList<QStringList> rows;
         for (int r = 0; r < 20000; ++r)
             rows << QStringList { QString::number(r), QStringLiteral("v%1").arg(r % 7), QString() };
-        load(rows);
+        QVERIFY(load(rows));
         search(EqualsNot, QStringLiteral("v3"));
         const int expected = 20000 * 3 - 20000 / 7 - (20000 % 7 > 3 ? 1 : 0);
         QCOMPARE(w->lstMatches->rowCount(), expected);
@@ -271,7 +281,7 @@ private slots:
                 QVERIFY(w->importCSVFile(path, QStringLiteral(";")));
                 w->pnlSidebar->setCurrentIndex(int(SidebarPage::Tools));
             } else {
-                load(rows);
+                addRowsOneByOne(rows);
             }
             QList<QStringList>& found = importing ? imported : added;
             for (const auto& s : searches) {
@@ -455,7 +465,7 @@ private slots:
                 cells << QStringLiteral("r%1c%2").arg(r).arg(c);
             rows << cells;
         }
-        load(rows);
+        QVERIFY(load(rows));
         QApplication::processEvents();
         w->lstImport->setSelected(3, true);
         w->lstImport->setSelected(5, true);
@@ -578,7 +588,7 @@ private slots:
         QFETCH(QString, replacement);
         QFETCH(QString, before);
         QFETCH(QString, after);
-        load({ { before, "keep" } });
+        QVERIFY(load({ { before, "keep" } }));
         w->cmbReplace->setEditText(replacement);
         search(op, find, 1);
         QCOMPARE(w->lstMatches->rowCount(), 1);
@@ -675,7 +685,7 @@ private slots:
     // matched text, and an unchanged cell does not make the export list stale.
     void replaceEditedCell()
     {
-        load({ { "-3.5" } });
+        QVERIFY(load({ { "-3.5" } }));
         w->cmbReplace->setEditText(QStringLiteral("R"));
         search(Less, QStringLiteral("0"));
         w->lstMatches->setListIndex(0);
@@ -689,7 +699,7 @@ private slots:
     // The find text as it stands when Replace is pressed counts.
     void replaceWithChangedFindText()
     {
-        load({ { "12 mm" }, { "mm 12" } });
+        QVERIFY(load({ { "12 mm" }, { "mm 12" } }));
         w->cmbReplace->setEditText(QStringLiteral("x"));
         search(Contains, QStringLiteral("mm"));
         w->lstMatches->setListIndex(0);
@@ -731,7 +741,7 @@ private slots:
 
     void replaceAllOverEveryRule()
     {
-        load({ { "", "5", "n/a" }, { "x", "-2", "N/A" } });
+        QVERIFY(load({ { "", "5", "n/a" }, { "x", "-2", "N/A" } }));
         w->cmbReplace->setEditText(QStringLiteral("0"));
         search(EqualsNot, QStringLiteral("x"), 1);
         w->btnReplaceAll->click();
@@ -886,7 +896,7 @@ private slots:
         QCOMPARE(w->lstMatches->rowCount(), 0);
 
         // Without a selected match row as well.
-        load(kSmall);
+        QVERIFY(load(kSmall));
         w->highlightShow(0, 1);
         w->resetUI();
         QVERIFY(!highlighted());
@@ -912,7 +922,7 @@ private slots:
     void hugeCellIsShownCutAndKeptWhole()
     {
         const QString huge = QStringLiteral("lorem ipsum ").repeated(50000) + QStringLiteral("needle");
-        load({ { "abc", huge, "9" } });
+        QVERIFY(load({ { "abc", huge, "9" } }));
         const QAbstractItemModel* editor = w->lstImport->model();
         QCOMPARE(editor->data(editor->index(0, 2), Qt::DisplayRole).toString(),
             huge.left(ListStore::kDisplayedCharacters));
@@ -936,7 +946,7 @@ private slots:
     // A replaced reading reaches the records the next assembly builds.
     void replacedValueReachesTheRecords()
     {
-        fillEditor(w, { { "1", "202403051430", "21.5" }, { "1", "202403051445", "19" } });
+        QVERIFY(fillEditor(w, { { "1", "202403051430", "21.5" }, { "1", "202403051445", "19" } }));
         assign(w, 0, QStringLiteral("2"), QStringLiteral("°C"));
         w->chooseProtocol(Lingua::kProtocolATM());
         QCOMPARE(w->lstExport->cell(0, 4), QStringLiteral("21.500"));

@@ -6,6 +6,7 @@
 #include "controls/canvas.h"
 #include "controls/listbox.h"
 #include "mainwindow/windowmain.h"
+#include "recordfixture.h"
 #include "records/numberformat.h"
 #include "testsupport.h"
 #include <QCheckBox>
@@ -21,23 +22,6 @@
 namespace {
 
 constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
-
-// Fills the export list with ATM records whose air temperature (column 4)
-// holds the given cells; row r has the time stamp 2024-03-05 10:r.
-void fillRecords(windowMain* w, const QStringList& temperatures)
-{
-    w->lstExport->removeAllRows();
-    w->lstExport->setColumnCount(16);
-    for (int r = 0; r < temperatures.size(); ++r) {
-        QStringList cells(16, QStringLiteral("X"));
-        cells[0] = QStringLiteral("ATM");
-        cells[1] = QStringLiteral("observer");
-        cells[2] = QStringLiteral("SITE_ID:42");
-        cells[3] = QStringLiteral("2024030510%1").arg(r % 60, 2, 10, QLatin1Char('0'));
-        cells[4] = temperatures[r];
-        w->lstExport->addRow(cells);
-    }
-}
 
 QStringList numbers(int count)
 {
@@ -74,40 +58,55 @@ QImage drawStrokes(const std::vector<QLine>& segments, const std::vector<QPoint>
 
 } // namespace
 
-class TestGraph : public QObject {
+class TestGraph : public WindowTest {
     Q_OBJECT
-    windowMain* w = nullptr;
 
-    // The window with an active ATM graph over `cells` on a 600 x 400 canvas,
-    // in the given marker mode.
-    void prepare(const QStringList& cells, Graph::SelectionMode mode = Graph::SelectionMode::Cursor)
+    // The window with an active ATM graph on a 600 x 400 canvas, in the
+    // given marker mode: the records of checked editor rows whose air
+    // temperature (record column 4) reads `cells`, row r with the time
+    // stamp 2024-03-05 10:r.
+    [[nodiscard]] bool prepare(
+        const QStringList& cells, Graph::SelectionMode mode = Graph::SelectionMode::Cursor)
     {
-        // The records are filled after the graph variable is chosen, whose
-        // assembly would otherwise rebuild them from the editor list.
-        w->sActiveProtocol = QStringLiteral("ATM");
-        w->initpopView();
-        fillRecords(w, cells);
+        QList<QStringList> rows;
+        for (int r = 0; r < cells.size(); ++r)
+            rows << QStringList { "1", QStringLiteral("2024030510%1").arg(r % 60, 2, 10, QLatin1Char('0')),
+                cells[r] };
+        if (!fillEditor(w, rows))
+            return false;
+        assign(w, 0, QStringLiteral("2"), QStringLiteral("°C"));
+        w->cmbUser->setEditText(QStringLiteral("observer"));
+        w->cmbSite->setEditText(QStringLiteral("42"));
+        w->chooseProtocol(Lingua::kProtocolATM());
+        if (w->lstExport->rowCount() != cells.size())
+            return false;
+        for (int r = 0; r < cells.size(); ++r) {
+            if (w->lstExport->cell(r, 4) != cells[r]) {
+                qWarning("prepare: record %d reads %s, not %s", r, qPrintable(w->lstExport->cell(r, 4)),
+                    qPrintable(cells[r]));
+                return false;
+            }
+        }
         w->vSelectionMode = qint64(mode);
         w->vCursorMode = qint64(Graph::Target::None);
         w->cnvPlot->resize(600, 400);
         for (int row = 0; row < w->lstStats->rowCount(); ++row)
             w->lstStats->setCellCheck(row, 0, false);
         Seams::darkAppearanceOverride = false;
+        return true;
     }
 
 private slots:
     void initTestCase()
     {
-        w = windowMain::instance();
-        w->setWindowState(Qt::WindowNoState);
-        w->show();
+        QVERIFY(openWindow());
         w->pnlMode->setCurrentIndex(int(ViewMode::Graph));
-        QVERIFY(QTest::qWaitForWindowExposed(w));
     }
+
+    void init() { startTest(); }
 
     void cleanup()
     {
-        Seams::darkAppearanceOverride.reset();
         App::instance()->vDetail = 50;
         App::instance()->vAntiAlias = 1;
     }
@@ -195,7 +194,7 @@ private slots:
 
     void choosingAGraphVariableSetsItsKindAndHidesTheMarkers()
     {
-        prepare(numbers(10));
+        QVERIFY(prepare(numbers(10)));
         QCOMPARE(w->popView->count(), 3);
         QCOMPARE(w->popView->currentIndex(), 0);
         QCOMPARE(w->sSetMode, QStringLiteral("Temperature"));
@@ -631,7 +630,7 @@ private slots:
 
     void sectionDragWithTheMouse()
     {
-        prepare(numbers(61), Graph::SelectionMode::Section);
+        QVERIFY(prepare(numbers(61), Graph::SelectionMode::Section));
         QTest::mouseMove(w->cnvPlot, QPoint(100, 200));
         QCOMPARE(w->cursorTarget(), Graph::Target::None);
         QTest::mousePress(w->cnvPlot, Qt::LeftButton, {}, QPoint(100, 200));
@@ -680,7 +679,7 @@ private slots:
 
     void sectionDrawnLeftwardsIsOrderedOnRelease()
     {
-        prepare(numbers(61), Graph::SelectionMode::Section);
+        QVERIFY(prepare(numbers(61), Graph::SelectionMode::Section));
         QTest::mouseMove(w->cnvPlot, QPoint(400, 200));
         QTest::mousePress(w->cnvPlot, Qt::LeftButton, {}, QPoint(400, 200));
         QTest::mouseMove(w->cnvPlot, QPoint(250, 200));
@@ -701,7 +700,7 @@ private slots:
     // ticked lines then describe all rows, as they are drawn.
     void resizeDropsTheSectionsStatistics()
     {
-        prepare(numbers(61), Graph::SelectionMode::Section);
+        QVERIFY(prepare(numbers(61), Graph::SelectionMode::Section));
         QTest::mouseMove(w->cnvPlot, QPoint(100, 200));
         QTest::mousePress(w->cnvPlot, Qt::LeftButton, {}, QPoint(100, 200));
         QTest::mouseMove(w->cnvPlot, QPoint(300, 200));
@@ -728,7 +727,7 @@ private slots:
 
     void aClickWithoutDragHidesAZeroWidthSection()
     {
-        prepare(numbers(61), Graph::SelectionMode::Section);
+        QVERIFY(prepare(numbers(61), Graph::SelectionMode::Section));
         w->vMarkX1 = 0;
         w->vMarkX2 = 0;
         QTest::mouseMove(w->cnvPlot, QPoint(0, 200));
@@ -741,7 +740,7 @@ private slots:
     {
         QStringList cells = numbers(31);
         cells[15] = QStringLiteral("X");
-        prepare(cells, Graph::SelectionMode::Cursor);
+        QVERIFY(prepare(cells, Graph::SelectionMode::Cursor));
         QTest::mouseMove(w->cnvPlot, QPoint(200, 100));
         // A click alone shows the marker with the row under it.
         QTest::mouseClick(w->cnvPlot, Qt::LeftButton, {}, QPoint(200, 100));
@@ -779,7 +778,7 @@ private slots:
         QFETCH(qint64, markerX);
         QFETCH(int, row);
         QFETCH(QString, date);
-        prepare(numbers(31), Graph::SelectionMode::Cursor);
+        QVERIFY(prepare(numbers(31), Graph::SelectionMode::Cursor));
         w->vMarkX1 = 0;
         w->vMarkX2 = 0;
         w->getStats(0, 30);
@@ -797,7 +796,7 @@ private slots:
 
     void noProtocolTakesNoPress()
     {
-        prepare(numbers(10), Graph::SelectionMode::Cursor);
+        QVERIFY(prepare(numbers(10), Graph::SelectionMode::Cursor));
         w->sActiveProtocol.clear();
         w->vMarkX1 = 0;
         w->bShowMarker = false;
@@ -821,7 +820,7 @@ private slots:
     void themeColours()
     {
         QFETCH(bool, dark);
-        prepare(QStringList(4, QStringLiteral("20.000")));
+        QVERIFY(prepare(QStringList(4, QStringLiteral("20.000"))));
         Seams::darkAppearanceOverride = dark;
         App::instance()->vAntiAlias = 0;
         const QImage image = paintCanvas(w);
@@ -839,7 +838,7 @@ private slots:
     {
         // Three records: 10, X, 10. The line must not drop to the zero line
         // (y = 200) under the middle record.
-        prepare({ QStringLiteral("10.000"), QStringLiteral("X"), QStringLiteral("10.000") });
+        QVERIFY(prepare({ QStringLiteral("10.000"), QStringLiteral("X"), QStringLiteral("10.000") }));
         App::instance()->vAntiAlias = 0;
         const QImage gap = paintCanvas(w);
         for (int y = 150; y < 220; ++y)
@@ -852,7 +851,7 @@ private slots:
 
     void emptyRecordsOrNoWidthDrawTheFrameOnly()
     {
-        prepare({});
+        QVERIFY(prepare({}));
         for (int row = 4; row <= 10; ++row)
             w->lstStats->setCellCheck(row, 0, true);
         w->vMean = 20;
@@ -879,7 +878,7 @@ private slots:
         QVERIFY(w->sMarkX2Value.isEmpty() || w->sMarkX2Value == QStringLiteral("X"));
 
         // A canvas without width: the same, with records.
-        prepare(numbers(20), Graph::SelectionMode::Section);
+        QVERIFY(prepare(numbers(20), Graph::SelectionMode::Section));
         w->cnvPlot->resize(0, 400);
         w->cnvPlot_MouseMove(0, 10);
         QVERIFY(w->cnvPlot_MouseDown(0, 10));
@@ -892,7 +891,7 @@ private slots:
 
     void statisticsLinesFollowTheTicks()
     {
-        prepare(QStringList(10, QStringLiteral("-50.000")), Graph::SelectionMode::Cursor);
+        QVERIFY(prepare(QStringList(10, QStringLiteral("-50.000")), Graph::SelectionMode::Cursor));
         w->getStats(0, w->lstExport->rowCount() - 1);
         App::instance()->vAntiAlias = 0;
         w->vMean = 21.5;
@@ -926,7 +925,7 @@ private slots:
         App::instance()->vAntiAlias = 0;
         for (const Graph::SelectionMode mode :
             { Graph::SelectionMode::Cursor, Graph::SelectionMode::Section }) {
-            prepare({ QStringLiteral("5.000"), QStringLiteral("X"), QStringLiteral("7.000") }, mode);
+            QVERIFY(prepare({ QStringLiteral("5.000"), QStringLiteral("X"), QStringLiteral("7.000") }, mode));
             w->getStats(0, w->lstExport->rowCount() - 1);
             QVERIFY(!w->bShowStatistics);
             const QImage unticked = paintCanvas(w);
@@ -935,8 +934,8 @@ private slots:
             QCOMPARE(paintCanvas(w), unticked);
         }
 
-        prepare({ QStringLiteral("5.000"), QStringLiteral("6.000"), QStringLiteral("7.000") },
-            Graph::SelectionMode::Cursor);
+        QVERIFY(prepare({ QStringLiteral("5.000"), QStringLiteral("6.000"), QStringLiteral("7.000") },
+            Graph::SelectionMode::Cursor));
         w->getStats(0, w->lstExport->rowCount() - 1);
         w->lstStats->setCellCheck(9, 0, true);
         // The median 6 °C lies at 200 - 6 * 400 / 120 = 180.

@@ -187,9 +187,8 @@ Q_DECLARE_METATYPE(Writer)
 Q_DECLARE_METATYPE(Reader)
 Q_DECLARE_METATYPE(Target)
 
-class TestHostileFiles : public QObject {
+class TestHostileFiles : public WindowTest {
     Q_OBJECT
-    windowMain* w = nullptr;
     QTemporaryDir dir;
     QPointer<windowID> m_idDialog;
 
@@ -265,16 +264,12 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        w = windowMain::instance();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(openWindow());
     }
 
     void init()
     {
-        shownMessages().clear();
-        Seams::saveFileHook = nullptr;
-        Seams::openFileHook = nullptr;
+        startTest();
         QFile::remove(Preferences::filePath());
         QDir().mkpath(QFileInfo(Preferences::filePath()).absolutePath());
     }

@@ -105,9 +105,8 @@ bool minusEnabled(const SegmentedControl* buttons)
 
 } // namespace
 
-class TestIDDialog : public QObject {
+class TestIDDialog : public WindowTest {
     Q_OBJECT
-    windowMain* main = nullptr;
 
     windowID* open()
     {
@@ -128,17 +127,11 @@ class TestIDDialog : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        main = windowMain::instance();
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main));
-    }
+    void initTestCase() { QVERIFY(openWindow()); }
 
     void init()
     {
-        shownMessages().clear();
-        Seams::darkAppearanceOverride.reset();
+        startTest();
         QDir(Preferences::filePath()).removeRecursively();
         QFile::remove(Preferences::filePath());
         QDir().mkpath(QFileInfo(Preferences::filePath()).absolutePath());
@@ -148,9 +141,9 @@ private slots:
         app->vDetail = 50;
         app->vAntiAlias = 1;
         app->vTmpDetail = 50;
-        main->chkMaximumDetails->setChecked(false);
-        main->cmbUser->clear();
-        main->cmbSite->clear();
+        w->chkMaximumDetails->setChecked(false);
+        w->cmbUser->clear();
+        w->cmbSite->clear();
     }
 
     void cleanup()
@@ -187,14 +180,14 @@ private:
     // The main window's combo boxes as start-up fills them.
     void fillCombos()
     {
-        fillIDRows(main->cmbUser, App::instance()->aUserID);
-        fillIDRows(main->cmbSite, App::instance()->aSiteID);
+        fillIDRows(w->cmbUser, App::instance()->aUserID);
+        fillIDRows(w->cmbSite, App::instance()->aSiteID);
     }
 
     static windowID* findOpenDialog()
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<windowID*>(w); dialog && dialog->isVisible())
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<windowID*>(widget); dialog && dialog->isVisible())
                 return dialog;
         return nullptr;
     }
@@ -211,7 +204,7 @@ void TestIDDialog::frameAndControls()
     const Qt::WindowFlags flags = dialog->windowFlags();
     QVERIFY(
         !(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    QCOMPARE(dialog->parentWidget(), main);
+    QCOMPARE(dialog->parentWidget(), w);
 
     // Each accessor finds its control by its own name, the same one each time.
     QCOMPARE(dialog->tableUser(), dialog->tableUser());
@@ -271,7 +264,7 @@ void TestIDDialog::manageIDsCommandRunsTheDialog()
     QVERIFY(windowID::showDialog());
     QVERIFY(modal);
     QCOMPARE(App::instance()->aSiteID.rowCount(), 0);
-    QCOMPARE(main->cmbUser->count(), 3);
+    QCOMPARE(w->cmbUser->count(), 3);
     QVERIFY(!readPreferences().contains(QStringLiteral("Site-ID")));
     // The closed dialog is gone; the next command makes a new one.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -328,7 +321,7 @@ void TestIDDialog::opensWithTheStoredRows()
     QCOMPARE(listRows(dialog->tableSite()), QStringList { QStringLiteral("Pond|S1") });
     QCOMPARE(tableRows(app->aUserID), users);
     // Opening refills no combo box: only OK does.
-    QCOMPARE(main->cmbUser->count(), 0);
+    QCOMPARE(w->cmbUser->count(), 0);
 
     // Nothing selected: both minus segments are off, both plus segments on.
     QCOMPARE(dialog->tableUser()->selectedCount(), 0);
@@ -351,13 +344,13 @@ void TestIDDialog::openingKeepsGraphSettings()
     app->vTmpDetail = 30;
     app->vDetail = 100;
     app->vAntiAlias = 0;
-    main->chkMaximumDetails->setChecked(true);
+    w->chkMaximumDetails->setChecked(true);
     writePreferences(kStored);
     windowID* dialog = open();
     QCOMPARE(app->vDetail, 100);
     QCOMPARE(app->vAntiAlias, 0);
     QCOMPARE(app->vTmpDetail, 30);
-    QVERIFY(main->chkMaximumDetails->isChecked());
+    QVERIFY(w->chkMaximumDetails->isChecked());
     QCOMPARE(dialog->tableUser()->rowCount(), 3);
 }
 
@@ -456,7 +449,7 @@ void TestIDDialog::addEditRemoveAndConfirm()
 {
     writePreferences(QStringLiteral("Precision<BREAK>60\nAntiAlias<BREAK>2\nUser-ID<BREAK>Old<BREAK>U0\n"));
     // What the user chose in the main window before stays chosen.
-    main->cmbUser->setEditText(QStringLiteral("U0 (Old)"));
+    w->cmbUser->setEditText(QStringLiteral("U0 (Old)"));
     windowID* dialog = open();
     ListBox* user = dialog->tableUser();
     ListBox* site = dialog->tableSite();
@@ -526,11 +519,11 @@ void TestIDDialog::addEditRemoveAndConfirm()
     App* app = App::instance();
     QCOMPARE(tableRows(app->aUserID), QStringList { QStringLiteral("Anna|U1") });
     QCOMPARE(tableRows(app->aSiteID), (QStringList { QStringLiteral("Pond|S1"), QStringLiteral("Well|S3") }));
-    QCOMPARE(comboRows(main->cmbUser), QStringList { QStringLiteral("U1 (Anna)") });
+    QCOMPARE(comboRows(w->cmbUser), QStringList { QStringLiteral("U1 (Anna)") });
     QCOMPARE(
-        comboRows(main->cmbSite), (QStringList { QStringLiteral("S1 (Pond)"), QStringLiteral("S3 (Well)") }));
-    QCOMPARE(main->cmbUser->currentText(), QStringLiteral("U0 (Old)"));
-    QCOMPARE(main->cmbSite->currentText(), QString());
+        comboRows(w->cmbSite), (QStringList { QStringLiteral("S1 (Pond)"), QStringLiteral("S3 (Well)") }));
+    QCOMPARE(w->cmbUser->currentText(), QStringLiteral("U0 (Old)"));
+    QCOMPARE(w->cmbSite->currentText(), QString());
     QVERIFY(shownMessages().isEmpty());
 
     // The next opening is a new dialog with the stored rows.
@@ -545,7 +538,7 @@ void TestIDDialog::addEditRemoveAndConfirm()
 void TestIDDialog::removingEveryRowStoresNone()
 {
     writePreferences(kStored);
-    main->cmbUser->addItem(QStringLiteral("U1 (Anna)"));
+    w->cmbUser->addItem(QStringLiteral("U1 (Anna)"));
     windowID* dialog = open();
     for (auto [list, buttons] : { std::pair { dialog->tableUser(), dialog->SegmentedControlUser() },
              std::pair { dialog->tableSite(), dialog->SegmentedControlSite() } }) {
@@ -560,8 +553,8 @@ void TestIDDialog::removingEveryRowStoresNone()
     QCOMPARE(readPreferences(), QStringLiteral("Precision<BREAK>50\nAntiAlias<BREAK>1\n"));
     QCOMPARE(App::instance()->aUserID.rowCount(), 0);
     QCOMPARE(App::instance()->aSiteID.rowCount(), 0);
-    QCOMPARE(main->cmbUser->count(), 0);
-    QCOMPARE(main->cmbSite->count(), 0);
+    QCOMPARE(w->cmbUser->count(), 0);
+    QCOMPARE(w->cmbSite->count(), 0);
 }
 
 void TestIDDialog::editStillOpenIsStoredByOK()
@@ -579,7 +572,7 @@ void TestIDDialog::editStillOpenIsStoredByOK()
     QVERIFY(!dialog->isVisible());
     QCOMPARE(
         tableRows(App::instance()->aUserID), (QStringList { QStringLiteral("|"), QStringLiteral("Anna|") }));
-    QCOMPARE(comboRows(main->cmbUser), (QStringList { QStringLiteral(" ()"), QStringLiteral(" (Anna)") }));
+    QCOMPARE(comboRows(w->cmbUser), (QStringList { QStringLiteral(" ()"), QStringLiteral(" (Anna)") }));
     QVERIFY(readPreferences().endsWith(QStringLiteral("User-ID<BREAK><BREAK>\nUser-ID<BREAK>Anna<BREAK>\n")));
 }
 
@@ -596,7 +589,7 @@ void TestIDDialog::cancelStoresNothing()
     writePreferences(kStored);
     App::instance()->getPreferences();
     fillCombos();
-    const QStringList usersBefore = comboRows(main->cmbUser);
+    const QStringList usersBefore = comboRows(w->cmbUser);
 
     windowID* dialog = open();
     ListBox* user = dialog->tableUser();
@@ -620,7 +613,7 @@ void TestIDDialog::cancelStoresNothing()
     QCOMPARE(readPreferences(), kStored);
     QCOMPARE(App::instance()->aUserID.rowCount(), 3);
     QCOMPARE(App::instance()->aSiteID.rowCount(), 1);
-    QCOMPARE(comboRows(main->cmbUser), usersBefore);
+    QCOMPARE(comboRows(w->cmbUser), usersBefore);
 
     windowID* next = open();
     QVERIFY(next != dialog || QPointer<windowID>(dialog).isNull());
@@ -706,7 +699,7 @@ void TestIDDialog::typedSeparatorsRoundTrip()
     Preferences::read(read);
     QCOMPARE(tableRows(read.siteIDs), QStringList { storedDescription + QLatin1Char('|') + storedId });
     QCOMPARE(tableRows(read.siteIDs), tableRows(App::instance()->aSiteID));
-    const QString row = main->cmbSite->itemText(0);
+    const QString row = w->cmbSite->itemText(0);
     QCOMPARE(row, storedId + QStringLiteral(" (") + storedDescription + QLatin1Char(')'));
     QCOMPARE(row.left(row.indexOf(QLatin1Char('('))), storedId + QLatin1Char(' '));
     QCOMPARE(readPreferences().count(QLatin1Char('\n')), 3);
@@ -732,7 +725,7 @@ void TestIDDialog::unwritableFileIsReported()
     QCOMPARE(dialog->tableUser()->rowCount(), 4);
     // Nothing else took the new rows.
     QCOMPARE(App::instance()->aUserID.rowCount(), 3);
-    QCOMPARE(main->cmbUser->count(), 3);
+    QCOMPARE(w->cmbUser->count(), 3);
 
     // Once the file can be written again, OK stores the rows.
     QVERIFY(QDir(Preferences::filePath()).removeRecursively());
@@ -740,7 +733,7 @@ void TestIDDialog::unwritableFileIsReported()
     QVERIFY(!dialog->isVisible());
     QCOMPARE(shownMessages().size(), 1);
     QCOMPARE(App::instance()->aUserID.rowCount(), 4);
-    QCOMPARE(comboRows(main->cmbUser).last(), QStringLiteral(" (Dora)"));
+    QCOMPARE(comboRows(w->cmbUser).last(), QStringLiteral(" (Dora)"));
     QVERIFY(readPreferences().contains(QStringLiteral("User-ID<BREAK>Dora<BREAK>\nSite-ID")));
 }
 
@@ -759,8 +752,8 @@ void TestIDDialog::storedRowsAreWrittenBackAsRead()
     dialog->buttonOK()->click();
     QVERIFY(!dialog->isVisible());
     QCOMPARE(readPreferences(), stored);
-    QCOMPARE(comboRows(main->cmbUser), (QStringList { "U(1) (Anna (school))", "U2 (Bert)" }));
-    QCOMPARE(comboRows(main->cmbSite), QStringList { "S(2 (Pond)" });
+    QCOMPARE(comboRows(w->cmbUser), (QStringList { "U(1) (Anna (school))", "U2 (Bert)" }));
+    QCOMPARE(comboRows(w->cmbSite), QStringList { "S(2 (Pond)" });
 
     dialog = open();
     ListBox* user = dialog->tableUser();
@@ -801,19 +794,19 @@ void TestIDDialog::okWritesTheConfirmedGraphSettings()
     QVERIFY(readPreferences().startsWith(confirmed));
 
     // The full-detail box, also checked while Preferences previews.
-    main->chkMaximumDetails->setEnabled(true);
-    main->chkMaximumDetails->click();
+    w->chkMaximumDetails->setEnabled(true);
+    w->chkMaximumDetails->click();
     QCOMPARE(app->vDetail, 100);
     open()->buttonOK()->click();
     QVERIFY(readPreferences().startsWith(confirmed));
-    main->chkMaximumDetails->click();
+    w->chkMaximumDetails->click();
     windowPrefs::showDialog();
     prefs = windowPrefs::instance();
     prefs->SliderDetail->setValue(20);
-    main->chkMaximumDetails->click();
+    w->chkMaximumDetails->click();
     open()->buttonOK()->click();
     QVERIFY(readPreferences().startsWith(confirmed));
-    main->chkMaximumDetails->click();
+    w->chkMaximumDetails->click();
     prefs->buttonOK->click();
     QVERIFY(readPreferences().startsWith(QStringLiteral("Precision<BREAK>20\nAntiAlias<BREAK>2\n")));
     QCOMPARE(app->vDetail, 20);

@@ -47,9 +47,8 @@ QList<QStringList> editorRows(const windowMain* w)
 
 } // namespace
 
-class TestImport : public QObject {
+class TestImport : public WindowTest {
     Q_OBJECT
-    windowMain* w = nullptr;
     int dialogsShown = 0;
 
     // Imports `path` through importCSV, the delimiter dialog answered as a
@@ -111,24 +110,12 @@ class TestImport : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        w = windowMain::instance();
-        w->setWindowState(Qt::WindowNoState);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-    }
+    void initTestCase() { QVERIFY(openWindow()); }
 
     void init()
     {
-        shownMessages().clear();
+        startTest();
         dialogsShown = 0;
-    }
-
-    void cleanup()
-    {
-        Seams::openFileHook = nullptr;
-        windowImport::showHook = nullptr;
     }
 
     void delimiterDialog()

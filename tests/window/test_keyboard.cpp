@@ -10,9 +10,8 @@
 #include <cstdlib>
 #include <optional>
 
-class TestKeyboard : public QObject {
+class TestKeyboard : public WindowTest {
     Q_OBJECT
-    windowMain* w = nullptr;
     QList<QStringList> menusShown;
     std::optional<QString> answer;
 
@@ -52,11 +51,7 @@ class TestKeyboard : public QObject {
 private slots:
     void initTestCase()
     {
-        w = windowMain::instance();
-        w->setWindowState(Qt::WindowNoState);
-        w->show();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(openWindow(Show::Active));
 
         // Rows in every list: an import, the air columns and ATM chosen.
         importThroughMenu(w, QStringLiteral("views_air.csv"));
@@ -72,6 +67,7 @@ private slots:
 
     void init()
     {
+        startTest();
         menusShown.clear();
         answer.reset();
         Seams::popupMenuHook = [this](const QStringList& items) {

@@ -46,9 +46,8 @@ const Anchored kAnchored[] = {
 const char* const kGrowingLists[] = { "lstMatches", "lstVariables", "lstValues" };
 } // namespace
 
-class TestLayout : public QObject {
+class TestLayout : public WindowTest {
     Q_OBJECT
-    windowMain* w = nullptr;
 
     QWidget* control(const QString& name) const { return w->findChild<QWidget*>(name); }
 
@@ -116,13 +115,9 @@ class TestLayout : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        w = windowMain::instance();
-        w->setWindowState(Qt::WindowNoState);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-    }
+    void initTestCase() { QVERIFY(openWindow()); }
+
+    void init() { startTest(); }
 
     // Runs first, before any test changes the window.
     void startState()

@@ -134,9 +134,10 @@ private slots:
         w->setWindowState(Qt::WindowNoState);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(fillEditorFromFixture(w, QStringLiteral("protocol_davsd.csv")));
+        // After the import, which empties the ID boxes.
         w->cmbUser->setEditText(QStringLiteral("OBSERVER42 (Alice)"));
         w->cmbSite->setEditText(QStringLiteral("SITE7731 (Pond)"));
-        fillEditorFromFixture(w, QStringLiteral("protocol_davsd.csv"));
         for (const QStringList& a : QList<QStringList> { { "0", "2", "°C" }, { "9", "3", "°F" },
                  { "10", "4", "°F" }, { "11", "5", "K" }, { "27", "6", " " }, { "28", "7", " " },
                  { "29", "8", " " }, { "30", "9", " " } })
@@ -146,6 +147,7 @@ private slots:
         ListBox* list = w->lstExport;
         QVERIFY(list->isVisible());
         QCOMPARE(list->heading(5), QStringLiteral("Soil temperature (5 cm) [°C]"));
+        QCOMPARE(list->cell(0, 2), QStringLiteral("SITE_ID:SITE7731 "));
         const int shown = 12; // the header fields and the protocol's eight
 
         setContentWidth(w, 800);

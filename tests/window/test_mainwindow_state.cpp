@@ -15,9 +15,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
-class TestMainWindowState : public QObject {
+class TestMainWindowState : public WindowTest {
     Q_OBJECT
-    windowMain* w = nullptr;
 
     // Resizes the window so that its content area has the given size.
     void setContentSize(int width, int height)
@@ -33,17 +32,11 @@ class TestMainWindowState : public QObject {
 private slots:
     void initTestCase()
     {
-        w = windowMain::instance();
-        w->setWindowState(Qt::WindowNoState);
-        w->show();
+        QVERIFY(openWindow());
         setContentSize(1000, 704);
     }
 
-    void init()
-    {
-        shownMessages().clear();
-        w->resetUI();
-    }
+    void init() { startTest(Start::Empty); }
 
     void catalogueDefaults()
     {
@@ -81,7 +74,7 @@ private slots:
 
     void fullAndListedReset()
     {
-        fakeImport(w, 4);
+        QVERIFY(importNumbers(w, 4));
         w->aVariables[0][1] = QStringLiteral("2");
         w->aVariables[0][2] = QStringLiteral("°F");
         w->aVariables[21][1] = QStringLiteral("3");
@@ -121,7 +114,7 @@ private slots:
 
     void dryBulbReferenceFollowsAirTemperature()
     {
-        fakeImport(w, 3);
+        QVERIFY(importNumbers(w, 3));
         w->aVariables[0][1] = QStringLiteral("2");
         w->aVariables[3][1] = QStringLiteral("(2)");
         w->lstVariables->removeAllRows();
@@ -136,7 +129,7 @@ private slots:
 
     void columnBeyondTheFileIsOutOfBounds()
     {
-        fakeImport(w, 2);
+        QVERIFY(importNumbers(w, 2));
         w->cmbUser->setEditText(QStringLiteral("U1"));
         w->popUTC->setCurrentIndex(3);
         w->aVariables[21][1] = QStringLiteral("7");
@@ -149,7 +142,7 @@ private slots:
 
     void headingsAndTimeColumn()
     {
-        fakeImport(w, 3);
+        QVERIFY(importNumbers(w, 3));
         w->cmbColumn->setEditText(QStringLiteral("2"));
         w->resetVariables(59);
         QCOMPARE(w->vTime, 2);
@@ -164,7 +157,7 @@ private slots:
 
     void resetUIEndState()
     {
-        fakeImport(w, 3);
+        QVERIFY(importNumbers(w, 3));
         w->sActiveProtocol = QStringLiteral("ATM");
         w->sActiveProtocolText = Lingua::kProtocolATM();
         w->vTime = 2;
@@ -232,7 +225,7 @@ private slots:
 
     void statusLine()
     {
-        fakeImport(w, 2);
+        QVERIFY(importNumbers(w, 2));
         w->vChecked = 2;
         w->updateStatusLine();
         QCOMPARE(w->lblStatus->text(), QStringLiteral("No protocol selected / 3 Entries, 2selected"));

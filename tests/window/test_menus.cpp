@@ -10,9 +10,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
-class TestMenus : public QObject {
+class TestMenus : public WindowTest {
     Q_OBJECT
-    windowMain* w = nullptr;
 
     // The names of the items directly under a menu title or submenu.
     QStringList childNames(const QString& parent)
@@ -28,36 +27,26 @@ class TestMenus : public QObject {
 
     // An editor list of `rows` rows over three data columns, and an export
     // list whose first cell is `firstCell` (no export row for a null text).
-    void setFacts(int rows, const QString& firstCell)
+    [[nodiscard]] bool setFacts(int rows, const QString& firstCell)
     {
         QList<QStringList> lines;
         for (int r = 0; r < rows; ++r)
             lines << QStringList { "1", "202403051430", "21.5", "70" };
-        fillEditor(w, lines);
+        if (!fillEditor(w, lines))
+            return false;
         w->lstExport->removeAllRows();
         if (!firstCell.isNull()) {
             w->lstExport->setColumnCount(4);
             w->lstExport->addRow({ QString(), QString(), QString(), QString() });
             w->lstExport->setCell(0, 0, firstCell);
         }
+        return true;
     }
 
 private slots:
-    void initTestCase()
-    {
-        w = windowMain::instance();
-        w->setWindowState(Qt::WindowNoState);
-        w->show();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-    }
+    void initTestCase() { QVERIFY(openWindow(Show::Active)); }
 
-    void init()
-    {
-        shownMessages().clear();
-        Seams::openFileHook = nullptr;
-        Seams::saveFileHook = nullptr;
-    }
+    void init() { startTest(); }
 
     // One bar, built with the application, is the window's bar as well.
     void oneSharedBar()
@@ -257,7 +246,7 @@ private slots:
         QFETCH(QStringList, menus);
         QFETCH(QString, item);
         w->setViewMode(ViewMode::Editor);
-        setFacts(3, "ATM");
+        QVERIFY(setFacts(3, "ATM"));
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         w->lstImport->setFocus();
@@ -283,7 +272,7 @@ private slots:
     void f10OpensTheFirstMenu()
     {
         w->setViewMode(ViewMode::Editor);
-        setFacts(3, QString());
+        QVERIFY(setFacts(3, QString()));
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         w->lstImport->setFocus();
@@ -413,7 +402,7 @@ private slots:
         QFETCH(QString, firstCell);
         QFETCH(QString, expected);
         w->setViewMode(mode);
-        setFacts(rows, firstCell);
+        QVERIFY(setFacts(rows, firstCell));
         QCOMPARE(menuState(w), expected);
         // A menu about to open runs the rule as well, with the same result.
         emit w->MenuFile()->menu()->aboutToShow();
@@ -461,7 +450,7 @@ private slots:
         QFETCH(QString, firstCell);
         QFETCH(QString, expected);
         expected.remove(QLatin1Char(' '));
-        setFacts(2, firstCell);
+        QVERIFY(setFacts(2, firstCell));
         toolbarWindowMain* bar = w->tlbMain;
         for (QToolButton* button : bar->buttons())
             button->setChecked(true);
@@ -483,7 +472,7 @@ private slots:
     void variableResets()
     {
         w->setViewMode(ViewMode::Editor);
-        setFacts(3, QString());
+        QVERIFY(setFacts(3, QString()));
         const VariableTable defaults = w->aVariables;
         assign(w, 0, QStringLiteral("2"), QStringLiteral("°C"));
         assign(w, 13, QStringLiteral("3"), QStringLiteral("hPa"));
@@ -516,7 +505,7 @@ private slots:
     {
         QFETCH(QString, item);
         w->setViewMode(ViewMode::Editor);
-        setFacts(3, QString());
+        QVERIFY(setFacts(3, QString()));
         assign(w, 0, QStringLiteral("2"), QStringLiteral("°C"));
         const VariableTable before = w->aVariables;
         int asked = 0;
@@ -538,7 +527,7 @@ private slots:
     // File > Send > Data without a user: only the message.
     void sendWithoutUser()
     {
-        setFacts(2, QString());
+        QVERIFY(setFacts(2, QString()));
         w->setViewMode(ViewMode::Preview);
         w->cmbUser->setEditText(QString());
         w->cmbSite->setEditText(QStringLiteral("S1"));
@@ -599,7 +588,7 @@ private slots:
     void editCommandsOnTheFocus()
     {
         w->setViewMode(ViewMode::Editor);
-        setFacts(2, QString());
+        QVERIFY(setFacts(2, QString()));
         w->pnlSidebar->setCurrentIndex(int(SidebarPage::Setup));
         QLineEdit* field = w->cmbUser->lineEdit();
         QVERIFY(field);
@@ -633,8 +622,8 @@ private slots:
     // record as the list shows it, one line each, its cells separated by tabs.
     void previewCopiesEveryRecord()
     {
-        fillEditor(w,
-            { { "1", "202403051430", "21.5" }, { "0", "202403051445", "9" }, { "1", "202403051500", "x" } });
+        QVERIFY(fillEditor(w,
+            { { "1", "202403051430", "21.5" }, { "0", "202403051445", "9" }, { "1", "202403051500", "x" } }));
         assign(w, 0, QStringLiteral("2"), QStringLiteral("°C"));
         w->cmbUser->setEditText(QStringLiteral("U1"));
         w->cmbSite->setEditText(QStringLiteral("S9"));
@@ -658,10 +647,10 @@ private slots:
             QStringLiteral("ATM\tU1\tSITE_ID:S9\t202403051430\t21.500\tX\tX\n"
                            "ATM\tU1\tSITE_ID:S9\t202403051500\tX\tX\tX"));
 
-        // Before any record is built there is nothing to copy.
-        fillEditor(w, { { "1", "202403051430", "21.5" } });
-        records->removeAllRows();
-        records->addRow(QStringList());
+        // Before any record is built there is nothing to copy: the import
+        // leaves an empty row in the list for its one line.
+        QVERIFY(fillEditor(w, { { "1", "202403051430", "21.5" } }));
+        QCOMPARE(records->rowCount(), 1);
         QApplication::clipboard()->setText(QStringLiteral("before"));
         w->EditCopy()->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));

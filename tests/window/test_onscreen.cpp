@@ -58,9 +58,8 @@ QString headingFault(windowMain* w, const QImage& screen, QHeaderView* header)
 
 } // namespace
 
-class TestOnScreen : public QObject {
+class TestOnScreen : public WindowTest {
     Q_OBJECT
-    windowMain* w = nullptr;
     QTemporaryDir dir;
 
     void press(QToolButton* button)
@@ -86,13 +85,12 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        w = windowMain::instance();
-        w->setWindowState(Qt::WindowNoState);
+        QVERIFY(openWindow());
         w->resize(900, 780);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
         QVERIFY(w->screen());
     }
+
+    void init() { startTest(); }
 
     // A file imported, its preset opened, Preview and air temperature
     // chosen; then the views switched and the window resized in each. Every

@@ -48,9 +48,8 @@ void useThreads(int threads)
 
 } // namespace
 
-class TestParallelRows : public QObject {
+class TestParallelRows : public WindowTest {
     Q_OBJECT
-    windowMain* w = nullptr;
     QTemporaryDir dir;
     QString path;
     QList<int> starts; // where chunks begin with four threads
@@ -70,21 +69,16 @@ class TestParallelRows : public QObject {
         Outcome out;
         if (!w->importCSVFile(path, QStringLiteral(";")))
             return out;
-        w->vTime = 1;
-        w->cmbColumn->setEditText(QStringLiteral("1"));
-        w->popFormat->setCurrentIndex(int(DateFormat::YYYYMMDDhhmm));
-        w->popUTC->setCurrentIndex(14);
+        stampsInColumnOne(w);
         // Runs of unchecked rows: every seventh block of 300 rows, and 200
         // rows on each side of every place where a chunk of the import,
         // the records or the search begins with four threads.
-        for (int row = 0; row < kLines; ++row) {
+        setRowChecks(w, [this](int row) {
             bool unchecked = (row / 300) % 7 == 3;
             for (int start : starts)
                 unchecked = unchecked || (start > 0 && row >= start - 200 && row < start + 200);
-            if (unchecked)
-                w->lstImport->setCellCheck(row, 0, false);
-        }
-        w->numOfChecked();
+            return !unchecked;
+        });
         assign(w, 0, QStringLiteral("2"), QStringLiteral("°C"));
         assign(w, 1, QStringLiteral("3"), QStringLiteral("°F"));
         assign(w, 2, QStringLiteral("5"), QStringLiteral("K"));
@@ -108,7 +102,7 @@ class TestParallelRows : public QObject {
 private slots:
     void initTestCase()
     {
-        w = windowMain::instance();
+        QVERIFY(openWindow());
         QVERIFY(dir.isValid());
         path = dir.filePath(QStringLiteral("rows.csv"));
         QFile file(path);
@@ -134,6 +128,8 @@ private slots:
     }
 
     void cleanupTestCase() { qunsetenv("MESOLYN_THREADS"); }
+
+    void init() { startTest(); }
 
     void sameAsOneThread()
     {

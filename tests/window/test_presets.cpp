@@ -97,9 +97,8 @@ void writeAll(const QString& path, const QByteArray& bytes)
 }
 } // namespace
 
-class TestPresets : public QObject {
+class TestPresets : public WindowTest {
     Q_OBJECT
-    windowMain* w = nullptr;
     QTemporaryDir dir;
 
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -121,9 +120,10 @@ class TestPresets : public QObject {
     }
 
     // A set-up that differs from the defaults in every line of a preset.
-    void makeSetUp()
+    [[nodiscard]] bool makeSetUp()
     {
-        fakeImport(w, 6);
+        if (!importNumbers(w, 6))
+            return false;
         w->cmbUser->setEditText(QStringLiteral("U123 (Anna Müller)"));
         w->cmbSite->setEditText(QStringLiteral("S9 (Bachufer; Nord)"));
         w->cmbColumn->setEditText(QStringLiteral("1"));
@@ -140,26 +140,21 @@ class TestPresets : public QObject {
         w->aVariables[52][1] = QStringLiteral("6");
         w->mNameColumns();
         w->refreshcmbColumn();
+        return true;
     }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        w = windowMain::instance();
+        QVERIFY(openWindow());
     }
 
-    void init()
-    {
-        shownMessages().clear();
-        Seams::openFileHook = nullptr;
-        Seams::saveFileHook = nullptr;
-        w->resetUI();
-    }
+    void init() { startTest(Start::Empty); }
 
     void savedPresetReadsBackIdentical()
     {
-        makeSetUp();
+        QVERIFY(makeSetUp());
         w->popProtocol->setCurrentIndex(w->popProtocol->findText(Lingua::kProtocolATM()));
         const SetUp saved = setUpOf(w);
         savePreset(path("saved.cnf"));
@@ -206,7 +201,7 @@ private slots:
     void presetsOfOlderVersionsKeepTheirUnits()
     {
         // The same set-up written in Latin-1 and in UTF-8 opens the same.
-        fakeImport(w, 6);
+        QVERIFY(importNumbers(w, 6));
         openPreset(testDataPath("preset_saved.cnf"));
         QVERIFY(shownMessages().isEmpty());
         const SetUp utf8 = setUpOf(w);
@@ -251,7 +246,7 @@ private slots:
     void malformedPresetChangesNothing()
     {
         QFETCH(QByteArray, file);
-        makeSetUp();
+        QVERIFY(makeSetUp());
         const SetUp before = setUpOf(w);
         writeAll(path("bad.cnf"), file);
         openPreset(path("bad.cnf"));
@@ -271,7 +266,7 @@ private slots:
     void unreadableOrCancelledPresetChangesNothing()
     {
         QFETCH(QString, file);
-        makeSetUp();
+        QVERIFY(makeSetUp());
         const SetUp before = setUpOf(w);
         w->bDoRefresh = false;
         openPreset(file.isEmpty() ? QString() : path(file));
@@ -283,7 +278,7 @@ private slots:
 
     void partialPresetsReplaceOnlyTheirLines()
     {
-        makeSetUp();
+        QVERIFY(makeSetUp());
         const SetUp before = setUpOf(w);
 
         // The five set-up lines alone: the catalogue stays. A line without a
@@ -336,7 +331,7 @@ private slots:
     // Open must restore what Save as wrote.
     void typedTimeColumnThatAVariableHoldsOpensAgain()
     {
-        fakeImport(w, 6);
+        QVERIFY(importNumbers(w, 6));
         w->pnlSidebar->setCurrentIndex(int(SidebarPage::Setup));
         QTest::keyClicks(w->cmbColumn, QStringLiteral("2"));
         QCOMPARE(w->cmbColumn->currentText(), QStringLiteral("2"));
@@ -375,7 +370,7 @@ private slots:
         QVERIFY(QDir().mkpath(documents));
         const QString folder = path(QStringLiteral("chosen"));
         QVERIFY(QDir().mkpath(folder));
-        makeSetUp();
+        QVERIFY(makeSetUp());
 
         QStringList startFolders;
         QString answer;
@@ -405,7 +400,7 @@ private slots:
 
     void failedSaveIsReported()
     {
-        makeSetUp();
+        QVERIFY(makeSetUp());
         savePreset(path("no-such-folder/presets.cnf"));
         QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
         QVERIFY(!QFile::exists(path("no-such-folder/presets.cnf")));

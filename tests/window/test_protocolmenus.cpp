@@ -41,18 +41,13 @@ const QString SWDO = QStringLiteral("Surface water dissolved oxygen (SWDO)");
 const QString SWT = QStringLiteral("Surface water temperature (SWT)");
 } // namespace
 
-class TestProtocolMenus : public QObject {
+class TestProtocolMenus : public WindowTest {
     Q_OBJECT
-    windowMain* w = nullptr;
 
 private slots:
-    void initTestCase() { w = windowMain::instance(); }
+    void initTestCase() { QVERIFY(openWindow()); }
 
-    void init()
-    {
-        shownMessages().clear();
-        w->resetUI();
-    }
+    void init() { startTest(Start::Empty); }
 
     void sphereMenusOfferTheReadyProtocols_data()
     {
@@ -117,7 +112,7 @@ private slots:
     {
         QFETCH(int, timeColumn);
         QFETCH(QStringList, assigned);
-        fakeImport(w, 3); // three checked rows
+        QVERIFY(importNumbers(w, 3)); // three checked rows
         for (const QString& a : assigned) {
             const qsizetype eq = a.indexOf(QLatin1Char('='));
             w->aVariables[size_t(a.left(eq).toInt())][1] = a.mid(eq + 1);

@@ -77,9 +77,8 @@ void addColumns()
 
 Q_DECLARE_METATYPE(Layout)
 
-class TestProtocols : public QObject {
+class TestProtocols : public WindowTest {
     Q_OBJECT
-    windowMain* w = nullptr;
 
     // Loads the fixture, applies the assignments, chooses the protocol and
     // compares the layout and every cell of every record: the header fields
@@ -90,7 +89,9 @@ class TestProtocols : public QObject {
         QFETCH(Assignments, assignments);
         QFETCH(QList<QStringList>, fields);
 
-        fillEditorFromFixture(w, fixture);
+        QVERIFY(fillEditorFromFixture(w, fixture));
+        w->cmbUser->setEditText(QStringLiteral("U1 (Alice)"));
+        w->cmbSite->setEditText(QStringLiteral("S9"));
         for (const QStringList& a : assignments)
             assign(w, a.at(0).toInt(), a.at(1), a.at(2));
         w->chooseProtocol(caption);
@@ -122,19 +123,13 @@ class TestProtocols : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        w = windowMain::instance();
-        w->show();
-    }
+    void initTestCase() { QVERIFY(openWindow()); }
 
     void init()
     {
-        w->resetUI();
+        startTest(Start::Empty);
         w->pnlMode->setCurrentIndex(int(ViewMode::Editor));
         w->popView->clear();
-        w->cmbUser->setEditText(QStringLiteral("U1 (Alice)"));
-        w->cmbSite->setEditText(QStringLiteral("S9"));
     }
 
     // Rain amount converted to mm, days and pH as read, the instrument code
@@ -399,7 +394,7 @@ private slots:
     {
         QFETCH(QString, caption);
         QFETCH(Layout, layout);
-        fillEditorFromFixture(w, QStringLiteral("protocol_dlog.csv"));
+        QVERIFY(fillEditorFromFixture(w, QStringLiteral("protocol_dlog.csv")));
         w->lstImport->setAllChecks(false);
         w->chooseProtocol(caption);
         QCOMPARE(w->lstExport->rowCount(), 0);

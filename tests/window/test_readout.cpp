@@ -30,8 +30,9 @@ QStringList valueColumn(windowMain* w, int column)
     return texts;
 }
 
-// Checked editor rows with the given time stamps and air temperatures in °C.
-void airRecords(windowMain* w, const QStringList& temperatures, const QStringList& stamps = {})
+// ATM records of checked editor rows with the given time stamps and air
+// temperatures in °C, the user U1 and the site S9.
+[[nodiscard]] bool airRecords(windowMain* w, const QStringList& temperatures, const QStringList& stamps = {})
 {
     QList<QStringList> rows;
     for (int i = 0; i < temperatures.size(); ++i) {
@@ -40,32 +41,29 @@ void airRecords(windowMain* w, const QStringList& temperatures, const QStringLis
             : QStringLiteral("2024030514%1").arg(i % 60, 2, 10, QLatin1Char('0'));
         rows.append({ "1", stamp, temperatures.at(i) });
     }
-    fillEditor(w, rows);
+    if (!fillEditor(w, rows))
+        return false;
+    w->cmbUser->setEditText(QStringLiteral("U1"));
+    w->cmbSite->setEditText(QStringLiteral("S9"));
     assign(w, 0, QStringLiteral("2"), QStringLiteral("°C"));
     w->sSetMode = QStringLiteral("Temperature");
     w->sUnit = QString::fromUtf8(" °C");
     w->chooseProtocol(Lingua::kProtocolATM());
+    return true;
 }
 
 } // namespace
 
-class TestReadout : public QObject {
+class TestReadout : public WindowTest {
     Q_OBJECT
-    windowMain* w = nullptr;
 
 private slots:
-    void initTestCase()
-    {
-        w = windowMain::instance();
-        w->show();
-    }
+    void initTestCase() { QVERIFY(openWindow()); }
 
     void init()
     {
-        w->resetUI();
+        startTest(Start::Empty);
         w->popView->clear();
-        w->cmbUser->setEditText(QStringLiteral("U1"));
-        w->cmbSite->setEditText(QStringLiteral("S9"));
     }
 
     // The fifteen statistics of the viewed column after an assembly; cells
@@ -97,7 +95,7 @@ private slots:
         QFETCH(QStringList, cells);
         QFETCH(QStringList, statistics);
         QFETCH(QString, exactVariance);
-        airRecords(w, cells);
+        QVERIFY(airRecords(w, cells));
         QCOMPARE(w->lstValues->rowCount(), cells.size());
         if (statistics.isEmpty()) {
             QCOMPARE(statisticsColumn(w), QStringList(15, QString()));
@@ -117,7 +115,7 @@ private slots:
     // A range too small for statistics never shows those of an earlier one.
     void noStaleStatistics()
     {
-        airRecords(w, { "1", "2", "3", "4", "5", "6", "7", "8", "9", "10" });
+        QVERIFY(airRecords(w, { "1", "2", "3", "4", "5", "6", "7", "8", "9", "10" }));
         QCOMPARE(w->lstStats->cell(0, 2), QStringLiteral("10"));
         w->getStats(3, 4);
         QCOMPARE(valueColumn(w, 1), (QStringList { "4.000 °C", "5.000 °C" }));
@@ -136,14 +134,14 @@ private slots:
     // Empty and reversed ranges, also with no record at all.
     void emptyRanges()
     {
-        airRecords(w, { "1", "2", "3" });
+        QVERIFY(airRecords(w, { "1", "2", "3" }));
         w->getStats(2, 1);
         QCOMPARE(w->lstValues->rowCount(), 0);
         QVERIFY(!w->bShowStatistics);
         w->getStats(-5, 100);
         QCOMPARE(w->lstValues->rowCount(), 3);
 
-        fillEditor(w, {});
+        QVERIFY(fillEditor(w, {}));
         w->mAssembleData();
         QCOMPARE(w->lstExport->rowCount(), 0);
         QCOMPARE(w->lstValues->rowCount(), 0);
@@ -154,8 +152,8 @@ private slots:
     // a number.
     void valueList()
     {
-        airRecords(w, { "12.3", "X", "", "-0.5" },
-            { "202403051430", "202403051445", "202412312359", "202401010000" });
+        QVERIFY(airRecords(w, { "12.3", "X", "", "-0.5" },
+            { "202403051430", "202403051445", "202412312359", "202401010000" }));
         QCOMPARE(valueColumn(w, 0),
             (QStringList { "05. Mar. 2024, 14:30", "05. Mar. 2024, 14:45", "31. Dec. 2024, 23:59",
                 "01. Jan. 2024, 00:00" }));
@@ -203,7 +201,7 @@ private slots:
         QFETCH(QString, stamp);
         QFETCH(QString, label);
         QFETCH(QString, month);
-        airRecords(w, { "1" }, { "202403051430" });
+        QVERIFY(airRecords(w, { "1" }, { "202403051430" }));
         // Stamps that no import makes are put straight into the record.
         w->lstExport->setCell(0, 3, stamp);
         w->getStats(0, 0);
@@ -215,7 +213,10 @@ private slots:
     }
 
     // The value text of a record: the viewed column's number and the unit
-    // suffix of the value kind.
+    // suffix of the value kind. The records are put straight into the list:
+    // they stand for every protocol's value kinds, one cell each, and hold
+    // texts no builder writes (a compass point in lower case) that are read
+    // all the same.
     void valueText_data()
     {
         QTest::addColumn<QString>("protocol");
@@ -286,7 +287,7 @@ private slots:
     // the records reads nothing.
     void valueTextKeepsLastSuffix()
     {
-        airRecords(w, { "21.5", "3" });
+        QVERIFY(airRecords(w, { "21.5", "3" }));
         QCOMPARE(w->getValue(0), QStringLiteral("21.5 °C"));
         w->sSetMode.clear();
         QCOMPARE(w->getValue(1), QStringLiteral("3 °C"));
@@ -301,7 +302,7 @@ private slots:
     // Cursor mode: picking a value puts marker 1 on its record.
     void cursorMarker()
     {
-        airRecords(w, { "1", "2", "3", "4" });
+        QVERIFY(airRecords(w, { "1", "2", "3", "4" }));
         w->cnvPlot->resize(800, 600);
         const qint64 width = w->cnvPlot->width();
         w->lstValues->setListIndex(1);
@@ -320,7 +321,7 @@ private slots:
 
     void cursorMarkerOnASingleRecord()
     {
-        airRecords(w, { "7" });
+        QVERIFY(airRecords(w, { "7" }));
         w->vMarkX1 = 99;
         w->lstValues->setListIndex(0);
         QCOMPARE(w->vMarkX1, qint64(0));
@@ -331,7 +332,7 @@ private slots:
     // in section mode no value can be picked.
     void selectionModes()
     {
-        airRecords(w, { "1", "2", "3", "4" });
+        QVERIFY(airRecords(w, { "1", "2", "3", "4" }));
         w->getStats(1, 2);
         w->lstValues->setListIndex(1);
         w->bShowMarker = true;
@@ -375,8 +376,11 @@ private slots:
             const bool box = row >= 4 && row <= 10;
             QCOMPARE(bool(model->flags(model->index(row, 0)) & Qt::ItemIsUserCheckable), box);
         }
+        // A box ticked stays ticked when the records are assembled again (an
+        // import clears them all, with the rest of the set-up).
+        QVERIFY(airRecords(w, { "1", "2", "3" }));
         w->lstStats->setCellCheck(9, 0, true);
-        airRecords(w, { "1", "2", "3" });
+        w->chooseProtocol(Lingua::kProtocolATM());
         QVERIFY(w->lstStats->cellCheck(9, 0));
         QVERIFY(!w->lstStats_CellClick(9, 0, 0, 0));
     }

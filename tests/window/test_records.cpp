@@ -34,23 +34,18 @@ const QStringList kStamps { "202403051430", "202403051500", "202403051515", "202
 
 } // namespace
 
-class TestRecords : public QObject {
+class TestRecords : public WindowTest {
     Q_OBJECT
-    windowMain* w = nullptr;
 
 private slots:
-    void initTestCase()
-    {
-        w = windowMain::instance();
-        w->show();
-    }
+    void initTestCase() { QVERIFY(openWindow()); }
 
     void init()
     {
-        w->resetUI();
+        startTest(Start::Empty);
         w->pnlMode->setCurrentIndex(int(ViewMode::Editor));
         w->popView->clear();
-        fillEditorFromFixture(w, QStringLiteral("records_mixed.csv"));
+        QVERIFY(fillEditorFromFixture(w, QStringLiteral("records_mixed.csv")));
         w->cmbUser->setEditText(QStringLiteral("U1 (Alice)"));
         w->cmbSite->setEditText(QStringLiteral("S9"));
         shownMessages().clear();
@@ -389,10 +384,11 @@ private slots:
     // A stale list is rebuilt on view only while a protocol is active.
     void refreshOutputList()
     {
+        // Until then the list keeps the import's empty row per line.
         w->bDoRefresh = true;
         w->refreshOutputList();
         QVERIFY(w->bDoRefresh);
-        QCOMPARE(w->lstExport->rowCount(), 0);
+        QCOMPARE(exportRows(w), QList<QStringList>(6, QStringList(w->lstExport->columnCount(), QString())));
 
         w->chooseProtocol(Lingua::kProtocolATM());
         w->lstImport->setCellCheck(1, 0, true);

@@ -20,15 +20,6 @@
 #include <QUrlQuery>
 #include <functional>
 
-// Stands in for the mail program: keeps every link it is handed.
-class MailCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
-
 // Chooses `caption` from the drop-down menu that a press on `button` opens,
 // with the keyboard, as soon as the menu shows.
 void chooseFromOpenedMenu(QToolButton* button, const QString& caption)
@@ -46,20 +37,21 @@ void chooseFromOpenedMenu(QToolButton* button, const QString& caption)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-class TestSending : public QObject {
+class TestSending : public WindowTest {
     Q_OBJECT
-    windowMain* w = nullptr;
-    MailCatcher catcher;
 
     // Two ATM records from editor rows 0 and 2 (row 1 unchecked).
-    void twoRecords(const QString& user, const QString& site)
+    [[nodiscard]] bool twoRecords(const QString& user, const QString& site)
     {
-        fillEditor(w,
-            { { "1", "202403051430", "21.5" }, { "0", "202403051445", "9" }, { "1", "202403051500", "x" } });
+        if (!fillEditor(w,
+                { { "1", "202403051430", "21.5" }, { "0", "202403051445", "9" },
+                    { "1", "202403051500", "x" } }))
+            return false;
         assign(w, 0, QStringLiteral("2"), QStringLiteral("°C"));
         w->cmbUser->setEditText(user);
         w->cmbSite->setEditText(site);
         w->chooseProtocol(Lingua::kProtocolATM());
+        return true;
     }
 
     QString body(const QUrl& url)
@@ -68,29 +60,18 @@ class TestSending : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        w = windowMain::instance();
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
-    }
+    void initTestCase() { QVERIFY(openWindow()); }
 
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("mailto")); }
-
-    void init()
-    {
-        w->resetUI();
-        catcher.urls.clear();
-        shownMessages().clear();
-    }
+    void init() { startTest(Start::Empty); }
 
     // The exact message and link of two ATM records.
     void messageAndLink()
     {
-        twoRecords(QStringLiteral("U1 (Alice)"), QStringLiteral("S9"));
+        QVERIFY(twoRecords(QStringLiteral("U1 (Alice)"), QStringLiteral("S9")));
         w->exportData(windowMain::dataMailbox());
         QCOMPARE(shownMessages(), QStringList());
-        QCOMPARE(catcher.urls.size(), 1);
-        const QUrl url = catcher.urls.first();
+        QCOMPARE(mail.urls.size(), 1);
+        const QUrl url = mail.urls.first();
 
         const QString gap(5, QLatin1Char(' '));
         const QString message = QStringLiteral("//AA\r\n")
@@ -109,8 +90,8 @@ private slots:
 
         // Sending again hands over the same link; sending changes nothing.
         w->exportData(windowMain::dataMailbox());
-        QCOMPARE(catcher.urls.size(), 2);
-        QCOMPARE(catcher.urls.at(1), url);
+        QCOMPARE(mail.urls.size(), 2);
+        QCOMPARE(mail.urls.at(1), url);
         QVERIFY(!w->bDoRefresh);
     }
 
@@ -118,7 +99,7 @@ private slots:
     // them, down to the instrument code at the end.
     void everyFieldOfALongRecord()
     {
-        fillEditorFromFixture(w, QStringLiteral("protocol_ps.csv"));
+        QVERIFY(fillEditorFromFixture(w, QStringLiteral("protocol_ps.csv")));
         const QList<QStringList> assignments { { "32", "2", "d " }, { "35", "3", "cm" }, { "36", "4", "in" },
             { "37", "5", "mm" }, { "38", "6", "IN" }, { "39", "7", " " }, { "40", "8", "mm" },
             { "41", "9", "cm" }, { "42", "10", "in" }, { "43", "11", "Cm" }, { "44", "12", " " },
@@ -130,8 +111,8 @@ private slots:
         w->chooseProtocol(Lingua::kProtocolPS());
         w->exportData(windowMain::dataMailbox());
         QCOMPARE(shownMessages(), QStringList());
-        QCOMPARE(catcher.urls.size(), 1);
-        const QStringList lines = body(catcher.urls.first()).split(QStringLiteral("\r\n"));
+        QCOMPARE(mail.urls.size(), 1);
+        const QStringList lines = body(mail.urls.first()).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 5);
         const QString gap(5, QLatin1Char(' '));
         const QStringList fields { "PS", "U1", "SITE_ID:S9", "202405010600", "3.000", "25.000", "25.400",
@@ -141,10 +122,10 @@ private slots:
 
     void trainingMailbox()
     {
-        twoRecords(QStringLiteral("U1"), QStringLiteral("S9"));
+        QVERIFY(twoRecords(QStringLiteral("U1"), QStringLiteral("S9")));
         w->exportData(windowMain::trainingMailbox());
-        QCOMPARE(catcher.urls.size(), 1);
-        QCOMPARE(catcher.urls.first().path(), windowMain::trainingMailbox());
+        QCOMPARE(mail.urls.size(), 1);
+        QCOMPARE(mail.urls.first().path(), windowMain::trainingMailbox());
         QVERIFY(windowMain::trainingMailbox() != windowMain::dataMailbox());
     }
 
@@ -176,10 +157,10 @@ private slots:
         QFETCH(QString, site);
         QFETCH(QString, userField);
         QFETCH(QString, siteField);
-        twoRecords(user, site);
+        QVERIFY(twoRecords(user, site));
         w->exportData(windowMain::dataMailbox());
-        QCOMPARE(catcher.urls.size(), 1);
-        const QUrl url = catcher.urls.first();
+        QCOMPARE(mail.urls.size(), 1);
+        const QUrl url = mail.urls.first();
         const QList<QPair<QString, QString>> items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
         QCOMPARE(items.size(), 2);
         QCOMPARE(items.at(0).first, QStringLiteral("subject"));
@@ -213,10 +194,10 @@ private slots:
     {
         QFETCH(QString, user);
         QFETCH(QString, site);
-        twoRecords(user, site);
+        QVERIFY(twoRecords(user, site));
         w->exportData(windowMain::dataMailbox());
         QCOMPARE(shownMessages(), QStringList { Lingua::kIncomplete() });
-        QVERIFY(catcher.urls.isEmpty());
+        QVERIFY(mail.urls.isEmpty());
     }
 
     // No checked row, no record: a message without any record would reach
@@ -225,7 +206,7 @@ private slots:
     // as by File > Send.
     void noRecords()
     {
-        twoRecords(QStringLiteral("U1"), QStringLiteral("S9"));
+        QVERIFY(twoRecords(QStringLiteral("U1"), QStringLiteral("S9")));
         w->lstImport->setAllChecks(false);
         w->setViewMode(ViewMode::Preview);
         w->mAssembleData();
@@ -240,7 +221,7 @@ private slots:
         shownMessages().clear();
         w->MenuFileSendData()->trigger();
         QCOMPARE(shownMessages(), QStringList { Lingua::kSendNoRecords() });
-        QVERIFY(catcher.urls.isEmpty());
+        QVERIFY(mail.urls.isEmpty());
 
         // One checked row makes a record, which goes out.
         w->lstImport->setCellCheck(2, 0, true);
@@ -248,7 +229,7 @@ private slots:
         shownMessages().clear();
         chooseFromOpenedMenu(send, Lingua::kSendData());
         QVERIFY(shownMessages().isEmpty());
-        QCOMPARE(catcher.urls.size(), 1);
+        QCOMPARE(mail.urls.size(), 1);
         w->setViewMode(ViewMode::Editor);
     }
 
@@ -266,7 +247,7 @@ private slots:
         QList<QStringList> lines;
         for (int r = 0; r < rows; ++r)
             lines.append({ "1", "202403051430", "21.5" });
-        fillEditor(w, lines);
+        QVERIFY(fillEditor(w, lines));
         assign(w, 0, QStringLiteral("2"), QStringLiteral("°C"));
         w->cmbUser->setEditText(QStringLiteral("U1"));
         w->cmbSite->setEditText(QStringLiteral("S9"));
@@ -274,7 +255,7 @@ private slots:
         QCOMPARE(w->lstExport->rowCount(), rows);
         w->exportData(windowMain::dataMailbox());
         QCOMPARE(shownMessages(), QStringList { Lingua::kSendTooLong() });
-        QVERIFY(catcher.urls.isEmpty());
+        QVERIFY(mail.urls.isEmpty());
 
         // Fewer rows checked: the same records go out.
         for (int r = 10; r < rows; ++r)
@@ -283,8 +264,8 @@ private slots:
         shownMessages().clear();
         w->exportData(windowMain::dataMailbox());
         QCOMPARE(shownMessages(), QStringList());
-        QCOMPARE(catcher.urls.size(), 1);
-        QVERIFY(Records::isMailtoLengthSendable(catcher.urls.first()));
+        QCOMPARE(mail.urls.size(), 1);
+        QVERIFY(Records::isMailtoLengthSendable(mail.urls.first()));
     }
 
     // The ID boxes changed without a key press or a pick from their list, by
@@ -307,7 +288,7 @@ private slots:
         w->show();
         QApplication::setActiveWindow(w);
         QVERIFY(QTest::qWaitForWindowActive(w));
-        twoRecords(QStringLiteral("U1"), QStringLiteral("S9"));
+        QVERIFY(twoRecords(QStringLiteral("U1"), QStringLiteral("S9")));
         w->pnlSidebar->setCurrentIndex(int(SidebarPage::Setup));
         QComboBox* box = site ? w->cmbSite : w->cmbUser;
         const int field = site ? 2 : 1;
@@ -323,11 +304,11 @@ private slots:
                 return QStringLiteral("<no focus>");
             edit();
             w->MenuViewData()->trigger();
-            catcher.urls.clear();
+            mail.urls.clear();
             w->MenuFileSendData()->trigger();
-            if (catcher.urls.size() != 1)
+            if (mail.urls.size() != 1)
                 return QStringLiteral("<not sent>");
-            return body(catcher.urls.first())
+            return body(mail.urls.first())
                 .split(QStringLiteral("\r\n"))
                 .value(1)
                 .split(QString(5, QLatin1Char(' ')))
@@ -364,10 +345,10 @@ private slots:
     {
         MailCatcher broken;
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &broken, "noSuchSlot");
-        twoRecords(QStringLiteral("U1"), QStringLiteral("S9"));
+        QVERIFY(twoRecords(QStringLiteral("U1"), QStringLiteral("S9")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("noSuchSlot")));
         w->exportData(windowMain::dataMailbox());
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
         QCOMPARE(shownMessages(), QStringList { Lingua::kSendFailed() });
     }
 };

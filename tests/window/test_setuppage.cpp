@@ -12,9 +12,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
-class TestSetupPage : public QObject {
+class TestSetupPage : public WindowTest {
     Q_OBJECT
-    windowMain* w = nullptr;
 
     void setItems(QComboBox* combo, const QStringList& items, int chosen)
     {
@@ -27,10 +26,7 @@ class TestSetupPage : public QObject {
 private slots:
     void initTestCase()
     {
-        w = windowMain::instance();
-        w->setWindowState(Qt::WindowNoState);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(openWindow());
         // The format and offset menus as the window lays them out.
         setItems(w->popFormat, dateFormatItems(), 0);
         setItems(w->popUTC, utcOffsetItems(), 14);
@@ -38,7 +34,7 @@ private slots:
 
     void init()
     {
-        shownMessages().clear();
+        startTest();
         // Five data columns (column count 6).
         QVERIFY(w->importCSVFile(testDataPath(QStringLiteral("csv_comma_quotes.csv")), QStringLiteral(",")));
     }

@@ -66,18 +66,13 @@ QStringList items(QComboBox* combo)
 }
 } // namespace
 
-class TestVariables : public QObject {
+class TestVariables : public WindowTest {
     Q_OBJECT
-    windowMain* w = nullptr;
 
 private slots:
-    void initTestCase() { w = windowMain::instance(); }
+    void initTestCase() { QVERIFY(openWindow()); }
 
-    void init()
-    {
-        shownMessages().clear();
-        w->resetUI();
-    }
+    void init() { startTest(Start::Empty); }
 
     void filterOffersFourteenItemsWithAllChosen()
     {
@@ -257,7 +252,7 @@ private slots:
         QFETCH(QString, timeText);
         QFETCH(QStringList, assignments);
         QFETCH(QStringList, expected);
-        fakeImport(w, dataColumns);
+        QVERIFY(importNumbers(w, dataColumns));
         w->mNameColumns(); // the user's column filter points at column 2 ...
         w->popColumn->setCurrentIndex(std::min(2, dataColumns));
         QSignalSpy filterChanges(w->popColumn, &QComboBox::currentIndexChanged);
@@ -295,7 +290,7 @@ private slots:
     {
         QFETCH(int, dataColumns);
         QFETCH(QString, column);
-        fakeImport(w, dataColumns);
+        QVERIFY(importNumbers(w, dataColumns));
         w->cmbUser->setEditText(QStringLiteral("U1"));
         w->cmbSite->setEditText(QStringLiteral("S1"));
         w->cmbColumn->setEditText(QStringLiteral("1"));
@@ -321,14 +316,14 @@ private slots:
         QCOMPARE(headings(w), defaults);
         defaults[0] = QStringLiteral("All");
         QCOMPARE(items(w->popColumn), defaults);
-        // The imported rows survive.
-        QCOMPARE(w->lstImport->rowCount(), 3);
+        // The imported rows survive (a file without data columns has none).
+        QCOMPARE(w->lstImport->rowCount(), dataColumns > 0 ? 3 : 0);
         QCOMPARE(w->lstImport->columnCount(), dataColumns + 1);
     }
 
     void chooserOffersTheFreeColumns()
     {
-        fakeImport(w, 5);
+        QVERIFY(importNumbers(w, 5));
         w->resetVariables(59);
         QCOMPARE(items(w->cmbColumn), (QStringList { "1", "2", "3", "4", "5" }));
 
@@ -390,7 +385,7 @@ private slots:
         QFETCH(QString, held);
         QFETCH(QString, text);
         QFETCH(bool, kept);
-        fakeImport(w, dataColumns);
+        QVERIFY(importNumbers(w, dataColumns));
         if (!held.isEmpty())
             w->aVariables[13][1] = held;
         setChooserText(w, text);

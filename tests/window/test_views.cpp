@@ -5,41 +5,20 @@
 #include "app/lingua.h"
 #include "records/sending.h"
 #include "viewfixture.h"
-#include <QDesktopServices>
 #include <QPointer>
 #include <QUrlQuery>
 
-// Stands in for the mail program: keeps every link it is handed.
-class LinkCatcher : public QObject {
+class TestViews : public WindowTest {
     Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
-
-class TestViews : public QObject {
-    Q_OBJECT
-    windowMain* w = nullptr;
-    LinkCatcher catcher;
 
     void press(QToolButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void key(char digit) { QTest::keyClick(w, Qt::Key(digit), Qt::ControlModifier); }
 
 private slots:
-    void initTestCase()
-    {
-        w = windowMain::instance();
-        w->setWindowState(Qt::WindowNoState);
-        w->show();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
-    }
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("mailto")); }
+    void initTestCase() { QVERIFY(openWindow(Show::Active)); }
     void init()
     {
-        shownMessages().clear();
+        startTest();
         // Each test starts in the Editor view, where an import can be chosen.
         if (w->viewMode() != ViewMode::Editor)
             w->setViewMode(ViewMode::Editor);
@@ -112,13 +91,13 @@ private slots:
         // Sending from the Send menu and from File > Send.
         w->cmbUser->setEditText(QStringLiteral("U1"));
         w->cmbSite->setEditText(QStringLiteral("S1"));
-        catcher.urls.clear();
+        mail.urls.clear();
         QVERIFY(chooseFromMenu(w->tlbMain->buttonSend, Lingua::kSendTraining()));
         w->MenuFileSendData()->trigger();
-        QCOMPARE(catcher.urls.size(), 2);
-        QCOMPARE(catcher.urls.at(0).path(), windowMain::trainingMailbox());
-        QCOMPARE(catcher.urls.at(1).path(), windowMain::dataMailbox());
-        QVERIFY(QUrlQuery(catcher.urls.at(1))
+        QCOMPARE(mail.urls.size(), 2);
+        QCOMPARE(mail.urls.at(0).path(), windowMain::trainingMailbox());
+        QCOMPARE(mail.urls.at(1).path(), windowMain::dataMailbox());
+        QVERIFY(QUrlQuery(mail.urls.at(1))
                     .queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded)
                     .contains(QStringLiteral("ATM")));
         QVERIFY(shownMessages().isEmpty());
@@ -294,9 +273,9 @@ private slots:
         QCOMPARE(w->lstExport->rowCount(), dropped ? 0 : 4);
         QCOMPARE(w->tlbMain->buttonSend->isEnabled(), !dropped);
         QCOMPARE(w->MenuFileSend()->isEnabled(), !dropped);
-        catcher.urls.clear();
+        mail.urls.clear();
         w->MenuFileSendData()->trigger();
-        QCOMPARE(catcher.urls.size(), dropped ? 0 : 1);
+        QCOMPARE(mail.urls.size(), dropped ? 0 : 1);
         QCOMPARE(shownMessages(), dropped ? QStringList { Lingua::kSendNoRecords() } : QStringList());
         if (!dropped) {
             QCOMPARE(w->lstExport->cell(0, 0), QStringLiteral("ATM"));

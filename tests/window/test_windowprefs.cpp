@@ -48,13 +48,12 @@ int checkedAntiAlias(windowPrefs* dialog)
 
 } // namespace
 
-class TestWindowPrefs : public QObject {
+class TestWindowPrefs : public WindowTest {
     Q_OBJECT
     // The detail and anti-aliasing the graph read at each paint.
     QList<QPair<qint64, qint64>> m_paints;
 
     App* app() { return App::instance(); }
-    windowMain* main() { return windowMain::instance(); }
 
     QPair<qint64, qint64> lastPaint()
     {
@@ -65,16 +64,14 @@ private slots:
     void initTestCase()
     {
         // The graph on show, painting through a hook that records what it read.
-        main()->show();
-        main()->pnlMode->setCurrentIndex(int(ViewMode::Graph));
-        main()->cnvPlot->paint = [this](QPainter&) {
-            m_paints.append({ app()->vDetail, app()->vAntiAlias });
-        };
-        QVERIFY(QTest::qWaitForWindowExposed(main()));
+        QVERIFY(openWindow());
+        w->pnlMode->setCurrentIndex(int(ViewMode::Graph));
+        w->cnvPlot->paint = [this](QPainter&) { m_paints.append({ app()->vDetail, app()->vAntiAlias }); };
     }
 
     void init()
     {
+        startTest();
         QDir(Preferences::filePath()).removeRecursively();
         QFile::remove(Preferences::filePath());
         app()->vDetail = 50;
@@ -83,8 +80,7 @@ private slots:
         app()->vTmpAntiAlias = 1;
         app()->aUserID = IDTable();
         app()->aSiteID = IDTable();
-        main()->chkMaximumDetails->setChecked(false);
-        shownMessages().clear();
+        w->chkMaximumDetails->setChecked(false);
         m_paints.clear();
     }
 
@@ -160,12 +156,12 @@ private slots:
         if (!file.isNull())
             writeFile(file);
         // The box holds the graph at full detail, the user's own detail kept aside.
-        main()->chkMaximumDetails->setChecked(true);
+        w->chkMaximumDetails->setChecked(true);
         app()->vTmpDetail = 35;
         app()->vDetail = 100;
 
         windowPrefs* dialog = windowPrefs::instance();
-        QVERIFY(!main()->chkMaximumDetails->isChecked());
+        QVERIFY(!w->chkMaximumDetails->isChecked());
         QCOMPARE(dialog->SliderDetail->value(), detail);
         QCOMPARE(app()->vDetail, qint64(detail));
         QCOMPARE(dialog->openingDetail(), qint64(detail));
@@ -327,7 +323,7 @@ private slots:
         windowPrefs* dialog = windowPrefs::instance();
         // The user checks the box in the main window: full detail in force,
         // the detail of the moment kept aside.
-        main()->chkMaximumDetails->setChecked(true);
+        w->chkMaximumDetails->setChecked(true);
         app()->vTmpDetail = 40;
         app()->vDetail = 100;
         if (slider >= 0)
@@ -337,7 +333,7 @@ private slots:
 
         QVERIFY(!windowPrefs::exists());
         // The box still holds full detail; clearing it brings back the user's detail.
-        QVERIFY(main()->chkMaximumDetails->isChecked());
+        QVERIFY(w->chkMaximumDetails->isChecked());
         QCOMPARE(app()->vDetail, qint64(100));
         QCOMPARE(app()->vTmpDetail, qint64(userDetail));
         if (ok)
@@ -359,7 +355,7 @@ private slots:
         QCOMPARE(dialog->SliderDetail->value(), 77);
         QCOMPARE(dialog->openingDetail(), qint64(50));
         QCOMPARE(app()->vTmpDetail, qint64(50));
-        QCOMPARE(main()->findChildren<windowPrefs*>().size(), 1);
+        QCOMPARE(w->findChildren<windowPrefs*>().size(), 1);
     }
 
     void controlArrayAndSlider()

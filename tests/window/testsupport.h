@@ -1,15 +1,22 @@
 #pragma once
-// Shared helpers for the Qt Test executables.
+// Shared by the window tests: the test main, the start every test of the
+// main window shares, and rows brought into the editor list through the
+// program's own import.
 #include "app/app.h"
 #include "app/seams.h"
 #include "controls/listbox.h"
+#include "importing/windowimport.h"
+#include "mailcatcher.h"
 #include "mainwindow/windowmain.h"
 #include "testdata.h"
+#include <QDesktopServices>
+#include <QFile>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 // Messages that would have been shown in a message box, in order.
 inline QStringList& shownMessages()
@@ -35,18 +42,139 @@ inline QStringList& shownMessages()
         return QTest::qExec(&tc, argc, argv);                                                                \
     }
 
-// Gives the editor list `dataColumns` data columns and three checked rows,
-// as an import would.
-inline void fakeImport(windowMain* w, int dataColumns)
+// ---- The start every test of the main window shares
+
+// A test of the main window derives from this class, calls openWindow()
+// first in its initTestCase() and startTest() first in its init(), and adds
+// what is its own after them.
+class WindowTest : public QObject {
+public:
+    ~WindowTest() override { QDesktopServices::unsetUrlHandler(QStringLiteral("mailto")); }
+
+protected:
+    // How far the window comes up: on the screen, or also active, holding
+    // the keyboard, for tests that type into it or press its shortcuts.
+    enum class Show { Exposed, Active };
+    // How each test function finds the window: as the one before left it,
+    // or emptied of every file and set-up (windowMain::resetUI).
+    enum class Start { AsLeft, Empty };
+
+    windowMain* w = nullptr;
+    // Every mail link the window hands over: no window test starts the
+    // system's mail program.
+    MailCatcher mail;
+
+    // The program's one main window at its normal size, shown. False when
+    // it does not come up as asked.
+    [[nodiscard]] bool openWindow(Show show = Show::Exposed)
+    {
+        w = windowMain::instance();
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
+        w->setWindowState(Qt::WindowNoState);
+        w->show();
+        if (show == Show::Active) {
+            w->activateWindow();
+            return QTest::qWaitForWindowActive(w);
+        }
+        return QTest::qWaitForWindowExposed(w);
+    }
+
+    // What no test function may take over from the one before it: the
+    // messages shown, the links mailed, and answers left in the seams
+    // (files, dialogs, pop-up menus, a forced appearance, a failing
+    // allocation).
+    void startTest(Start start = Start::AsLeft)
+    {
+        shownMessages().clear();
+        mail.urls.clear();
+        Seams::openFileHook = nullptr;
+        Seams::saveFileHook = nullptr;
+        Seams::fileDialogHook = nullptr;
+        Seams::popupMenuHook = nullptr;
+        Seams::tableAllocationHook = nullptr;
+        Seams::darkAppearanceOverride.reset();
+        windowImport::showHook = nullptr;
+        if (start == Start::Empty)
+            w->resetUI();
+    }
+};
+
+// ---- Rows in the editor list, brought in as a user brings them
+
+// Writes `rows` as the lines of a CSV file, each row's cells joined by
+// `delimiter`, and imports the file with windowMain::importCSVFile, the way
+// the Import command goes after its dialogs; the import checks every row.
+// True when the editor list then holds exactly these texts from column 1
+// on. False, with a warning saying why, when the import refused the file
+// or could not carry a text as it stands: a cell holding the delimiter, a
+// line break or a "," (which the import reads as a decimal comma, "."), a
+// row without any text (an empty line, which the import passes over), or a
+// row shorter than one before it ("Out of bounds").
+[[nodiscard]] inline bool importRows(windowMain* w, const QList<QStringList>& rows, char delimiter = ';')
 {
-    w->lstImport->removeAllRows();
-    w->lstImport->setColumnCount(dataColumns + 1);
-    for (int r = 0; r < 3; ++r) {
-        QStringList cells { QString() };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.csv"));
+    QByteArray text;
+    for (const QStringList& row : rows)
+        text += row.join(QLatin1Char(delimiter)).toUtf8() + '\n';
+    QFile file(path);
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size()
+        || !file.flush()) {
+        qWarning("importRows: cannot write %s", qPrintable(path));
+        return false;
+    }
+    file.close();
+    const qsizetype messages = shownMessages().size();
+    if (!w->importCSVFile(path, QString(QLatin1Char(delimiter)))) {
+        qWarning("importRows: the import refused the rows: %s",
+            qPrintable(shownMessages().mid(messages).join(QStringLiteral(", "))));
+        return false;
+    }
+    int columns = 0;
+    for (const QStringList& row : rows)
+        columns = std::max(columns, int(row.size()));
+    if (w->lstImport->rowCount() != rows.size() || w->lstImport->columnCount() != columns + 1) {
+        qWarning("importRows: %d rows of %d columns came in, not %d of %d", w->lstImport->rowCount(),
+            w->lstImport->columnCount() - 1, int(rows.size()), columns);
+        return false;
+    }
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 1; c <= columns; ++c) {
+            const QString cell = w->lstImport->cell(r, c);
+            if (cell != rows[r].value(c - 1)) {
+                qWarning("importRows: row %d, column %d reads \"%s\", not \"%s\"", r, c, qPrintable(cell),
+                    qPrintable(rows[r].value(c - 1)));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Checks each editor row or not as `checked(row)` says, changing only the
+// rows that differ, as clicks on their check boxes would, and has the
+// window count the checked rows again.
+template <typename Checked> void setRowChecks(windowMain* w, Checked checked)
+{
+    for (int r = 0; r < w->lstImport->rowCount(); ++r) {
+        const bool wanted = checked(r);
+        if (w->lstImport->cellCheck(r, 0) != wanted)
+            w->lstImport->setCellCheck(r, 0, wanted);
+    }
+    w->numOfChecked();
+}
+
+// Imports three lines of `dataColumns` numbers, row r holding r * 10 + c in
+// data column c; all three rows come checked. Without data columns the file
+// is empty, and so is the list: a file has no rows without fields.
+[[nodiscard]] inline bool importNumbers(windowMain* w, int dataColumns)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < 3 && dataColumns > 0; ++r) {
+        QStringList cells;
         for (int c = 1; c <= dataColumns; ++c)
             cells << QString::number(r * 10 + c);
-        w->lstImport->addRow(cells);
-        w->lstImport->setCellCheck(r, 0, true);
+        rows << cells;
     }
-    w->lstImport->setHasHeading(true);
+    return importRows(w, rows);
 }
