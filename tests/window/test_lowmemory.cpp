@@ -7,7 +7,6 @@
 #include "lowmemory.h"
 #include "testsupport.h"
 
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QProcess>
 #include <QUrl>
@@ -22,34 +21,26 @@ enum class Shortage { Memory, Room };
 
 Q_DECLARE_METATYPE(Shortage)
 
-class TestLowMemory : public QObject {
+class TestLowMemory : public WindowTest {
     Q_OBJECT
-    windowMain* w = nullptr;
     QTemporaryDir dir;
     QString path;
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened << url; }
 
 private slots:
     void initTestCase()
     {
-        w = windowMain::instance();
-        w->show();
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "open");
+        QVERIFY(openWindow());
         path = dir.filePath(QStringLiteral("readings.csv"));
         // Few enough rows for their records to go out in one message.
         QVERIFY(LowMemory::writeFile(path, 40));
     }
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("mailto")); }
 
     void init()
     {
-        Seams::tableAllocationHook = nullptr;
+        startTest();
         QVERIFY(LowMemory::prepare(w, path));
         shownMessages().clear();
-        opened.clear();
+        mail.urls.clear();
     }
 
     void cleanup() { Seams::tableAllocationHook = nullptr; }
@@ -80,7 +71,7 @@ private slots:
         QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
         const LowMemory::Picture after = LowMemory::picture(w);
         QVERIFY2(after == before, qPrintable(LowMemory::firstDifference(before, after)));
-        QVERIFY(opened.isEmpty());
+        QVERIFY(mail.urls.isEmpty());
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("on the clipboard before"));
 
         // With room again, the same action goes through.
