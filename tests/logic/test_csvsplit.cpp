@@ -1,3 +1,4 @@
+#include "csvreference.h"
 #include "importing/csvsplit.h"
 #include "testdata.h"
 #include <QtTest>
@@ -19,9 +20,10 @@ Rows cells(const CsvTable& table)
     return rows;
 }
 
-// The line split that fills the editor list agrees with the full split on
-// every row, error and line number, whatever runs of lines the text is cut
-// into (runs of one byte put a border after nearly every line).
+// The program's line split, which fills the editor list, agrees with the
+// reference split on every row, error and line number, whatever runs of
+// lines the text is cut into (runs of one byte put a border after nearly
+// every line).
 void checkLineSplitAgrees(const QByteArray& bytes, char delimiter)
 {
     const CsvSplitResult full = splitCsv(bytes, delimiter);
@@ -173,8 +175,9 @@ void TestCsvSplit::widenedRowsKeepTheirFieldCount()
     QCOMPARE(result.table.field(1, 2), QByteArrayView("e"));
 }
 
-// A plain line-by-line reading of the same rules, to check the block-wise
-// scanner across block boundaries.
+// A third reading of the same rules, line by line on decoded text, to check
+// the reference split, and through it the program's block-wise scanner,
+// across block boundaries.
 Rows splitLineByLine(const QByteArray& bytes, char delimiter)
 {
     Rows rows;
