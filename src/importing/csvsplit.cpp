@@ -171,7 +171,10 @@ const char* nextLineStart(const char* at, const char* end)
 
 bool prepareCsvText(QByteArray& bytes, char delimiter, qsizetype* textStart, CsvEncoding* encoding)
 {
-    if (delimiter == '\n' || delimiter == '\r' || static_cast<unsigned char>(delimiter) >= 0x80)
+    // The split turns commas into points before it cuts, so a point as the
+    // delimiter would cut every field that held a comma.
+    if (delimiter == '\n' || delimiter == '\r' || delimiter == '.'
+        || static_cast<unsigned char>(delimiter) >= 0x80)
         return false;
     *encoding = toUtf8(bytes, textStart);
     return bytes.size() <= kMaxBytes;

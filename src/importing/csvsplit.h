@@ -32,8 +32,9 @@ bool readCsvFileBytes(const QString& path, QByteArray* bytes);
 // valid UTF-8 is read as Latin-1) and sets `encoding` to what they were. The
 // text to cut begins at `*textStart`: past a UTF-8 byte-order mark, which
 // stays in the buffer to save a copy. False when `delimiter` cannot cut
-// lines (a line end, or a byte outside ASCII) or the text is too large to
-// index with 32-bit offsets.
+// lines into fields (a line end, a byte outside ASCII, or "." which every
+// "," in a field becomes) or the text is too large to index with 32-bit
+// offsets.
 bool prepareCsvText(QByteArray& bytes, char delimiter, qsizetype* textStart, CsvEncoding* encoding);
 
 // The rows of a split file as the spans of their lines, without an index
@@ -69,12 +70,12 @@ struct CsvLinesResult {
 };
 
 // Splits the bytes of a whole file at `delimiter` ("," or ";"; any ASCII
-// character but a line end works). Lines end at LF, CR LF or a lone CR; a
-// line end at the very end makes no further line, and lines that are wholly
-// empty are passed over. There is no quoting and no trimming. Every "," in a
-// field becomes "." (with "," as the delimiter no field holds one). A line
-// with more fields than any before widens the table; a non-empty line with
-// fewer fields fails with OutOfBounds.
+// character but a line end or "." works). Lines end at LF, CR LF or a lone
+// CR; a line end at the very end makes no further line, and lines that are
+// wholly empty are passed over. There is no quoting and no trimming. Every
+// "," in a field becomes "." (with "," as the delimiter no field holds one).
+// A line with more fields than any before widens the table; a non-empty line
+// with fewer fields fails with OutOfBounds.
 //
 // The text is cut in consecutive runs of whole lines of about `chunkBytes`
 // bytes side by side on the processor's cores. The default suits big files;

@@ -67,7 +67,8 @@ private slots:
     void utf16WithByteOrderMark_data();
     void utf16WithByteOrderMark();
     void unreadableFile();
-    void rejectsLineEndAsDelimiter();
+    void rejectsDelimiter_data();
+    void rejectsDelimiter();
 };
 
 void TestCsvSplit::split_data()
@@ -350,10 +351,25 @@ void TestCsvSplit::unreadableFile()
     QCOMPARE(readCsvFileLines(QStringLiteral(MESOLYN_TEST_DATA), ',').error, CsvError::NotSupported);
 }
 
-void TestCsvSplit::rejectsLineEndAsDelimiter()
+void TestCsvSplit::rejectsDelimiter_data()
 {
-    QCOMPARE(splitCsv("a\nb\n", '\n').error, CsvError::NotSupported);
-    QCOMPARE(splitCsvLines("a\nb\n", '\n').error, CsvError::NotSupported);
+    QTest::addColumn<char>("delimiter");
+    QTest::newRow("LF") << '\n';
+    QTest::newRow("CR") << '\r';
+    // Every comma in a field becomes a point, which must not then cut it.
+    QTest::newRow("point") << '.';
+    QTest::newRow("byte outside ASCII") << char(0xB0);
+}
+
+// A delimiter that cannot cut the text's lines into fields is refused, by
+// both splitters, before anything is cut.
+void TestCsvSplit::rejectsDelimiter()
+{
+    QFETCH(char, delimiter);
+    const QByteArray bytes = QByteArray("1,5.2\xb0x\r3,5.4\xb0y\n");
+    QCOMPARE(splitCsvLines(bytes, delimiter).error, CsvError::NotSupported);
+    QCOMPARE(splitCsvLines(bytes, delimiter, 1).error, CsvError::NotSupported);
+    QCOMPARE(splitCsv(bytes, delimiter).error, CsvError::NotSupported);
 }
 
 QTEST_APPLESS_MAIN(TestCsvSplit)
