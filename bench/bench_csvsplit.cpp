@@ -1,8 +1,7 @@
 // Times reading and splitting a CSV file of 1,000,000 lines, each a date/time
-// and eight numbers, and prints the time and the peak memory of the process:
-// first the split into lines that the import uses (on all cores, or as many
-// as MESOLYN_THREADS allows), then the full split with an index entry per
-// field.
+// and eight numbers, into lines as the import does (on all cores, or as many
+// as MESOLYN_THREADS allows), and prints the time and the peak memory of the
+// process.
 #include "benchsupport.h"
 #include "importing/csvsplit.h"
 
@@ -42,19 +41,6 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("read + split into lines: %lld ms; peak RSS: %s\n", qlonglong(linesMs),
-        QByteArray::number(statusKb("VmHWM:")).append(" kB").constData());
-
-    timer.restart();
-    const CsvSplitResult result = readCsvFile(path, ';');
-    const qint64 ms = timer.elapsed();
-
-    if (result.error != CsvError::None || result.table.rowCount() != kLines
-        || result.table.columnCount() != 9) {
-        std::fprintf(stderr, "unexpected result: error %d, %lld rows, %lld columns\n", int(result.error),
-            qlonglong(result.table.rowCount()), qlonglong(result.table.columnCount()));
-        return 1;
-    }
-    std::printf("read + split into fields: %lld ms; peak RSS: %s\n", qlonglong(ms),
         QByteArray::number(statusKb("VmHWM:")).append(" kB").constData());
     return 0;
 }

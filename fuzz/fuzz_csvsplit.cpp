@@ -1,5 +1,7 @@
-// The CSV splitter against a plain line-by-line split of the same text: the
-// same rows and fields, the same short line, for both delimiters.
+// The program's CSV splitter, and the tests' reference splitter, against a
+// plain line-by-line split of the same text: the same rows and fields, the
+// same short line, for both delimiters.
+#include "csvreference.h"
 #include "fuzzcheck.h"
 #include "importing/csvsplit.h"
 

@@ -1,8 +1,10 @@
 // The find tool's operators against their plain definition: contains and
 // equals on case-folded texts, less and greater on texts that read wholly as
-// numbers the way the C library reads them. The prepared test on UTF-8 cells
-// agrees with the plain one, and replacing follows a left-to-right scan.
+// numbers the way the C library reads them. The tests' reference form of
+// the operators and the search's prepared test on UTF-8 cells agree with
+// the plain one, and replacing follows a left-to-right scan.
 #include "editing/findmatch.h"
+#include "findreference.h"
 #include "fuzzcheck.h"
 
 #include <QRegularExpression>
@@ -98,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (op != FindOperator::None)
         FUZZ_CHECK(Editing::findOperatorFromText(Editing::findOperatorTexts().at(operatorIndex)) == op);
 
-    const bool hit = Editing::cellMatches(op, cell, find);
+    const bool hit = cellMatches(op, cell, find);
     FUZZ_CHECK(hit == plainMatches(op, cell, find));
     FUZZ_CHECK(Editing::FindTest(op, find).matches(cell.toUtf8()) == hit);
 

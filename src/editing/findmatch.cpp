@@ -128,34 +128,6 @@ std::optional<double> wholeNumber(QStringView text)
     return value;
 }
 
-bool cellMatches(FindOperator op, QStringView cell, QStringView find)
-{
-    switch (op) {
-    case FindOperator::Contains:
-        return find.isEmpty() || cell.contains(find, Qt::CaseInsensitive);
-    case FindOperator::ContainsNot:
-        return !(find.isEmpty() || cell.contains(find, Qt::CaseInsensitive));
-    case FindOperator::Equals:
-        return cell.compare(find, Qt::CaseInsensitive) == 0;
-    case FindOperator::EqualsNot:
-        return cell.compare(find, Qt::CaseInsensitive) != 0;
-    case FindOperator::Less:
-    case FindOperator::Greater: {
-        // The cell is tested first; a text that is no number is no hit.
-        const std::optional<double> x = wholeNumber(cell);
-        if (!x)
-            return false;
-        const std::optional<double> f = wholeNumber(find);
-        if (!f)
-            return false;
-        return op == FindOperator::Less ? *x < *f : *x > *f;
-    }
-    case FindOperator::None:
-        break;
-    }
-    return false;
-}
-
 FindTest::FindTest(FindOperator op, const QString& find)
     : m_op(op)
     , m_find(find)

@@ -37,18 +37,24 @@ FindOperator findOperatorFromText(QStringView text);
 // ("", "abc", "12abc", "ten").
 std::optional<double> wholeNumber(QStringView text);
 
-// Whether a cell is a hit for the find text under the operator:
+// Whether cells are hits for a find text under an operator, the test
+// prepared once for one search, for cells held as UTF-8 (the list store's
+// form):
 //   Contains / ContainsNot   the find text occurs / does not occur in the cell
 //                            (an empty find text occurs in every cell)
 //   Equals / EqualsNot       the cell equals / does not equal the find text
-//   Less / Greater           both read wholly as numbers and the cell's value
-//                            is strictly less / greater than the find text's
-bool cellMatches(FindOperator op, QStringView cell, QStringView find);
-
-// The same test prepared once for one search, for cells held as UTF-8 (the
-// list store's form). Cells and find texts that are plain ASCII are compared
-// byte by byte without building a QString; anything else goes through
-// cellMatches(), so both always agree.
+//   Less / Greater           both read wholly as numbers (wholeNumber()) and
+//                            the cell's value is strictly less / greater than
+//                            the find text's
+//   None                     no cell is a hit
+// A find text and a cell that are both plain ASCII are compared byte by byte,
+// ASCII letters folded, without building a QString; otherwise the cell is
+// decoded into a QString and compared with Qt's case-insensitive compare()
+// and contains(), since case folding outside ASCII may join texts of
+// different byte lengths. For Less and Greater the find text's number is read
+// once; a cell with any byte outside ASCII is no number, and any other cell
+// is read by a quick reader of plain decimals, which leaves to wholeNumber()
+// only what it cannot settle (more than 15 digits, an exponent).
 class FindTest {
 public:
     FindTest(FindOperator op, const QString& find);

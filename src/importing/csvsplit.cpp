@@ -5,10 +5,10 @@
 #include "app/seams.h"
 #include "app/wholefile.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QStringDecoder>
 #include <bit>
-#include <cstring>
 #include <limits>
 #include <new>
 
@@ -43,14 +43,6 @@ struct BlockMasks {
     quint64 delimiters = 0;
     quint64 lineEnds = 0; // LF and CR
 };
-
-inline int bitCount(quint64 x)
-{
-    x = x - ((x >> 1) & 0x5555555555555555ULL);
-    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    return int((x * 0x0101010101010101ULL) >> 56);
-}
 
 // Masks of `length` bytes at p, one byte at a time: the last, partial
 // block, and every block where no vector instructions are at hand.
@@ -162,19 +154,35 @@ CsvEncoding toUtf8(QByteArray& bytes, qsizetype* textStart)
     return CsvEncoding::Latin1;
 }
 
-// Checks the delimiter, brings the bytes to UTF-8 and checks their size:
-// false when the file cannot be split with this delimiter or indexed.
-bool prepareText(QByteArray& bytes, char delimiter, qsizetype* textStart, CsvEncoding* encoding)
+// Where the run after `at` begins: just after the next line end (both bytes
+// of a CR LF); `end` when no line end follows.
+const char* nextLineStart(const char* at, const char* end)
 {
-    if (delimiter == '\n' || delimiter == '\r' || static_cast<unsigned char>(delimiter) >= 0x80)
+    while (at < end && *at != '\n' && *at != '\r')
+        ++at;
+    if (at < end && *at == '\r')
+        ++at;
+    if (at < end && *at == '\n')
+        ++at;
+    return at;
+}
+
+} // namespace
+
+bool prepareCsvText(QByteArray& bytes, char delimiter, qsizetype* textStart, CsvEncoding* encoding)
+{
+    // The split turns commas into points before it cuts, so a point as the
+    // delimiter would cut every field that held a comma.
+    if (delimiter == '\n' || delimiter == '\r' || delimiter == '.'
+        || static_cast<unsigned char>(delimiter) >= 0x80)
         return false;
     *encoding = toUtf8(bytes, textStart);
     return bytes.size() <= kMaxBytes;
 }
 
-// The whole file at `path`, or false. The buffer is made at the file's size
-// first and read into, so that it is written once.
-bool readWholeFile(const QString& path, QByteArray* bytes)
+// The buffer is made at the file's size first and read into, so that it is
+// written once.
+bool readCsvFileBytes(const QString& path, QByteArray* bytes)
 {
     // Only a regular file is opened: a named pipe would block the open.
     QFile file(path);
@@ -214,167 +222,11 @@ bool readWholeFile(const QString& path, QByteArray* bytes)
     return true;
 }
 
-// The file at `path` read whole and handed to `split`; a file that cannot
-// be opened or read gives NotSupported.
-template <class Result, class Split> Result readAndSplit(const QString& path, Split split)
-{
-    QByteArray bytes;
-    if (!readWholeFile(path, &bytes)) {
-        Result failed;
-        failed.error = CsvError::NotSupported;
-        return failed;
-    }
-    return split(std::move(bytes));
-}
-
-// Where the run after `at` begins: just after the next line end (both bytes
-// of a CR LF); `end` when no line end follows.
-const char* nextLineStart(const char* at, const char* end)
-{
-    while (at < end && *at != '\n' && *at != '\r')
-        ++at;
-    if (at < end && *at == '\r')
-        ++at;
-    if (at < end && *at == '\n')
-        ++at;
-    return at;
-}
-
-} // namespace
-
-qsizetype CsvTable::fieldCount(qsizetype row) const
-{
-    return qsizetype(rowFirstField[row + 1]) - qsizetype(rowFirstField[row]);
-}
-
-QByteArrayView CsvTable::field(qsizetype row, qsizetype index) const
-{
-    const qsizetype first = rowFirstField[row];
-    const qsizetype count = qsizetype(rowFirstField[row + 1]) - first;
-    if (index < 0 || index >= count)
-        return {};
-    const qsizetype start = fieldStart[first + index];
-    // A field ends at the delimiter before the next field, or at the line end.
-    const qsizetype end
-        = index + 1 < count ? qsizetype(fieldStart[first + index + 1]) - 1 : qsizetype(rowEnd[row]);
-    return QByteArrayView(text.constData() + start, end - start);
-}
-
-QString CsvTable::fieldText(qsizetype row, qsizetype index) const
-{
-    return QString::fromUtf8(field(row, index));
-}
-
-CsvSplitResult splitCsv(QByteArray bytes, char delimiter)
-{
-    CsvSplitResult result;
-    qsizetype textStart = 0;
-    if (!prepareText(bytes, delimiter, &textStart, &result.encoding)) {
-        result.error = CsvError::NotSupported;
-        return result;
-    }
-
-    char* const data = bytes.data(); // detaches: the comma replacement writes in place
-    char* const begin = data + textStart;
-    char* const end = data + bytes.size();
-    // Commas become points in the first pass, before the cut; that is the
-    // same as after it, since the delimiter is then no comma.
-    const bool replaceCommas = delimiter != ',';
-
-    // First pass: count delimiters and line ends, so that the index is
-    // allocated once, at its final size.
-    qsizetype delimiters = 0;
-    qsizetype lineEnds = 0;
-    forEachBlock(begin, end, delimiter, replaceCommas, [&](qsizetype, const BlockMasks& m) {
-        delimiters += bitCount(m.delimiters);
-        lineEnds += bitCount(m.lineEnds);
-    });
-
-    CsvTable& table = result.table;
-    table.fieldStart.reserve(size_t(delimiters + lineEnds + 1));
-    table.rowFirstField.reserve(size_t(lineEnds + 2));
-    table.rowEnd.reserve(size_t(lineEnds + 1));
-
-    // Second pass: cut. Every CR and every LF ends a line; the LF of a CR LF
-    // then ends an empty line, which is passed over like any empty line and
-    // is not counted in the line numbers.
-    const auto base = quint32(begin - data);
-    qsizetype columns = 0;
-    qsizetype lineNumber = 1;
-    quint32 lineStart = base;
-    size_t firstField = 0;
-    bool shortLine = false;
-    table.fieldStart.push_back(lineStart);
-
-    const auto endLine = [&](quint32 lineEnd) {
-        if (lineEnd == lineStart) {
-            table.fieldStart.pop_back(); // a wholly empty line: no row
-        } else {
-            const auto fields = qsizetype(table.fieldStart.size() - firstField);
-            if (fields > columns) {
-                columns = fields;
-            } else if (fields < columns) {
-                shortLine = true;
-                return;
-            }
-            table.rowFirstField.push_back(quint32(firstField));
-            table.rowEnd.push_back(lineEnd);
-        }
-        lineStart = lineEnd + 1;
-        firstField = table.fieldStart.size();
-        table.fieldStart.push_back(lineStart);
-    };
-
-    forEachBlock(begin, end, delimiter, false, [&](qsizetype offset, const BlockMasks& m) {
-        if (shortLine)
-            return;
-        quint64 marks = m.delimiters | m.lineEnds;
-        while (marks) {
-            const int bit = std::countr_zero(marks);
-            marks &= marks - 1;
-            const auto at = quint32(base + offset + bit);
-            if ((m.delimiters >> bit) & 1) {
-                table.fieldStart.push_back(at + 1);
-                continue;
-            }
-            endLine(at);
-            if (shortLine)
-                return;
-            const bool lfOfCrLf = data[at] == '\n' && at > base && data[at - 1] == '\r';
-            if (!lfOfCrLf)
-                ++lineNumber;
-        }
-    });
-    // The last line may have no line end.
-    if (!shortLine && lineStart < quint32(end - data))
-        endLine(quint32(end - data));
-    if (!shortLine)
-        table.fieldStart.pop_back(); // the start of a line that never came
-    if (shortLine) {
-        CsvSplitResult failed;
-        failed.error = CsvError::OutOfBounds;
-        failed.errorLine = lineNumber;
-        failed.encoding = result.encoding;
-        return failed;
-    }
-
-    table.rowFirstField.push_back(quint32(table.fieldStart.size()));
-    table.columns = columns;
-    table.text = std::move(bytes);
-    return result;
-}
-
-CsvSplitResult readCsvFile(const QString& path, char delimiter)
-{
-    return readAndSplit<CsvSplitResult>(
-        path, [delimiter](QByteArray bytes) { return splitCsv(std::move(bytes), delimiter); });
-}
-
 CsvLinesResult splitCsvLines(QByteArray bytes, char delimiter, qsizetype chunkBytes)
 {
     CsvLinesResult result;
     qsizetype textStart = 0;
-    if (!prepareText(bytes, delimiter, &textStart, &result.encoding)) {
+    if (!prepareCsvText(bytes, delimiter, &textStart, &result.encoding)) {
         result.error = CsvError::NotSupported;
         return result;
     }
@@ -492,6 +344,11 @@ CsvLinesResult splitCsvLines(QByteArray bytes, char delimiter, qsizetype chunkBy
 
 CsvLinesResult readCsvFileLines(const QString& path, char delimiter)
 {
-    return readAndSplit<CsvLinesResult>(
-        path, [delimiter](QByteArray bytes) { return splitCsvLines(std::move(bytes), delimiter); });
+    QByteArray bytes;
+    if (!readCsvFileBytes(path, &bytes)) {
+        CsvLinesResult failed;
+        failed.error = CsvError::NotSupported;
+        return failed;
+    }
+    return splitCsvLines(std::move(bytes), delimiter);
 }

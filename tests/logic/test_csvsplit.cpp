@@ -1,3 +1,4 @@
+#include "csvreference.h"
 #include "importing/csvsplit.h"
 #include "testdata.h"
 #include <QtTest>
@@ -19,9 +20,10 @@ Rows cells(const CsvTable& table)
     return rows;
 }
 
-// The line split that fills the editor list agrees with the full split on
-// every row, error and line number, whatever runs of lines the text is cut
-// into (runs of one byte put a border after nearly every line).
+// The program's line split, which fills the editor list, agrees with the
+// reference split on every row, error and line number, whatever runs of
+// lines the text is cut into (runs of one byte put a border after nearly
+// every line).
 void checkLineSplitAgrees(const QByteArray& bytes, char delimiter)
 {
     const CsvSplitResult full = splitCsv(bytes, delimiter);
@@ -65,7 +67,8 @@ private slots:
     void utf16WithByteOrderMark_data();
     void utf16WithByteOrderMark();
     void unreadableFile();
-    void rejectsLineEndAsDelimiter();
+    void rejectsDelimiter_data();
+    void rejectsDelimiter();
 };
 
 void TestCsvSplit::split_data()
@@ -173,8 +176,9 @@ void TestCsvSplit::widenedRowsKeepTheirFieldCount()
     QCOMPARE(result.table.field(1, 2), QByteArrayView("e"));
 }
 
-// A plain line-by-line reading of the same rules, to check the block-wise
-// scanner across block boundaries.
+// A third reading of the same rules, line by line on decoded text, to check
+// the reference split, and through it the program's block-wise scanner,
+// across block boundaries.
 Rows splitLineByLine(const QByteArray& bytes, char delimiter)
 {
     Rows rows;
@@ -347,10 +351,25 @@ void TestCsvSplit::unreadableFile()
     QCOMPARE(readCsvFileLines(QStringLiteral(MESOLYN_TEST_DATA), ',').error, CsvError::NotSupported);
 }
 
-void TestCsvSplit::rejectsLineEndAsDelimiter()
+void TestCsvSplit::rejectsDelimiter_data()
 {
-    QCOMPARE(splitCsv("a\nb\n", '\n').error, CsvError::NotSupported);
-    QCOMPARE(splitCsvLines("a\nb\n", '\n').error, CsvError::NotSupported);
+    QTest::addColumn<char>("delimiter");
+    QTest::newRow("LF") << '\n';
+    QTest::newRow("CR") << '\r';
+    // Every comma in a field becomes a point, which must not then cut it.
+    QTest::newRow("point") << '.';
+    QTest::newRow("byte outside ASCII") << char(0xB0);
+}
+
+// A delimiter that cannot cut the text's lines into fields is refused, by
+// both splitters, before anything is cut.
+void TestCsvSplit::rejectsDelimiter()
+{
+    QFETCH(char, delimiter);
+    const QByteArray bytes = QByteArray("1,5.2\xb0x\r3,5.4\xb0y\n");
+    QCOMPARE(splitCsvLines(bytes, delimiter).error, CsvError::NotSupported);
+    QCOMPARE(splitCsvLines(bytes, delimiter, 1).error, CsvError::NotSupported);
+    QCOMPARE(splitCsv(bytes, delimiter).error, CsvError::NotSupported);
 }
 
 QTEST_APPLESS_MAIN(TestCsvSplit)

@@ -1,6 +1,7 @@
 // The six cell tests of the search and the replacement rules, without a window.
 #include "app/numbers.h"
 #include "editing/findmatch.h"
+#include "findreference.h"
 #include "testdata.h"
 
 #include <cstring>
@@ -138,7 +139,7 @@ void TestFindMatch::operators()
     QFETCH(QString, cell);
     QFETCH(bool, hit);
     // The reference test and the prepared UTF-8 test the search uses agree.
-    QCOMPARE(Editing::cellMatches(FindOperator(op), cell, find), hit);
+    QCOMPARE(cellMatches(FindOperator(op), cell, find), hit);
     const Editing::FindTest test(FindOperator(op), find);
     QCOMPARE(test.matches(cell.toUtf8()), hit);
 }
@@ -194,7 +195,7 @@ void TestFindMatch::operatorFromText()
     QCOMPARE(Editing::findOperatorFromText(u""), FindOperator::None);
     // An operator that names nothing finds nothing, not even with an empty text.
     QVERIFY(!Editing::FindTest(FindOperator::None, QString()).matches(QByteArrayView()));
-    QVERIFY(!Editing::cellMatches(FindOperator::None, u"", u""));
+    QVERIFY(!cellMatches(FindOperator::None, u"", u""));
 }
 
 void TestFindMatch::replacement_data()
