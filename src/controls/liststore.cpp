@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -81,10 +82,56 @@ QByteArrayView ListStore::Text::view(CellRef ref) const
 {
     if (ref.length == 0)
         return {};
-    const auto sharedSize = uint32_t(shared.size());
-    if (ref.offset < sharedSize)
-        return QByteArrayView(shared.constData() + ref.offset, qsizetype(ref.length));
-    return QByteArrayView(own.constData() + (ref.offset - sharedSize), qsizetype(ref.length));
+    const auto partsEnd = uint32_t(partsSize());
+    if (ref.offset >= partsEnd)
+        return QByteArrayView(own.constData() + (ref.offset - partsEnd), qsizetype(ref.length));
+    // The part that holds the offset: nearly always the only one.
+    size_t k = 0;
+    if (partEnds.size() > 1)
+        k = size_t(std::upper_bound(partEnds.begin(), partEnds.end(), ref.offset) - partEnds.begin());
+    const uint32_t start = k > 0 ? partEnds[k - 1] : 0;
+    return QByteArrayView(parts[k].constData() + (ref.offset - start), qsizetype(ref.length));
+}
+
+void ListStore::Text::addPart(QByteArray part)
+{
+    parts.reserve(parts.size() + 1);
+    partEnds.reserve(partEnds.size() + 1);
+    const auto end = uint32_t(partsSize() + size_t(part.size()));
+    parts.push_back(std::move(part));
+    partEnds.push_back(end);
+}
+
+void ListStore::Text::freeze()
+{
+    if (own.isEmpty())
+        return;
+    // Small parts are joined rather than piled up: a search after each of
+    // many small edits would otherwise add a part each time.
+    constexpr qsizetype kSmallPart = qsizetype(1) << 20;
+    if (!parts.empty() && parts.back().size() + own.size() <= kSmallPart) {
+        QByteArray joined;
+        joined.reserve(parts.back().size() + own.size());
+        joined.append(parts.back());
+        joined.append(own);
+        parts.back() = std::move(joined);
+        partEnds.back() += uint32_t(own.size());
+        own = QByteArray();
+        return;
+    }
+    // The room the own part kept for growing is given back (shrinking in
+    // place), as nothing is appended to a part.
+    own.squeeze();
+    addPart(std::move(own));
+    own = QByteArray();
+}
+
+size_t ListStore::Text::partsCapacity() const
+{
+    size_t bytes = 0;
+    for (const QByteArray& part : parts)
+        bytes += size_t(part.capacity());
+    return bytes;
 }
 
 ListStore::CellRef ListStore::Text::append(QByteArrayView bytes)
@@ -411,7 +458,7 @@ ListStore::CellIndex& ListStore::RowData::ownedCells(int columns)
 {
     if (m_lines.active) {
         // The lines go only once their cells' entries are whole.
-        m_cells = CellIndex::cutLines(m_lines, text.shared.constData(), rows, columns);
+        m_cells = CellIndex::cutLines(m_lines, text.parts.front().constData(), rows, columns);
         m_lines = LineRows();
     }
     return m_cells;
@@ -419,9 +466,9 @@ ListStore::CellIndex& ListStore::RowData::ownedCells(int columns)
 
 size_t ListStore::RowData::memoryBytes() const
 {
-    return size_t(text.shared.capacity()) + size_t(text.own.capacity()) + m_cells.memoryBytes()
+    return text.partsCapacity() + size_t(text.own.capacity()) + m_cells.memoryBytes()
         + (m_lines.starts.capacity() + m_lines.ends.capacity()) * sizeof(uint32_t)
-        + numbers.capacity() * sizeof(int32_t) + checks.capacity();
+        + numbers.capacity() * sizeof(Number) + checks.capacity();
 }
 
 QByteArrayView ListStore::RowData::cell(int row, int column) const
@@ -443,7 +490,7 @@ void ListStore::RowData::cellsOfRow(
     std::fill(out, out + count, QByteArrayView());
     if (m_lines.active) {
         // One walk along the line for all the cells asked for.
-        const char* const bytes = text.shared.constData();
+        const char* const bytes = text.parts.front().constData();
         const int last = std::min(firstColumn + count, columns) - 1;
         forEachField(bytes, m_lines.starts[size_t(row)], m_lines.ends[size_t(row)], m_lines.delimiter,
             [&](int k, uint32_t start, uint32_t end) {
@@ -681,12 +728,16 @@ bool ListStore::takeRows(ListStore& from)
     return true;
 }
 
-bool ListStore::shareText(const ListStore& other)
+bool ListStore::shareText(ListStore& other)
 {
     if (m_data.rows != 0)
         return false;
-    m_data = RowData();
-    m_data.text.shared = other.m_data.text.shared;
+    Text& from = other.m_data.text;
+    from.freeze();
+    RowData data;
+    data.text.parts = from.parts;
+    data.text.partEnds = from.partEnds;
+    m_data = std::move(data);
     return true;
 }
 
@@ -733,7 +784,8 @@ void ListStore::compactText(size_t extra, const std::vector<size_t>& replaced)
         ref.offset = at;
         at += ref.length;
     }
-    text.shared = QByteArray();
+    text.parts.clear();
+    text.partEnds.clear();
     text.own.swap(own);
     text.deadBytes = 0;
 }
@@ -763,7 +815,8 @@ void ListStore::appendCells(const QByteArrayView* cells, int count)
         refs[column] = text.append(cells[column]);
     index.appendRow(m_data.rows, refs.data(), used);
     for (int k = 0; k < m_numberCount; ++k)
-        m_data.numbers.push_back(m_numberFirst + k < count ? wholeNumberOf(cells[m_numberFirst + k]) : 0);
+        m_data.numbers.push_back(
+            Number(m_numberFirst + k < count ? wholeNumberOf(cells[m_numberFirst + k]) : 0));
 }
 
 // Counts `count` rows just made at the end; their checks, where the store
@@ -830,7 +883,7 @@ void ListStore::insertRowAt(int row, const QStringList& cells)
         const int column = m_numberFirst + k;
         m_data.numbers.insert(
             m_data.numbers.begin() + ptrdiff_t(size_t(row) * size_t(m_numberCount) + size_t(k)),
-            column < given ? wholeNumberOf(utf8[column]) : 0);
+            Number(column < given ? wholeNumberOf(utf8[column]) : 0));
     }
     if (!m_data.checks.empty())
         m_data.checks.insert(m_data.checks.begin() + row, 0);
@@ -878,7 +931,7 @@ void ListStore::appendBlankRows(int count)
         reserveMore(m_data.checks, size_t(count));
     beginInsertRows(QModelIndex(), m_data.rows, m_data.rows + count - 1);
     index.appendBlankRows(size_t(count));
-    m_data.numbers.resize(m_data.numbers.size() + size_t(count) * size_t(m_numberCount), 0);
+    m_data.numbers.resize(m_data.numbers.size() + size_t(count) * size_t(m_numberCount), Number(0));
     commitRows(count);
     endInsertRows();
 }
@@ -903,7 +956,7 @@ bool ListStore::adoptLines(QByteArray text, std::vector<uint32_t> starts, std::v
     // The rows are made aside and put in place when they are whole.
     RowData data;
     data.rows = int(starts.size());
-    data.text.shared = std::move(text);
+    data.text.addPart(std::move(text));
     data.keepLines(LineRows { std::move(starts), std::move(ends), delimiter, firstColumn, true });
     // Rows kept as lines cost a scan of the line up to the cell on each
     // read, so only files of short lines and a handful of columns (logger
@@ -917,44 +970,38 @@ bool ListStore::adoptLines(QByteArray text, std::vector<uint32_t> starts, std::v
     return true;
 }
 
+// Where a cell's bytes go: a view into one of the store's parts stays a
+// reference there; other bytes are copied into the chunk's own text, at
+// offsets counted from the end of the parts for now (they move when the
+// texts join).
+inline auto ListStore::RowWriter::place(QByteArrayView cell) -> CellRef
+{
+    const auto at = uintptr_t(cell.data());
+    const auto size = size_t(cell.size());
+    for (const Part& part : m_parts) {
+        const auto begin = uintptr_t(part.begin);
+        if (at >= begin && at - begin <= part.size && size <= part.size - (at - begin))
+            return CellRef(part.offset + uint32_t(at - begin), uint32_t(size));
+    }
+    checkTextRoom(m_partsSize + m_textUsed, size, m_textLimit);
+    if (m_textUsed + size > size_t(m_text.size()))
+        m_text.resize(qsizetype(std::max(m_textUsed + size, 2 * size_t(m_text.size()))));
+    std::memcpy(m_text.data() + m_textUsed, cell.data(), size);
+    const CellRef ref(uint32_t(m_partsSize + m_textUsed), uint32_t(size));
+    m_textUsed += size;
+    return ref;
+}
+
 void ListStore::RowWriter::append(const QByteArrayView* cells, const int32_t* numbers)
 {
     if (m_left == 0)
         return;
     --m_left;
-    // Views into the shared text stay references; other texts are copied
-    // into the chunk's own text, its offsets counted from the end of the
-    // shared text for now (they move when the texts join).
-    const auto shared = [this](QByteArrayView cell) {
-        const auto at = uintptr_t(cell.data());
-        return at >= uintptr_t(m_shared) && at + size_t(cell.size()) <= uintptr_t(m_shared) + m_sharedSize;
-    };
-    size_t bytes = 0;
-    for (int column = 0; column < m_kept; ++column) {
-        if (!shared(cells[column]))
-            bytes += size_t(cells[column].size());
-    }
-    checkTextRoom(m_sharedSize + m_textUsed, bytes, m_textLimit);
-    if (m_textUsed + bytes > size_t(m_text.size()))
-        m_text.resize(qsizetype(std::max(m_textUsed + bytes, 2 * size_t(m_text.size()))));
-    char* const text = m_text.data();
-    for (int column = 0; column < m_kept; ++column) {
-        const QByteArrayView cell = cells[column];
-        if (cell.isEmpty()) {
-            m_out[column] = CellRef(0, 0);
-            continue;
-        }
-        if (shared(cell)) {
-            m_out[column] = CellRef(uint32_t(cell.data() - m_shared), uint32_t(cell.size()));
-            continue;
-        }
-        std::memcpy(text + m_textUsed, cell.data(), size_t(cell.size()));
-        m_out[column] = CellRef(uint32_t(m_sharedSize + m_textUsed), uint32_t(cell.size()));
-        m_textUsed += size_t(cell.size());
-    }
+    for (int column = 0; column < m_kept; ++column)
+        m_out[column] = cells[column].isEmpty() ? CellRef(0, 0) : place(cells[column]);
     m_out += m_kept;
     for (int k = 0; k < m_numberCount; ++k)
-        m_numbers[k] = numbers ? numbers[k] : 0;
+        m_numbers[k] = Number(numbers ? numbers[k] : 0);
     m_numbers += m_numberCount;
 }
 
@@ -980,9 +1027,17 @@ void ListStore::appendRows(const std::vector<size_t>& rowsPerChunk, int width,
     const size_t ownBefore = size_t(m_data.text.own.size());
     try {
         CellRef* const first = index.appendRoom(before, rows, kept);
+        // The numbers' room too is written once, by the chunks.
+        if (m_data.numbers.capacity() < numbersBefore + rows * size_t(m_numberCount))
+            LargePages::reserve(m_data.numbers,
+                std::max(numbersBefore + rows * size_t(m_numberCount), 2 * m_data.numbers.capacity()));
         m_data.numbers.resize(numbersBefore + rows * size_t(m_numberCount));
         if (!m_data.checks.empty())
             reserveMore(m_data.checks, rows);
+        std::vector<RowWriter::Part> parts;
+        for (size_t k = 0; k < m_data.text.parts.size(); ++k)
+            parts.push_back(RowWriter::Part { m_data.text.parts[k].constData(),
+                size_t(m_data.text.parts[k].size()), k > 0 ? m_data.text.partEnds[k - 1] : 0 });
         std::vector<RowWriter> writers(rowsPerChunk.size());
         size_t row = 0;
         for (size_t c = 0; c < rowsPerChunk.size(); ++c) {
@@ -993,8 +1048,8 @@ void ListStore::appendRows(const std::vector<size_t>& rowsPerChunk, int width,
             writer.m_width = width;
             writer.m_kept = kept;
             writer.m_numberCount = m_numberCount;
-            writer.m_shared = m_data.text.shared.constData();
-            writer.m_sharedSize = size_t(m_data.text.shared.size());
+            writer.m_parts = parts;
+            writer.m_partsSize = m_data.text.partsSize();
             writer.m_textLimit = textLimit();
             row += rowsPerChunk[c];
         }
@@ -1037,7 +1092,7 @@ void ListStore::joinChunkTexts(
     if (bytes == 0)
         return;
     checkTextRoom(text.size(), bytes, textLimit());
-    const auto sharedSize = uint32_t(text.shared.size());
+    const auto sharedSize = uint32_t(text.partsSize());
     const size_t ownBefore = size_t(text.own.size());
     text.own.resize(qsizetype(ownBefore + bytes));
     LargePages::prefer(text.own.data() + ownBefore, bytes);
@@ -1075,7 +1130,7 @@ qint64 ListStore::cellNumber(int row, int column) const
 {
     if (row < 0 || row >= m_data.rows || column >= m_columns || !isNumberColumn(column))
         return 0;
-    return m_data.numbers[size_t(row) * size_t(m_numberCount) + size_t(column - m_numberFirst)];
+    return m_data.numbers[size_t(row) * size_t(m_numberCount) + size_t(column - m_numberFirst)].value;
 }
 
 QString ListStore::cell(int row, int column) const
@@ -1113,7 +1168,7 @@ void ListStore::setCell(int row, int column, const QString& text)
     const QByteArray utf8 = text.toUtf8();
     if (isNumberColumn(column)) {
         int32_t& number
-            = m_data.numbers[size_t(row) * size_t(m_numberCount) + size_t(column - m_numberFirst)];
+            = m_data.numbers[size_t(row) * size_t(m_numberCount) + size_t(column - m_numberFirst)].value;
         const int32_t value = wholeNumberOf(utf8);
         if (number == value)
             return;
@@ -1132,7 +1187,7 @@ void ListStore::setCell(int row, int column, const QString& text)
         // The new text fits where the old one was.
         if (length > 0)
             std::memmove(
-                store.own.data() + (old.offset - uint32_t(store.shared.size())), utf8.constData(), length);
+                store.own.data() + (old.offset - uint32_t(store.partsSize())), utf8.constData(), length);
         store.deadBytes += old.length - length;
         index.at(at) = length > 0 ? CellRef(old.offset, uint32_t(length)) : CellRef(0, 0);
     } else {
@@ -1149,76 +1204,58 @@ void ListStore::setCell(int row, int column, const QString& text)
 
 void ListStore::setCells(const std::vector<CellChange>& changes)
 {
-    // Everything that can fail comes first: the rows' cell entries, an entry
-    // for every cell to be written, room in the text for all new texts
-    // (counting the texts they replace as dead). Then the writes, which
-    // cannot fail.
     const auto inList = [this](const CellChange& change) {
         return change.row >= 0 && change.row < m_data.rows && change.column >= 0 && change.column < m_columns;
     };
+    const auto isText
+        = [&](const CellChange& change) { return inList(change) && !isNumberColumn(change.column); };
+    // Everything that can fail comes first: the rows' cell entries, an entry
+    // for every cell to be written (making one may move a row's entries),
+    // room in the text for all new texts, counting the texts they replace as
+    // dead. Then the writes, which cannot fail; a cell changed twice keeps
+    // its last text.
     CellIndex& index = m_data.ownedCells(m_columns);
-    for (const CellChange& change : changes) {
-        if (inList(change) && !isNumberColumn(change.column))
-            index.entry(m_data.rows, change.row, change.column, m_columns);
-    }
-    // The places of the entries, now that no row moves its entries any
-    // more; a cell changed twice takes its last text.
-    struct Write {
-        size_t entry;
-        QByteArray utf8;
-    };
-    std::vector<Write> writes;
-    writes.reserve(changes.size());
-    int top = std::numeric_limits<int>::max();
-    int bottom = -1;
-    int left = std::numeric_limits<int>::max();
-    int right = -1;
-    for (const CellChange& change : changes) {
-        if (!inList(change) || isNumberColumn(change.column))
-            continue;
-        writes.push_back(
-            Write { index.entry(m_data.rows, change.row, change.column, m_columns), change.text.toUtf8() });
-        top = std::min(top, change.row);
-        bottom = std::max(bottom, change.row);
-        left = std::min(left, change.column);
-        right = std::max(right, change.column);
-    }
-    std::stable_sort(
-        writes.begin(), writes.end(), [](const Write& a, const Write& b) { return a.entry < b.entry; });
-    std::vector<Write> last;
-    last.reserve(writes.size());
-    for (size_t i = 0; i < writes.size(); ++i) {
-        if (i + 1 < writes.size() && writes[i + 1].entry == writes[i].entry)
-            continue;
-        last.push_back(std::move(writes[i]));
-    }
     size_t bytes = 0;
-    std::vector<size_t> replaced;
-    replaced.reserve(last.size());
-    for (const Write& write : last) {
-        bytes += size_t(write.utf8.size());
-        replaced.push_back(write.entry);
+    for (const CellChange& change : changes) {
+        if (!isText(change))
+            continue;
+        if (index.ragged())
+            index.entry(m_data.rows, change.row, change.column, m_columns);
+        bytes += size_t(change.utf8.size());
     }
     Text& text = m_data.text;
     checkTextRoom(0, bytes, textLimit());
     const bool crowded = text.deadBytes >= kCompactText && text.deadBytes > text.size() / 2;
     if (crowded || text.size() + bytes > textLimit()) {
+        std::vector<size_t> replaced;
+        replaced.reserve(changes.size());
+        for (const CellChange& change : changes) {
+            if (isText(change))
+                replaced.push_back(index.entry(m_data.rows, change.row, change.column, m_columns));
+        }
+        std::sort(replaced.begin(), replaced.end());
+        replaced.erase(std::unique(replaced.begin(), replaced.end()), replaced.end());
         compactText(bytes, replaced);
     } else {
         reserveMore(text.own, bytes);
     }
     checkTextRoom(text.size(), bytes, textLimit());
 
-    for (const Write& write : last) {
-        CellRef& ref = index.at(write.entry);
-        text.deadBytes += ref.length;
-        ref = text.append(write.utf8);
-    }
+    int top = std::numeric_limits<int>::max();
+    int bottom = -1;
+    int left = std::numeric_limits<int>::max();
+    int right = -1;
     for (const CellChange& change : changes) {
-        if (!inList(change) || !isNumberColumn(change.column))
+        if (!inList(change))
             continue;
-        m_data.numbers[size_t(change.row) * size_t(m_numberCount) + size_t(change.column - m_numberFirst)]
-            = wholeNumberOf(change.text.toUtf8());
+        if (isNumberColumn(change.column)) {
+            m_data.numbers[size_t(change.row) * size_t(m_numberCount) + size_t(change.column - m_numberFirst)]
+                = Number(wholeNumberOf(change.utf8));
+        } else {
+            CellRef& ref = index.at(index.entry(m_data.rows, change.row, change.column, m_columns));
+            text.deadBytes += ref.length;
+            ref = text.append(change.utf8);
+        }
         top = std::min(top, change.row);
         bottom = std::max(bottom, change.row);
         left = std::min(left, change.column);

@@ -6,11 +6,12 @@
 //
 // The cells' UTF-8 bytes lie in the store's text, and each cell is an entry
 // of eight bytes saying where its bytes are, so a million rows of nine cells
-// stay compact. The text has two parts: a shared part, read only, which may
-// be the text of an imported file or the shared part of another store (the
-// match list shares the editor's), and the store's own part, which only it
-// writes. An edit never writes into the shared part, so sharing costs no
-// copy, now or later.
+// stay compact. The text has parts that are only read (the text of an
+// imported file; the parts of another store, as the match list shares the
+// editor's) and the store's own part, which only it writes. When another
+// store comes to share the text, the own part is only read from then on too,
+// and a new one starts: an edit never writes bytes that another store reads,
+// so sharing costs no copy, now or later.
 //
 // Rows come in one of two forms:
 // - as lines: the rows of an imported file of short lines and few columns
@@ -61,6 +62,16 @@ class ListStore : public QAbstractTableModel {
         }
         uint32_t offset;
         uint32_t length;
+    };
+    // A number cell's whole number, left unset by default for the same
+    // reason.
+    struct Number {
+        Number() { }
+        constexpr Number(int32_t number)
+            : value(number)
+        {
+        }
+        int32_t value;
     };
 
 public:
@@ -118,14 +129,22 @@ public:
 
     private:
         friend class ListStore;
+        CellRef place(QByteArrayView cell);
         CellRef* m_out = nullptr; // the chunk's next cell entries
-        int32_t* m_numbers = nullptr; // and its next numbers
+        Number* m_numbers = nullptr; // and its next numbers
         size_t m_left = 0; // rows the chunk may still write
         int m_width = 0; // cells given a row
         int m_kept = 0; // cells kept a row: the store's text columns
         int m_numberCount = 0;
-        const char* m_shared = nullptr; // the store's shared text
-        size_t m_sharedSize = 0;
+        // Where the store's parts lie: views into them are kept as
+        // references.
+        struct Part {
+            const char* begin;
+            size_t size;
+            uint32_t offset;
+        };
+        std::vector<Part> m_parts;
+        size_t m_partsSize = 0;
         size_t m_textLimit = 0; // the store's limit on its text
         QByteArray m_text; // the chunk's own text, before it joins the store's
         size_t m_textUsed = 0;
@@ -141,11 +160,12 @@ public:
     void appendRows(const std::vector<size_t>& rowsPerChunk, int width,
         const std::function<void(size_t chunk, RowWriter& writer)>& fill, size_t bytesPerRow = 0);
 
-    // Makes the shared text of `other` this store's shared text too, on a
-    // store without rows: rows appended afterwards whose cells are views
-    // into it reference them instead of copying. False (and nothing changes)
-    // when this store has rows.
-    bool shareText(const ListStore& other);
+    // Makes the text of `other` this store's shared text too, on a store
+    // without rows: rows appended afterwards whose cells are views into it
+    // reference them instead of copying. The own text of `other` becomes
+    // shared for that, which changes none of its cells. False (and nothing
+    // changes) when this store has rows.
+    bool shareText(ListStore& other);
 
     // Gives this store, which has no rows, the columns, number columns and
     // text limit of `other`, so that rows built here can be moved into it.
@@ -186,7 +206,7 @@ public:
     struct CellChange {
         int row;
         int column;
-        QString text;
+        QByteArray utf8;
     };
     void setCells(const std::vector<CellChange>& changes);
 
@@ -224,7 +244,7 @@ public:
     // shared text included; and that shared text alone, which other stores
     // or no other may hold too.
     size_t memoryBytes() const;
-    size_t sharedTextBytes() const { return size_t(m_data.text.shared.capacity()); }
+    size_t sharedTextBytes() const { return m_data.text.partsCapacity(); }
 
 signals:
     // A check cell changed through the user (click or key), not through setCellCheck.
@@ -237,19 +257,28 @@ signals:
     void changeRefused();
 
 private:
-    // The cells' bytes: the shared part, then the store's own.
+    // The cells' bytes: parts that are only read, one after another from
+    // offset 0 (a file's text, or parts another store shares), then the
+    // store's own part. When another store comes to share the text, the own
+    // part becomes a part too (freeze) and a new own part starts: no store
+    // ever writes bytes that another reads.
     struct Text {
-        QByteArray shared; // read only; may be another store's or a file's too
+        std::vector<QByteArray> parts;
+        std::vector<uint32_t> partEnds; // the offset just after each part
         QByteArray own; // written by this store alone
         size_t deadBytes = 0; // bytes no cell refers to any more
 
-        size_t size() const { return size_t(shared.size()) + size_t(own.size()); }
+        size_t partsSize() const { return partEnds.empty() ? 0 : size_t(partEnds.back()); }
+        size_t size() const { return partsSize() + size_t(own.size()); }
         QByteArrayView view(CellRef ref) const;
         // Appends `bytes` to the own part; the caller has checked the room.
         CellRef append(QByteArrayView bytes);
         // Whether a cell's bytes lie in the own part, so that a shorter text
         // may take their place.
-        bool isOwn(CellRef ref) const { return ref.offset >= uint32_t(shared.size()); }
+        bool isOwn(CellRef ref) const { return ref.offset >= partsSize(); }
+        void addPart(QByteArray part);
+        void freeze();
+        size_t partsCapacity() const;
     };
 
     // The rows of a file kept as its lines (see adoptLines).
@@ -338,7 +367,7 @@ private:
     public:
         int rows = 0;
         Text text;
-        std::vector<int32_t> numbers; // rows x number columns, row after row
+        std::vector<Number> numbers; // rows x number columns, row after row
         std::vector<uint8_t> checks; // column-0 check per row, made on the first check
         int checkedCount = 0;
         QHash<quint64, uint8_t> cellTypes;

@@ -5,11 +5,10 @@
 // The search works on the editor list's store, cell by cell as UTF-8, on
 // consecutive chunks of rows side by side, and fills the match list chunk by
 // chunk in row order, so a search that hits every cell of a large file stays
-// quick. Each match row holds the cell's text in its visible column 0 (a
-// reference into the editor's file text, which the match list shares rather
-// than copies, or a copy of a cell changed since the import) and the editor
-// row and column as whole numbers in its hidden number columns 1 and 2:
-// sixteen bytes a match.
+// quick. Each match row holds the cell's text in its visible column 0, a
+// reference into the editor's text, which the match list shares rather than
+// copies, and the editor row and column as whole numbers in its hidden
+// number columns 1 and 2: sixteen bytes a match.
 #include "app/lingua.h"
 #include "app/numbers.h"
 #include "app/seams.h"
@@ -81,7 +80,7 @@ void windowMain::findString(const QString& text)
 {
     // Every caller passes the find field's text; the field is the source.
     Q_UNUSED(text);
-    const ListStore& editor = *lstImport->store();
+    ListStore& editor = *lstImport->store();
     const int columns = editor.columns();
     const QString find = cmbFind->currentText();
 
@@ -221,12 +220,14 @@ void windowMain::btnReplaceAll_Action()
     qint64 growth = 0;
     std::vector<ListStore::CellChange> changes;
     if (!Seams::withRoom([&] {
+            changes.reserve(size_t(count));
             for (int matchRow = 0; matchRow < count && growth <= room; ++matchRow) {
-                if (std::optional<CellReplacement> change
+                if (const std::optional<CellReplacement> change
                     = matchReplacement(matchRow, operatorIndex, find, replacement)) {
-                    growth += replacementGrowth(*change);
-                    changes.push_back(
-                        ListStore::CellChange { change->row, change->column, std::move(change->text) });
+                    QByteArray utf8 = change->text.toUtf8();
+                    growth += std::max<qint64>(
+                        0, utf8.size() - editor->cellUtf8(change->row, change->column).size());
+                    changes.push_back(ListStore::CellChange { change->row, change->column, std::move(utf8) });
                 }
             }
             if (growth <= room)

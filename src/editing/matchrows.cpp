@@ -10,7 +10,7 @@
 
 namespace Editing {
 
-void appendMatches(const ListStore& editor, int first, int last, const FindTest& test, ListStore& matches)
+void appendMatches(ListStore& editor, int first, int last, const FindTest& test, ListStore& matches)
 {
     const int rows = editor.rows();
     if (rows <= 0 || first > last)
@@ -50,10 +50,9 @@ void appendMatches(const ListStore& editor, int first, int last, const FindTest&
     if (kept == 0)
         return;
 
-    // The match list shares the editor's file text: a match there is a
-    // reference to it, and only a cell changed since the import brings its
-    // own copy. The editor never writes into that text, so the matches keep
-    // their texts whatever is edited later.
+    // The match list shares the editor's text: a match is a reference to it.
+    // The editor never writes into text it shares, so the matches keep their
+    // texts whatever is edited later.
     matches.shareText(editor);
     matches.appendRows(counts, 1, [&](size_t c, ListStore::RowWriter& writer) {
         const std::vector<quint64>& bits = hits[c];

@@ -128,8 +128,10 @@ public:
     void step()
     {
         const uint32_t action = m_choices.next(100);
-        if (action < 35)
+        if (action < 30)
             setCell();
+        else if (action < 35)
+            setCells();
         else if (action < 45)
             appendRow(m_store, m_plain);
         else if (action < 52)
@@ -268,6 +270,27 @@ private:
         const QString value = text();
         m_store.setCell(row, column, value);
         m_plain.rows[size_t(row)][column] = value;
+    }
+
+    // Several cells at once, a cell now and then twice: the last text wins.
+    void setCells()
+    {
+        if (m_plain.rows.empty())
+            return;
+        std::vector<ListStore::CellChange> changes;
+        for (int n = 1 + int(m_choices.next(8)); n > 0; --n) {
+            if (!changes.empty() && m_choices.chance(20)) {
+                ListStore::CellChange again = changes[m_choices.next(uint32_t(changes.size()))];
+                again.utf8 = text().toUtf8();
+                changes.push_back(again);
+                continue;
+            }
+            changes.push_back(ListStore::CellChange {
+                randomRowIndex(), int(m_choices.next(uint32_t(m_plain.columns))), text().toUtf8() });
+        }
+        m_store.setCells(changes);
+        for (const ListStore::CellChange& change : changes)
+            m_plain.rows[size_t(change.row)][change.column] = QString::fromUtf8(change.utf8);
     }
 
     void appendBlankRows(ListStore& store, Plain& plain)

@@ -88,6 +88,7 @@ private slots:
     void blankRowsTakeNoCellIndex();
     void memoryFollowsTheCells();
     void editsStayCompact();
+    void manyCellsAtOnceOrNone();
     void numberColumns();
     void chunksAnnounceOnceAndFailWhole();
     void matchesKeepTheirTextsWithoutCopies();
@@ -356,6 +357,42 @@ void TestListStore::editsStayCompact()
     QCOMPARE(store.cell(1, 0), QStringLiteral("below"));
     QVERIFY2(
         store.memoryBytes() < before + 8 * 1024 * 1024, QByteArray::number(qulonglong(store.memoryBytes())));
+}
+
+// Many cells change at once, or, when their texts do not fit, none; the
+// views hear of them once.
+void TestListStore::manyCellsAtOnceOrNone()
+{
+    const File file(100, 3);
+    ListStore store;
+    store.setColumns(4);
+    QVERIFY(file.adoptInto(store));
+    QSignalSpy changed(&store, &QAbstractItemModel::dataChanged);
+    const std::vector<ListStore::CellChange> changes { { 2, 1, "a" }, { 50, 3, "µ" }, { 99, 2, "" },
+        { 2, 1, "last" }, { 100, 1, "outside" } };
+    store.setCells(changes);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(rowTexts(store, 2), (QStringList { "", "last", "12.5", "12.5" }));
+    QCOMPARE(store.cell(50, 3), QStringLiteral("µ"));
+    QCOMPARE(store.cell(99, 2), QString());
+    QCOMPARE(store.rows(), 100);
+
+    // Room for some of the texts but not for all: none is written, even
+    // where squeezing the text out would make room for most.
+    store.setTextLimit(qint64(std::numeric_limits<uint32_t>::max()) - store.textRoom() + 20);
+    const std::vector<ListStore::CellChange> tooMany { { 3, 1, QByteArray(15, 'x') },
+        { 4, 1, QByteArray(15, 'y') }, { 5, 1, QByteArray(1000, 'z') } };
+    QVERIFY_THROWS_EXCEPTION(std::length_error, store.setCells(tooMany));
+    QCOMPARE(changed.count(), 1);
+    for (const int row : { 3, 4, 5 })
+        QCOMPARE(rowTexts(store, row), (QStringList { "", "12.5", "12.5", "12.5" }));
+    // Squeezed, the text has room for texts that replace others of their size.
+    std::vector<ListStore::CellChange> fitting;
+    for (int row = 0; row < 100; ++row)
+        fitting.push_back(ListStore::CellChange { row, 2, "99.5" });
+    store.setCells(fitting);
+    QCOMPARE(store.cell(77, 2), QStringLiteral("99.5"));
+    QCOMPARE(store.cell(77, 1), QStringLiteral("12.5"));
 }
 
 // Number columns hold whole numbers and read as their digits, however the
