@@ -1020,6 +1020,9 @@ void ListStore::appendRows(const std::vector<size_t>& rowsPerChunk, int width,
     const int kept = std::min(width, textColumns());
     const int before = m_data.rows;
 
+    // The chunks' texts come after all text there is: the own text is only
+    // read from now on (which changes no cell).
+    m_data.text.freeze();
     // All room is made, and every chunk written, before the views hear of
     // a row; a failure on the way takes everything back.
     const CellIndex::Saved saved = index.save();
@@ -1079,6 +1082,9 @@ void ListStore::appendRows(const std::vector<size_t>& rowsPerChunk, int width,
 
 // The own texts of the chunks join the store's own text one after another,
 // each chunk's entries moving with its text.
+// The chunks' own texts join the store's text, after its parts (the own
+// text is empty: appendRows froze it), each chunk's entries moving with its
+// text.
 void ListStore::joinChunkTexts(
     std::vector<RowWriter>& writers, CellRef* first, const std::vector<size_t>& rowsPerChunk, int kept)
 {
@@ -1092,11 +1098,20 @@ void ListStore::joinChunkTexts(
     if (bytes == 0)
         return;
     checkTextRoom(text.size(), bytes, textLimit());
-    const auto sharedSize = uint32_t(text.partsSize());
+    // Much text: each chunk's text becomes a part of the text where it is,
+    // without a copy. A little: it is copied into the own text, so that
+    // small appends pile up no parts.
+    constexpr size_t kSmallText = size_t(1) << 20;
+    const bool asParts = bytes >= kSmallText;
+    const auto partsSize = uint32_t(text.partsSize());
     const size_t ownBefore = size_t(text.own.size());
-    text.own.resize(qsizetype(ownBefore + bytes));
-    LargePages::prefer(text.own.data() + ownBefore, bytes);
-    char* const own = text.own.data();
+    if (asParts) {
+        text.parts.reserve(text.parts.size() + writers.size());
+        text.partEnds.reserve(text.partEnds.size() + writers.size());
+    } else {
+        text.own.resize(qsizetype(ownBefore + bytes));
+    }
+    // Nothing below can fail.
     std::vector<CellRef*> chunkFirst(writers.size());
     size_t row = 0;
     for (size_t c = 0; c < writers.size(); ++c) {
@@ -1107,15 +1122,24 @@ void ListStore::joinChunkTexts(
         RowWriter& writer = writers[c];
         if (writer.m_textUsed == 0)
             return;
-        std::memcpy(own + ownBefore + textAt[c], writer.m_text.constData(), writer.m_textUsed);
+        if (!asParts)
+            std::memcpy(
+                text.own.data() + ownBefore + textAt[c], writer.m_text.constData(), writer.m_textUsed);
         const auto shift = uint32_t(ownBefore + textAt[c]);
         CellRef* const end = chunkFirst[c] + rowsPerChunk[c] * size_t(kept);
         for (CellRef* ref = chunkFirst[c]; ref != end; ++ref) {
-            if (ref->length > 0 && ref->offset >= sharedSize)
+            if (ref->length > 0 && ref->offset >= partsSize)
                 ref->offset += shift;
         }
-        writer.m_text = QByteArray();
     });
+    for (RowWriter& writer : writers) {
+        if (asParts && writer.m_textUsed > 0) {
+            writer.m_text.resize(qsizetype(writer.m_textUsed));
+            writer.m_text.squeeze();
+            text.addPart(std::move(writer.m_text));
+        }
+        writer.m_text = QByteArray();
+    }
 }
 
 void ListStore::setNumberColumns(int first, int count)

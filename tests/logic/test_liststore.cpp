@@ -89,6 +89,7 @@ private slots:
     void memoryFollowsTheCells();
     void editsStayCompact();
     void manyCellsAtOnceOrNone();
+    void largeChunkTextsStayWhereTheyAre();
     void numberColumns();
     void chunksAnnounceOnceAndFailWhole();
     void matchesKeepTheirTextsWithoutCopies();
@@ -393,6 +394,77 @@ void TestListStore::manyCellsAtOnceOrNone()
     store.setCells(fitting);
     QCOMPARE(store.cell(77, 2), QStringLiteral("99.5"));
     QCOMPARE(store.cell(77, 1), QStringLiteral("12.5"));
+}
+
+// Rows written in chunks with much text of their own keep each chunk's text
+// where it was written, as a part of the store's text; they read, change,
+// share and squeeze like any other rows.
+void TestListStore::largeChunkTextsStayWhereTheyAre()
+{
+    const auto textOf = [](int row, int column) {
+        return QString(500 + (row * 7 + column) % 900, QChar(u'a' + (row + column) % 26))
+            + QString::number(row);
+    };
+    ListStore store;
+    store.setColumns(3);
+    store.appendRow({ QStringLiteral("first"), QStringLiteral("row") });
+    std::vector<QStringList> plain { { "first", "row", "" } };
+    const std::vector<size_t> chunks { 400, 0, 500 };
+    store.appendRows(
+        chunks, 3,
+        [&](size_t chunk, ListStore::RowWriter& writer) {
+            const int firstRow = chunk == 0 ? 1 : 401;
+            for (int row = firstRow; row < firstRow + int(chunks[chunk]); ++row) {
+                const QByteArray cells[]
+                    = { textOf(row, 0).toUtf8(), textOf(row, 1).toUtf8(), textOf(row, 2).toUtf8() };
+                const QByteArrayView views[] = { cells[0], cells[1], cells[2] };
+                writer.append(views);
+            }
+        },
+        100);
+    for (int row = 1; row <= 900; ++row)
+        plain.push_back({ textOf(row, 0), textOf(row, 1), textOf(row, 2) });
+    QVERIFY(store.sharedTextBytes() > 1000000); // the chunks' texts, not copied into one
+    const auto same = [&] {
+        if (store.rows() != int(plain.size()))
+            return false;
+        for (int row = 0; row < store.rows(); ++row) {
+            if (rowTexts(store, row) != plain[size_t(row)])
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(same());
+
+    ListStore matches;
+    matches.setColumns(1);
+    QVERIFY(matches.shareText(store));
+    matches.appendRows({ 2 }, 1, [&](size_t, ListStore::RowWriter& writer) {
+        for (const int row : { 0, 700 }) {
+            const QByteArrayView cell = store.cellUtf8(row, 1);
+            writer.append(&cell);
+        }
+    });
+    QCOMPARE(matches.memoryBytes() - matches.sharedTextBytes() < 4096, true);
+
+    // Edits, shorter and longer, rows gone and come, until the text is
+    // squeezed out more than once.
+    for (int step = 0; step < 4000; ++step) {
+        const int row = (step * 37) % int(plain.size());
+        const int column = step % 3;
+        const QString text = step % 5 == 0 ? QString() : textOf(step, column).left(step % 1200);
+        store.setCell(row, column, text);
+        plain[size_t(row)][column] = text;
+        if (step % 500 == 0) {
+            store.removeRowAt(row);
+            plain.erase(plain.begin() + row);
+            store.insertRowAt(row / 2, { textOf(step, 0) });
+            plain.insert(plain.begin() + row / 2, { textOf(step, 0), QString(), QString() });
+        }
+    }
+    QVERIFY(same());
+    QCOMPARE(matches.cell(0, 0), QStringLiteral("row"));
+    QCOMPARE(matches.cell(1, 0), textOf(700, 1));
 }
 
 // Number columns hold whole numbers and read as their digits, however the
