@@ -1080,8 +1080,6 @@ void ListStore::appendRows(const std::vector<size_t>& rowsPerChunk, int width,
     endInsertRows();
 }
 
-// The own texts of the chunks join the store's own text one after another,
-// each chunk's entries moving with its text.
 // The chunks' own texts join the store's text, after its parts (the own
 // text is empty: appendRows froze it), each chunk's entries moving with its
 // text.
