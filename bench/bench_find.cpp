@@ -42,8 +42,9 @@ void fillEditor(ListBox* list)
     appendGeneratedRows(
         *list->store(), kRows, kDataColumns + 1, 70, [](int row, QByteArrayView* cells, char* buffer) {
             char* date = buffer;
-            std::snprintf(date, 20, "2023-%02d-%02d %02d:%02d", row / 40320 % 12 + 1, row / 1440 % 28 + 1,
-                row / 60 % 24, row % 60);
+            const auto at = unsigned(row);
+            std::snprintf(date, 20, "2023-%02u-%02u %02u:%02u", at / 40320 % 12 + 1, at / 1440 % 28 + 1,
+                at / 60 % 24, at % 60);
             cells[0] = QByteArrayView();
             cells[1] = QByteArrayView(date, 16);
             for (int i = 0; i < 8; ++i) {

@@ -37,12 +37,13 @@ void fillRecords(ListBox* list)
     list->setColumnCount(kColumns);
     appendGeneratedRows(
         *list->store(), kRows, kColumns, 40, [](int row, QByteArrayView* cells, char* buffer) {
-            const int minute = row % 60;
-            const int hour = (row / 60) % 24;
-            const int day = (row / 1440) % 28 + 1;
-            const int month = (row / 40320) % 12 + 1;
+            const auto at = unsigned(row);
+            const unsigned minute = at % 60;
+            const unsigned hour = (at / 60) % 24;
+            const unsigned day = (at / 1440) % 28 + 1;
+            const unsigned month = (at / 40320) % 12 + 1;
             char* stamp = buffer;
-            std::snprintf(stamp, 13, "2023%02d%02d%02d%02d", month, day, hour, minute);
+            std::snprintf(stamp, 13, "2023%02u%02u%02u%02u", month, day, hour, minute);
             cells[0] = QByteArrayView("ATM");
             cells[1] = QByteArrayView("observer");
             cells[2] = QByteArrayView("SITE_ID:1234");
