@@ -50,6 +50,41 @@ void addRow(IDTable& table, int& counter, const QStringList& fields)
     ++counter;
 }
 
+// The keys of the records.
+enum class RecordKey { None, UserID, SiteID, Precision, AntiAlias };
+
+constexpr std::pair<const char*, RecordKey> kRecordKeys[] = {
+    { "User-ID", RecordKey::UserID },
+    { "Site-ID", RecordKey::SiteID },
+    { "Precision", RecordKey::Precision },
+    { "AntiAlias", RecordKey::AntiAlias },
+};
+
+// The record a line's key names, its letter case ignored (letters such as
+// the Kelvin sign match an ASCII letter by case).
+RecordKey recordKey(QStringView key)
+{
+    for (const auto& [name, record] : kRecordKeys) {
+        if (key.compare(QLatin1StringView(name), Qt::CaseInsensitive) == 0)
+            return record;
+    }
+    return RecordKey::None;
+}
+
+// The same for a key in UTF-8: a key of ASCII bytes is compared as it
+// stands, without a decoded copy.
+RecordKey recordKey(QByteArrayView key)
+{
+    if (!std::all_of(key.begin(), key.end(), [](char c) { return uchar(c) < 0x80; }))
+        return recordKey(QString::fromUtf8(key));
+    for (const auto& [name, record] : kRecordKeys) {
+        if (QLatin1StringView(key.data(), key.size()).compare(QLatin1StringView(name), Qt::CaseInsensitive)
+            == 0)
+            return record;
+    }
+    return RecordKey::None;
+}
+
 // Applies records one line at a time, counting the ID rows as it goes.
 struct RecordReader {
     PreferenceValues& values;
@@ -60,48 +95,28 @@ struct RecordReader {
     void apply(const QString& line)
     {
         const QStringList fields = line.split(kSeparator);
-        const QString& key = fields[0];
-        if (key.compare(QLatin1String("User-ID"), Qt::CaseInsensitive) == 0) {
+        switch (recordKey(QStringView(fields[0]))) {
+        case RecordKey::UserID:
             if (fields.size() >= 3)
                 addRow(values.userIDs, users, fields);
-        } else if (key.compare(QLatin1String("Site-ID"), Qt::CaseInsensitive) == 0) {
+            break;
+        case RecordKey::SiteID:
             if (fields.size() >= 3)
                 addRow(values.siteIDs, sites, fields);
-        } else if (key.compare(QLatin1String("Precision"), Qt::CaseInsensitive) == 0) {
+            break;
+        case RecordKey::Precision:
             if (fields.size() >= 2)
                 values.detail = rangedNumber(fields[1], 0, 100, 50);
-        } else if (key.compare(QLatin1String("AntiAlias"), Qt::CaseInsensitive) == 0) {
+            break;
+        case RecordKey::AntiAlias:
             if (fields.size() >= 2)
                 values.antiAlias = rangedNumber(fields[1], 0, 2, 1);
+            break;
+        case RecordKey::None:
+            break;
         }
     }
 };
-
-// The keys of the records.
-enum class RecordKey { None, UserID, SiteID, Precision, AntiAlias };
-
-// The record a line's key names, its letter case ignored. A key of ASCII
-// bytes is compared as it stands, others as text (letters such as the
-// Kelvin sign match an ASCII letter by case).
-RecordKey recordKey(QByteArrayView key)
-{
-    static constexpr std::pair<const char*, RecordKey> keys[] = {
-        { "User-ID", RecordKey::UserID },
-        { "Site-ID", RecordKey::SiteID },
-        { "Precision", RecordKey::Precision },
-        { "AntiAlias", RecordKey::AntiAlias },
-    };
-    const bool ascii = std::all_of(key.begin(), key.end(), [](char c) { return uchar(c) < 0x80; });
-    const QString text = ascii ? QString() : QString::fromUtf8(key);
-    for (const auto& [name, record] : keys) {
-        const int order = ascii
-            ? QLatin1StringView(key.data(), key.size()).compare(QLatin1StringView(name), Qt::CaseInsensitive)
-            : text.compare(QLatin1StringView(name), Qt::CaseInsensitive);
-        if (order == 0)
-            return record;
-    }
-    return RecordKey::None;
-}
 
 // The fields after the key that a record uses: 2 for an ID row, 1 for a
 // number, 0 for a key that names no record.

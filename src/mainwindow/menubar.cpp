@@ -75,13 +75,13 @@ bool startsWord(const QString& text, qsizetype at)
     return at == 0 || !text.at(at - 1).isLetterOrNumber();
 }
 
-// Where `letter` (any case) stands in `text`, at the start of a word if it
-// stands at one; -1 when the text does not have it.
-qsizetype positionOf(const QString& text, QChar letter)
+// The first place in `text` whose character `fits`, at the start of a word
+// if it fits at one; -1 when it fits nowhere.
+template <class Fits> qsizetype firstFitting(const QString& text, Fits fits)
 {
     qsizetype first = -1;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).toLower() != letter)
+        if (!fits(text.at(i)))
             continue;
         if (startsWord(text, i))
             return i;
@@ -91,20 +91,19 @@ qsizetype positionOf(const QString& text, QChar letter)
     return first;
 }
 
+// Where `letter` (any case) stands in `text`, at the start of a word if it
+// stands at one; -1 when the text does not have it.
+qsizetype positionOf(const QString& text, QChar letter)
+{
+    return firstFitting(text, [letter](QChar c) { return c.toLower() == letter; });
+}
+
 // The first letter or digit of `text` that no other item has taken, at the
 // start of a word if there is one; -1 when every one is taken.
 qsizetype firstFreeLetter(const QString& text, const QSet<QChar>& taken)
 {
-    qsizetype inWord = -1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!text.at(i).isLetterOrNumber() || taken.contains(text.at(i).toLower()))
-            continue;
-        if (startsWord(text, i))
-            return i;
-        if (inWord < 0)
-            inWord = i;
-    }
-    return inWord;
+    return firstFitting(
+        text, [&taken](QChar c) { return c.isLetterOrNumber() && !taken.contains(c.toLower()); });
 }
 
 // Gives the titles or items of one menu (or the bar) their access letters.
