@@ -1,7 +1,7 @@
 // Times reading and splitting a CSV file of 1,000,000 lines, each a date/time
 // and eight numbers, into lines as the import does (on all cores, or as many
-// as MESOLYN_THREADS allows), and prints the time and the peak memory of the
-// process.
+// as MESOLYN_THREADS allows), and prints the threads it ran on, the time and
+// the peak memory of the process.
 #include "benchsupport.h"
 #include "importing/csvsplit.h"
 
@@ -15,6 +15,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    printThreads();
     constexpr int kLines = 1000000;
 
     QTemporaryDir dir;

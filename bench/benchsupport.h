@@ -2,13 +2,12 @@
 // Shared helpers of the benchmark programs.
 #include "app/parallel.h"
 #include "controls/liststore.h"
+#include "procstatus.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -19,26 +18,6 @@ inline void printThreads()
     const QByteArray cap = qgetenv("MESOLYN_THREADS");
     std::printf("%u cores, %d threads, MESOLYN_THREADS=%s\n", std::thread::hardware_concurrency(),
         Parallel::threadCount(), cap.isEmpty() ? "(not set)" : cap.constData());
-}
-
-// A line of /proc/self/status such as "VmHWM:  123456 kB", in kB; -1 when
-// it cannot be read.
-inline long statusKb(const char* key)
-{
-    FILE* file = std::fopen("/proc/self/status", "r");
-    if (!file)
-        return -1;
-    char line[256];
-    long value = -1;
-    const size_t keyLength = std::strlen(key);
-    while (std::fgets(line, sizeof line, file)) {
-        if (std::strncmp(line, key, keyLength) == 0) {
-            value = std::strtol(line + keyLength, nullptr, 10);
-            break;
-        }
-    }
-    std::fclose(file);
-    return value;
 }
 
 // Writes a CSV sample of `lines` lines such as

@@ -1,6 +1,6 @@
 #pragma once
-// A second CSV splitter, for the tests, benchmarks and fuzz targets to check
-// the program's splitter (splitCsvLines) against. It follows the same rules
+// A second CSV splitter, for the tests and fuzz targets to check the
+// program's splitter (splitCsvLines) against. It follows the same rules
 // in the plainest way: one loop over the bytes, an index entry per field. It
 // shares with the program only what comes before the cut: reading the file
 // and bringing its text to UTF-8 (readCsvFileBytes, prepareCsvText).

@@ -19,9 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
-#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -111,7 +109,6 @@ public:
     }
 
     ListStore& store() { return m_store; }
-    const Plain& plain() const { return m_plain; }
 
     void start(Form form)
     {

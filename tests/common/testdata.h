@@ -1,7 +1,10 @@
 #pragma once
-// Shared by the logic and the window tests: where the test files are, and a
-// main function for tests that need no widget.
+// Shared by the logic and the window tests: where the test files are, a
+// file's bytes written and read whole, and a main function for tests that
+// need no widget.
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
@@ -11,6 +14,22 @@
 inline QString testDataPath(const QString& name)
 {
     return QStringLiteral(MESOLYN_TEST_DATA) + QLatin1Char('/') + name;
+}
+
+// Writes `bytes` as the whole of the file at `path`; true when all of them
+// were written.
+inline bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
+        && file.flush();
+}
+
+// The whole of the file at `path`; empty when it cannot be read.
+inline QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Runs a test object in a plain core application, with the per-user folders

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "controls/liststore.h"
+#include "procstatus.h"
 #include "storescenario.h"
 #include "testdata.h"
 
@@ -56,19 +57,6 @@ struct File {
         return store.adoptLines(text, starts, ends, ';', firstColumn);
     }
 };
-
-// Resident memory of the process, in kB.
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -559,11 +547,12 @@ void TestListStore::matchesKeepTheirTextsWithoutCopies()
     QCOMPARE(matches.sharedTextBytes(), editor.sharedTextBytes());
     QVERIFY(matches.memoryBytes() - matches.sharedTextBytes() < 4096);
 
-    const long before = residentKb();
+    const long before = statusKb("VmRSS:");
     editor.setCell(7, 1, QStringLiteral("replaced"));
     editor.setCell(8, 2, QStringLiteral("longer than before ").repeated(200));
     editor.removeRowAt(3);
-    QVERIFY2(residentKb() - before < 16 * 1024, QByteArray::number(qlonglong(residentKb() - before)));
+    const long grownKb = statusKb("VmRSS:") - before;
+    QVERIFY2(grownKb < 16 * 1024, QByteArray::number(qlonglong(grownKb)));
     QCOMPARE(matches.cell(0, 0), QStringLiteral("own"));
     QCOMPARE(matches.cell(1, 0), QString(2000, QLatin1Char('f')));
     QCOMPARE(editor.cell(6, 1), QStringLiteral("replaced"));

@@ -2,6 +2,7 @@
 // name, and a target that is not a regular file is refused before anything
 // is written.
 #include "app/wholefile.h"
+#include "testdata.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,18 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool link(const QString& target, const QString& path)
 {

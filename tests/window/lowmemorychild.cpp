@@ -9,35 +9,17 @@
 #include "app/app.h"
 #include "app/seams.h"
 #include "lowmemory.h"
+#include "mailcatcher.h"
+#include "procstatus.h"
 
 #include <QDesktopServices>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <cstdio>
 #include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
-
-// Takes every mailto link the program hands on.
-class LinkCatcher : public QObject {
-    Q_OBJECT
-public slots:
-    void open(const QUrl&) { }
-};
-
-long statusKb(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 
 // The soft limit on the address space; RLIM_INFINITY lifts it again (up to
 // the hard limit, which is left alone).
@@ -65,7 +47,7 @@ int main(int argc, char** argv)
     App app(argc, argv);
     QStringList messages;
     Seams::messageHook = [&messages](const QString& text) { messages.append(text); };
-    LinkCatcher catcher;
+    MailCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
 
     const int rows = argc > 1 ? std::atoi(argv[1]) : 200000;
@@ -120,5 +102,3 @@ int main(int argc, char** argv)
     }
     return faults > 0 ? 1 : 0;
 }
-
-#include "lowmemorychild.moc"

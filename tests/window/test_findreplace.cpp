@@ -9,14 +9,12 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -232,7 +230,8 @@ private slots:
         QVERIFY(w->btnReplaceAll->isEnabled());
     }
 
-    // Every cell of a larger list, through the bulk fill of the match list.
+    // Every cell of a larger list, the match list written in chunks on
+    // several threads (ListStore::appendRows).
     void searchListsEveryCell()
     {
         QList<QStringList> rows;
@@ -260,13 +259,6 @@ private slots:
                 r % 5 == 0 ? QString() : QString::number(r % 97 * 0.5), QStringLiteral("v%1").arg(r % 7),
                 r % 11 == 0 ? QStringLiteral("Text") : QString() };
         }
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("rows.csv"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        for (const QStringList& row : rows)
-            file.write(row.join(u';').toUtf8() + '\n');
-        file.close();
 
         const struct {
             int op;
@@ -278,7 +270,7 @@ private slots:
         QList<QStringList> added;
         for (const bool importing : { true, false }) {
             if (importing) {
-                QVERIFY(w->importCSVFile(path, QStringLiteral(";")));
+                QVERIFY(importRows(w, rows));
                 w->pnlSidebar->setCurrentIndex(int(SidebarPage::Tools));
             } else {
                 addRowsOneByOne(rows);

@@ -35,23 +35,13 @@ enum class Fault {
     FullDisk, // the folder is a small file system with no room left
 };
 
-// The three ways the program writes a file.
+// The three ways the program writes a file, and their names in the test rows.
 enum class Writer { PresetSaveAs, IDDialogOK, PreferencesOK };
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
-        && file.flush();
-}
+constexpr std::pair<const char*, Writer> kWriters[] = {
+    { "Presets > Save as", Writer::PresetSaveAs },
+    { "ID dialog OK", Writer::IDDialogOK },
+    { "Preferences OK", Writer::PreferencesOK },
+};
 
 // While it lives, no file this process writes may grow past `bytes`: a
 // write past it fails as on a full disk.
@@ -287,12 +277,7 @@ private slots:
     {
         QTest::addColumn<Writer>("writer");
         QTest::addColumn<Fault>("fault");
-        const std::pair<const char*, Writer> writers[] = {
-            { "Presets > Save as", Writer::PresetSaveAs },
-            { "ID dialog OK", Writer::IDDialogOK },
-            { "Preferences OK", Writer::PreferencesOK },
-        };
-        for (const auto& [name, writer] : writers) {
+        for (const auto& [name, writer] : kWriters) {
             QTest::addRow("%s, file size limit", name) << writer << Fault::FileSizeLimit;
             QTest::addRow("%s, full disk", name) << writer << Fault::FullDisk;
         }
@@ -317,18 +302,11 @@ private slots:
         QVERIFY(writeAll(path, old));
 
         // Each writer is brought to the point where the file is written.
-        windowID* idDialog = nullptr;
-        windowPrefs* prefsDialog = nullptr;
-        if (writer == Writer::IDDialogOK) {
-            idDialog = m_idDialog = windowID::openDialog();
-            QVERIFY(QTest::qWaitForWindowExposed(idDialog));
-        } else if (writer == Writer::PreferencesOK) {
-            windowPrefs::showDialog();
-            prefsDialog = windowPrefs::instance();
-            prefsDialog->SliderDetail->setValue(65);
-        } else {
-            Seams::saveFileHook = [path](const QString&, const QString&) { return path; };
-        }
+        openWriter(writer, path);
+        if (QTest::currentTestFailed())
+            return;
+        const QPointer<windowPrefs> prefsDialog
+            = writer == Writer::PreferencesOK ? windowPrefs::instance() : nullptr;
 
         if (disk)
             disk->fill();
@@ -337,30 +315,20 @@ private slots:
             std::optional<FileSizeLimit> limit;
             if (fault == Fault::FileSizeLimit)
                 limit.emplace(8);
-            switch (writer) {
-            case Writer::PresetSaveAs:
-                w->_MenuMeasurementPresetsSaveAs_Action();
-                break;
-            case Writer::IDDialogOK:
-                idDialog->buttonOK()->click();
-                break;
-            case Writer::PreferencesOK:
-                prefsDialog->buttonOK->click();
-                break;
-            }
+            runWriter(writer);
         }
 
         QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
         QCOMPARE(readAll(path), old);
         // No temporary file is left behind.
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), filesBefore);
-        if (idDialog) {
-            QVERIFY(m_idDialog && idDialog->isVisible());
-            QCOMPARE(windowID::instance(), idDialog);
+        if (writer == Writer::IDDialogOK) {
+            QVERIFY(m_idDialog && m_idDialog->isVisible());
+            QCOMPARE(windowID::instance(), m_idDialog.data());
         }
-        if (prefsDialog) {
+        if (writer == Writer::PreferencesOK) {
             QVERIFY(windowPrefs::exists());
-            QVERIFY(prefsDialog->isVisible());
+            QVERIFY(prefsDialog && prefsDialog->isVisible());
         }
     }
 
@@ -371,18 +339,13 @@ private slots:
     {
         QTest::addColumn<Writer>("writer");
         QTest::addColumn<Target>("target");
-        const std::pair<const char*, Writer> writers[] = {
-            { "Presets > Save as", Writer::PresetSaveAs },
-            { "ID dialog OK", Writer::IDDialogOK },
-            { "Preferences OK", Writer::PreferencesOK },
-        };
         const std::pair<const char*, Target> targets[] = {
             { "named pipe", Target::Pipe },
             { "link to a named pipe", Target::LinkToPipe },
             { "link to a device", Target::LinkToDevice },
             { "link to itself", Target::LinkLoop },
         };
-        for (const auto& [writerName, writer] : writers)
+        for (const auto& [writerName, writer] : kWriters)
             for (const auto& [targetName, target] : targets)
                 QTest::addRow("%s, %s", writerName, targetName) << writer << target;
     }
@@ -409,6 +372,8 @@ private slots:
         const QStringList folderBefore = entries(folder.path());
 
         openWriter(writer, path);
+        if (QTest::currentTestFailed())
+            return;
         runWriter(writer);
 
         QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
@@ -446,6 +411,8 @@ private slots:
         const QString pointee = folder.filePath(QStringLiteral("target"));
 
         openWriter(writer, path);
+        if (QTest::currentTestFailed())
+            return;
         runWriter(writer);
 
         QCOMPARE(shownMessages(), QStringList());

@@ -1,15 +1,11 @@
-#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionViewItem>
 #include <QtTest>
-#include <functional>
-#include <stdexcept>
 
 #include "controls/listbox.h"
 

@@ -83,18 +83,6 @@ QByteArray presetFile(const QStringList& lines)
     return bytes;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 } // namespace
 
 class TestPresets : public WindowTest {
@@ -248,7 +236,7 @@ private slots:
         QFETCH(QByteArray, file);
         QVERIFY(makeSetUp());
         const SetUp before = setUpOf(w);
-        writeAll(path("bad.cnf"), file);
+        QVERIFY(writeAll(path("bad.cnf"), file));
         openPreset(path("bad.cnf"));
         QCOMPARE(shownMessages(), QStringList { QStringLiteral("Out of bounds") });
         compareSetUp(setUpOf(w), before);
@@ -283,7 +271,7 @@ private slots:
 
         // The five set-up lines alone: the catalogue stays. A line without a
         // number selects the first item; "-1" selects none, and saves as "-1".
-        writeAll(path("setup.cnf"), presetFile({ "U2", "S2", "3", "-1", "abc" }));
+        QVERIFY(writeAll(path("setup.cnf"), presetFile({ "U2", "S2", "3", "-1", "abc" })));
         openPreset(path("setup.cnf"));
         QVERIFY(shownMessages().isEmpty());
         SetUp after = setUpOf(w);
@@ -304,7 +292,7 @@ private slots:
         lines += defaultVariableLines(15);
         lines[5] = QStringLiteral("2;K;extra");
         lines[19] = QStringLiteral(";");
-        writeAll(path("rows.cnf"), presetFile(lines));
+        QVERIFY(writeAll(path("rows.cnf"), presetFile(lines)));
         openPreset(path("rows.cnf"));
         QVERIFY(shownMessages().isEmpty());
         QCOMPARE(w->aVariables[0][1], QStringLiteral("2"));
@@ -319,7 +307,7 @@ private slots:
         // A 61st variable line lands in the catalogue's spare row.
         lines = QStringList { "U2", "S2", "3", "14", "0" } + defaultVariableLines(61);
         lines[65] = QStringLiteral("-;spare");
-        writeAll(path("spare.cnf"), presetFile(lines));
+        QVERIFY(writeAll(path("spare.cnf"), presetFile(lines)));
         openPreset(path("spare.cnf"));
         QVERIFY(shownMessages().isEmpty());
         QCOMPARE(w->aVariables[60][2], QStringLiteral("spare"));

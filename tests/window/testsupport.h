@@ -82,7 +82,7 @@ protected:
     // What no test function may take over from the one before it: the
     // messages shown, the links mailed, and answers left in the seams
     // (files, dialogs, pop-up menus, a forced appearance, a failing
-    // allocation).
+    // allocation, a file changed while it is read).
     void startTest(Start start = Start::AsLeft)
     {
         shownMessages().clear();
@@ -92,6 +92,7 @@ protected:
         Seams::fileDialogHook = nullptr;
         Seams::popupMenuHook = nullptr;
         Seams::tableAllocationHook = nullptr;
+        Seams::fileSizeTakenHook = nullptr;
         Seams::darkAppearanceOverride.reset();
         windowImport::showHook = nullptr;
         if (start == Start::Empty)
@@ -102,30 +103,27 @@ protected:
 // ---- Rows in the editor list, brought in as a user brings them
 
 // Writes `rows` as the lines of a CSV file, each row's cells joined by
-// `delimiter`, and imports the file with windowMain::importCSVFile, the way
-// the Import command goes after its dialogs; the import checks every row.
+// ";", and imports the file with windowMain::importCSVFile, the way the
+// Import command goes after its dialogs; the import checks every row.
 // True when the editor list then holds exactly these texts from column 1
 // on. False, with a warning saying why, when the import refused the file
-// or could not carry a text as it stands: a cell holding the delimiter, a
-// line break or a "," (which the import reads as a decimal comma, "."), a
-// row without any text (an empty line, which the import passes over), or a
+// or could not carry a text as it stands: a cell holding a ";", a line
+// break or a "," (which the import reads as a decimal comma, "."), a row
+// without any text (an empty line, which the import passes over), or a
 // row shorter than one before it ("Out of bounds").
-[[nodiscard]] inline bool importRows(windowMain* w, const QList<QStringList>& rows, char delimiter = ';')
+[[nodiscard]] inline bool importRows(windowMain* w, const QList<QStringList>& rows)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rows.csv"));
     QByteArray text;
     for (const QStringList& row : rows)
-        text += row.join(QLatin1Char(delimiter)).toUtf8() + '\n';
-    QFile file(path);
-    if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size()
-        || !file.flush()) {
+        text += row.join(QLatin1Char(';')).toUtf8() + '\n';
+    if (!dir.isValid() || !writeAll(path, text)) {
         qWarning("importRows: cannot write %s", qPrintable(path));
         return false;
     }
-    file.close();
     const qsizetype messages = shownMessages().size();
-    if (!w->importCSVFile(path, QString(QLatin1Char(delimiter)))) {
+    if (!w->importCSVFile(path, QStringLiteral(";"))) {
         qWarning("importRows: the import refused the rows: %s",
             qPrintable(shownMessages().mid(messages).join(QStringLiteral(", "))));
         return false;

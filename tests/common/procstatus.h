@@ -1,0 +1,26 @@
+#pragma once
+// The process's own memory figures, for the tests and benchmarks that watch
+// what an action costs.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// A line of /proc/self/status such as "VmHWM:  123456 kB", named by its key
+// with the colon ("VmHWM:"), in kB; -1 when it cannot be read.
+inline long statusKb(const char* key)
+{
+    FILE* file = std::fopen("/proc/self/status", "r");
+    if (!file)
+        return -1;
+    char line[256];
+    long value = -1;
+    const size_t keyLength = std::strlen(key);
+    while (std::fgets(line, sizeof line, file)) {
+        if (std::strncmp(line, key, keyLength) == 0) {
+            value = std::strtol(line + keyLength, nullptr, 10);
+            break;
+        }
+    }
+    std::fclose(file);
+    return value;
+}
