@@ -35,6 +35,12 @@ int32_t wholeNumberOf(QByteArrayView text)
     return error == std::errc() && end != text.data() ? value : 0;
 }
 
+// The roles a change of cells' texts and of checks touches, made once when
+// the program starts: a change that is made must not fail on telling the
+// views of it.
+const QList<int> kTextRoles { Qt::DisplayRole, Qt::EditRole };
+const QList<int> kCheckRoles { Qt::CheckStateRole };
+
 // Throws when `extra` more cell entries cannot be addressed.
 void checkEntryRoom(size_t used, size_t extra)
 {
@@ -93,8 +99,9 @@ QByteArrayView ListStore::Text::view(CellRef ref) const
     return QByteArrayView(parts[k].constData() + (ref.offset - start), qsizetype(ref.length));
 }
 
-void ListStore::Text::addPart(QByteArray part)
+void ListStore::Text::addPart(QByteArray&& part)
 {
+    // Room first: `part` is taken only when nothing can fail any more.
     parts.reserve(parts.size() + 1);
     partEnds.reserve(partEnds.size() + 1);
     const auto end = uint32_t(partsSize() + size_t(part.size()));
@@ -160,12 +167,26 @@ size_t ListStore::CellIndex::memoryBytes() const
     return m_entries.capacity() * sizeof(CellRef) + m_spans.capacity() * sizeof(RowSpan);
 }
 
-void ListStore::CellIndex::reserveRow(int rows, int count)
+auto ListStore::CellIndex::joinOf(int rows, int count, bool blank) const -> Join
 {
+    if (m_ragged)
+        return Join::Ragged;
+    if (blank && (m_cellRows < rows || m_cellRows == 0))
+        return Join::BlankTail;
+    if (m_cellRows == rows && (m_cellRows == 0 || count == m_stride || (blank && count < m_stride)))
+        return Join::Alike;
+    return Join::Ragged;
+}
+
+void ListStore::CellIndex::reserveRow(int rows, int count, bool blank)
+{
+    const Join join = joinOf(rows, count, blank);
+    if (join == Join::BlankTail)
+        return;
     checkEntryRoom(m_entries.size(), size_t(std::max(count, m_stride)));
     reserveMore(m_entries, size_t(std::max(count, m_stride)));
     // A row that makes the rows ragged needs a span for every row.
-    if (m_ragged || m_cellRows < rows || (m_cellRows > 0 && count != m_stride))
+    if (join == Join::Ragged)
         reserveMore(m_spans, size_t(rows) + 1 - std::min(m_spans.size(), size_t(rows) + 1));
 }
 
@@ -174,20 +195,22 @@ void ListStore::CellIndex::appendRow(int rows, const CellRef* refs, int count)
     bool blank = true;
     for (int column = 0; column < count && blank; ++column)
         blank = refs[column].length == 0;
-    if (!m_ragged) {
-        if (blank && (m_cellRows < rows || m_cellRows == 0))
-            return; // the blank rows at the end grow
-        if (m_cellRows == rows && (m_cellRows == 0 || count == m_stride || (blank && count < m_stride))) {
-            if (m_cellRows == 0)
-                m_stride = count;
-            const size_t at = m_entries.size();
-            m_entries.resize(at + size_t(m_stride), CellRef(0, 0));
-            std::copy(refs, refs + std::min(count, m_stride), m_entries.begin() + ptrdiff_t(at));
-            ++m_cellRows;
-            return;
-        }
-        makeRagged(rows);
+    switch (joinOf(rows, count, blank)) {
+    case Join::BlankTail:
+        return; // the blank rows at the end grow
+    case Join::Alike: {
+        if (m_cellRows == 0)
+            m_stride = count;
+        const size_t at = m_entries.size();
+        m_entries.resize(at + size_t(m_stride), CellRef(0, 0));
+        std::copy(refs, refs + std::min(count, m_stride), m_entries.begin() + ptrdiff_t(at));
+        ++m_cellRows;
+        return;
     }
+    case Join::Ragged:
+        break;
+    }
+    makeRagged(rows);
     // Trailing empty cells take no entries.
     while (count > 0 && refs[count - 1].length == 0)
         --count;
@@ -741,15 +764,20 @@ bool ListStore::shareText(ListStore& other)
     return true;
 }
 
+bool ListStore::textWantsSqueeze(size_t bytes) const
+{
+    const Text& text = m_data.text;
+    const bool crowded = text.deadBytes >= kCompactText && text.deadBytes > text.size() / 2;
+    return crowded || text.size() + bytes > textLimit();
+}
+
 void ListStore::makeTextRoom(size_t bytes, size_t replaced)
 {
-    Text& text = m_data.text;
-    const size_t limit = textLimit();
-    checkTextRoom(0, bytes, limit);
-    const bool crowded = text.deadBytes >= kCompactText && text.deadBytes > text.size() / 2;
-    if (!crowded && text.size() + bytes <= limit)
-        return;
-    compactText(bytes, replaced == kNoEntry ? std::vector<size_t>() : std::vector<size_t> { replaced });
+    checkTextRoom(0, bytes, textLimit());
+    if (textWantsSqueeze(bytes))
+        compactText(bytes, replaced == kNoEntry ? std::vector<size_t>() : std::vector<size_t> { replaced });
+    else
+        reserveMore(m_data.text.own, bytes);
 }
 
 void ListStore::compactText(size_t extra, const std::vector<size_t>& replaced)
@@ -791,7 +819,7 @@ void ListStore::compactText(size_t extra, const std::vector<size_t>& replaced)
 }
 
 // Appends a row given as UTF-8 cells, all but counting it: the caller
-// announces the row and then counts it with commitRow().
+// announces the row and then counts it with commitRows().
 void ListStore::appendCells(const QByteArrayView* cells, int count)
 {
     if (m_data.rows == std::numeric_limits<int>::max())
@@ -801,11 +829,10 @@ void ListStore::appendCells(const QByteArrayView* cells, int count)
     size_t bytes = 0;
     for (int column = 0; column < used; ++column)
         bytes += size_t(cells[column].size());
-    makeTextRoom(bytes);
     // Room in every part first, so that nothing below can fail half way.
+    makeTextRoom(bytes);
     Text& text = m_data.text;
-    reserveMore(text.own, bytes);
-    index.reserveRow(m_data.rows, used);
+    index.reserveRow(m_data.rows, used, bytes == 0);
     reserveMore(m_data.numbers, size_t(m_numberCount));
     if (!m_data.checks.empty())
         reserveMore(m_data.checks, 1);
@@ -862,12 +889,11 @@ void ListStore::insertRowAt(int row, const QStringList& cells)
             bytes += size_t(utf8[i].size());
     }
     CellIndex& index = m_data.ownedCells(m_columns);
-    makeTextRoom(bytes);
     // Everything that can fail first: room in each part, the moved types.
     // The rows the views know stay as they are until they hear of the new
     // one.
+    makeTextRoom(bytes);
     Text& text = m_data.text;
-    reserveMore(text.own, bytes);
     index.prepareInsert(m_data.rows, count);
     QHash<quint64, uint8_t> cellTypes = shiftedRowKeys(m_data.cellTypes, row, 1);
     reserveMore(m_data.numbers, size_t(m_numberCount));
@@ -1048,7 +1074,6 @@ void ListStore::appendRows(const std::vector<size_t>& rowsPerChunk, int width,
             writer.m_out = first + row * size_t(kept);
             writer.m_numbers = m_data.numbers.data() + numbersBefore + row * size_t(m_numberCount);
             writer.m_left = rowsPerChunk[c];
-            writer.m_width = width;
             writer.m_kept = kept;
             writer.m_numberCount = m_numberCount;
             writer.m_parts = parts;
@@ -1106,6 +1131,11 @@ void ListStore::joinChunkTexts(
     if (asParts) {
         text.parts.reserve(text.parts.size() + writers.size());
         text.partEnds.reserve(text.partEnds.size() + writers.size());
+        // Each part keeps only what its chunk wrote.
+        for (RowWriter& writer : writers) {
+            writer.m_text.resize(qsizetype(writer.m_textUsed));
+            writer.m_text.squeeze();
+        }
     } else {
         text.own.resize(qsizetype(ownBefore + bytes));
     }
@@ -1131,11 +1161,8 @@ void ListStore::joinChunkTexts(
         }
     });
     for (RowWriter& writer : writers) {
-        if (asParts && writer.m_textUsed > 0) {
-            writer.m_text.resize(qsizetype(writer.m_textUsed));
-            writer.m_text.squeeze();
+        if (asParts && writer.m_textUsed > 0)
             text.addPart(std::move(writer.m_text));
-        }
         writer.m_text = QByteArray();
     }
 }
@@ -1195,7 +1222,7 @@ void ListStore::setCell(int row, int column, const QString& text)
         if (number == value)
             return;
         number = value;
-        notifyCells(row, row, column, column, { Qt::DisplayRole, Qt::EditRole });
+        notifyCells(row, row, column, column, kTextRoles);
         return;
     }
     if (cellUtf8(row, column) == QByteArrayView(utf8))
@@ -1216,12 +1243,11 @@ void ListStore::setCell(int row, int column, const QString& text)
         // A squeeze of the text leaves the old text out and makes room for
         // the new, so the append below cannot fail.
         makeTextRoom(length, at);
-        reserveMore(store.own, length);
         const CellRef fresh = store.append(utf8);
         store.deadBytes += index.at(at).length;
         index.at(at) = fresh;
     }
-    notifyCells(row, row, column, column, { Qt::DisplayRole, Qt::EditRole });
+    notifyCells(row, row, column, column, kTextRoles);
 }
 
 void ListStore::setCells(const std::vector<CellChange>& changes)
@@ -1232,23 +1258,22 @@ void ListStore::setCells(const std::vector<CellChange>& changes)
     const auto isText
         = [&](const CellChange& change) { return inList(change) && !isNumberColumn(change.column); };
     // Everything that can fail comes first: the rows' cell entries, an entry
-    // for every cell to be written (making one may move a row's entries),
-    // room in the text for all new texts, counting the texts they replace as
-    // dead. Then the writes, which cannot fail; a cell changed twice keeps
-    // its last text.
+    // for every cell to be written (making one may move a row's entries, or
+    // give every row entries of its own where a cell lies beyond the rows
+    // alike), room in the text for all new texts, counting the texts they
+    // replace as dead. Then the writes, which find their entries made and
+    // cannot fail; a cell changed twice keeps its last text.
     CellIndex& index = m_data.ownedCells(m_columns);
     size_t bytes = 0;
     for (const CellChange& change : changes) {
         if (!isText(change))
             continue;
-        if (index.ragged())
-            index.entry(m_data.rows, change.row, change.column, m_columns);
+        index.entry(m_data.rows, change.row, change.column, m_columns);
         bytes += size_t(change.utf8.size());
     }
     Text& text = m_data.text;
     checkTextRoom(0, bytes, textLimit());
-    const bool crowded = text.deadBytes >= kCompactText && text.deadBytes > text.size() / 2;
-    if (crowded || text.size() + bytes > textLimit()) {
+    if (textWantsSqueeze(bytes)) {
         std::vector<size_t> replaced;
         replaced.reserve(changes.size());
         for (const CellChange& change : changes) {
@@ -1261,7 +1286,6 @@ void ListStore::setCells(const std::vector<CellChange>& changes)
     } else {
         reserveMore(text.own, bytes);
     }
-    checkTextRoom(text.size(), bytes, textLimit());
 
     int top = std::numeric_limits<int>::max();
     int bottom = -1;
@@ -1284,7 +1308,7 @@ void ListStore::setCells(const std::vector<CellChange>& changes)
         right = std::max(right, change.column);
     }
     if (bottom >= 0)
-        notifyCells(top, bottom, left, right, { Qt::DisplayRole, Qt::EditRole });
+        notifyCells(top, bottom, left, right, kTextRoles);
 }
 
 bool ListStore::cellCheck(int row, int column) const
@@ -1302,7 +1326,7 @@ void ListStore::setCellCheck(int row, int column, bool checked)
         m_data.checks.resize(size_t(m_data.rows), 0);
     m_data.checks[size_t(row)] = checked ? 1 : 0;
     m_data.checkedCount += checked ? 1 : -1;
-    notifyCells(row, row, column, column, { Qt::CheckStateRole });
+    notifyCells(row, row, column, column, kCheckRoles);
 }
 
 void ListStore::setAllChecks(bool checked)
@@ -1312,7 +1336,7 @@ void ListStore::setAllChecks(bool checked)
     else
         std::fill(m_data.checks.begin(), m_data.checks.end(), uint8_t(0));
     m_data.checkedCount = checked ? m_data.rows : 0;
-    notifyCells(0, m_data.rows - 1, 0, 0, { Qt::CheckStateRole });
+    notifyCells(0, m_data.rows - 1, 0, 0, kCheckRoles);
 }
 
 QString ListStore::heading(int column) const

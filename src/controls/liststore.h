@@ -9,9 +9,9 @@
 // stay compact. The text has parts that are only read (the text of an
 // imported file; the parts of another store, as the match list shares the
 // editor's) and the store's own part, which only it writes. When another
-// store comes to share the text, the own part is only read from then on too,
-// and a new one starts: an edit never writes bytes that another store reads,
-// so sharing costs no copy, now or later.
+// store comes to share the text, or rows are written in chunks, the own part
+// is only read from then on too, and a new one starts: an edit never writes
+// bytes that another store reads, so sharing costs no copy, now or later.
 //
 // Rows come in one of two forms:
 // - as lines: the rows of an imported file of short lines and few columns
@@ -49,8 +49,8 @@
 
 class ListStore : public QAbstractTableModel {
     Q_OBJECT
-    // Where a cell's bytes lie in the text: the shared part from offset 0,
-    // the own part right after it. An empty cell is {0, 0}. The default
+    // Where a cell's bytes lie in the text: the parts that are only read
+    // from offset 0, one after another, the own part right after them. An empty cell is {0, 0}. The default
     // constructor leaves it unset, so that room for many entries that are
     // about to be written is not written twice.
     struct CellRef {
@@ -133,7 +133,6 @@ public:
         CellRef* m_out = nullptr; // the chunk's next cell entries
         Number* m_numbers = nullptr; // and its next numbers
         size_t m_left = 0; // rows the chunk may still write
-        int m_width = 0; // cells given a row
         int m_kept = 0; // cells kept a row: the store's text columns
         int m_numberCount = 0;
         // Where the store's parts lie: views into them are kept as
@@ -276,7 +275,7 @@ private:
         // Whether a cell's bytes lie in the own part, so that a shorter text
         // may take their place.
         bool isOwn(CellRef ref) const { return ref.offset >= partsSize(); }
-        void addPart(QByteArray part);
+        void addPart(QByteArray&& part);
         void freeze();
         size_t partsCapacity() const;
     };
@@ -309,12 +308,12 @@ private:
         // Every entry, those of no row empty.
         std::vector<CellRef>& entries() { return m_entries; }
         bool ragged() const { return m_ragged; }
-        int stride() const { return m_stride; }
         size_t memoryBytes() const;
 
-        // Room for one more row of `count` entries after `rows` rows, so
-        // that appendRow() cannot fail.
-        void reserveRow(int rows, int count);
+        // Room for one more row of `count` entries after `rows` rows
+        // (`blank` when all of them are empty), so that appendRow() cannot
+        // fail.
+        void reserveRow(int rows, int count, bool blank);
         // Appends a row of `count` entries after `rows` rows.
         void appendRow(int rows, const CellRef* refs, int count);
         // Room for `count` blank rows, then the rows.
@@ -350,6 +349,11 @@ private:
         void cutColumns(int columns, std::vector<CellRef>* cut, size_t* bytes);
 
     private:
+        // How a row of `count` entries joins `rows` rows: as one more of the
+        // blank rows at the end (no entries), as one more row alike, or as a
+        // row of its own, which makes the rows ragged if they are not.
+        enum class Join { BlankTail, Alike, Ragged };
+        Join joinOf(int rows, int count, bool blank) const;
         void makeRagged(int rows);
         void compact();
 
@@ -374,7 +378,6 @@ private:
 
         // Rows kept as lines of the shared text.
         void keepLines(LineRows lines) { m_lines = std::move(lines); }
-        bool keptAsLines() const { return m_lines.active; }
         // The one way to the cell entries for a change: rows kept as lines
         // are cut into entries first (all or nothing).
         CellIndex& ownedCells(int columns);
@@ -395,7 +398,10 @@ private:
         return m_numberCount > 0 && column >= m_numberFirst && column < m_numberFirst + m_numberCount;
     }
     size_t textLimit() const;
-    // Makes room for `bytes` more bytes of text, squeezing dead text out
+    // Whether `bytes` more bytes of text call for squeezing the dead text
+    // out first: there is much of it, or no room without.
+    bool textWantsSqueeze(size_t bytes) const;
+    // Makes room for `bytes` more bytes of own text, squeezing dead text out
     // when it pays or is needed; throws, with nothing changed, when they
     // cannot fit. The bytes of entry `replaced`, whose text the new bytes
     // replace, count as dead.

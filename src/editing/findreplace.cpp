@@ -59,7 +59,7 @@ int clampToInt(qint64 value)
 
 void windowMain::connectFindHandlers()
 {
-    lstMatches->store()->setNumberColumns(kMatchRow, 2);
+    lstMatches->store()->setNumberColumns(kMatchRow, Editing::kMatchColumns - kMatchRow);
     connect(lstMatches, &ListBox::change, this, &windowMain::lstMatches_Change);
     connect(btnReplace, &QPushButton::clicked, this, &windowMain::btnReplace_Action);
     connect(btnReplaceAll, &QPushButton::clicked, this, &windowMain::btnReplaceAll_Action);
@@ -163,23 +163,6 @@ qint64 windowMain::replacementGrowth(const CellReplacement& change) const
     return std::max<qint64>(0, change.text.toUtf8().size() - before);
 }
 
-bool windowMain::replaceMatchCell(int matchRow, int operatorIndex, const QString& find,
-    const QString& replacement, int* editorRow, int* editorColumn)
-{
-    const std::optional<CellReplacement> change
-        = matchReplacement(matchRow, operatorIndex, find, replacement);
-    if (!change)
-        return false;
-    lstImport->setCell(change->row, change->column, change->text);
-    // The export list was built from the old text.
-    bDoRefresh = true;
-    if (editorRow)
-        *editorRow = change->row;
-    if (editorColumn)
-        *editorColumn = change->column;
-    return true;
-}
-
 void windowMain::btnReplace_Action()
 {
     const int selected = lstMatches->listIndex();
@@ -187,16 +170,27 @@ void windowMain::btnReplace_Action()
         const int operatorIndex = popOperator->currentIndex();
         const QString find = cmbFind->currentText();
         const QString replacement = cmbReplace->currentText();
-        // A cell the editor list has no room for is not replaced.
-        const std::optional<CellReplacement> change
-            = matchReplacement(selected, operatorIndex, find, replacement);
-        if (change && replacementGrowth(*change) > lstImport->store()->textRoom()) {
+        // The texts read and made grow with the cell, and the first change
+        // of a file's rows gives every row its cells: all of it with room.
+        bool tooLong = false;
+        if (!Seams::withRoom([&] {
+                const std::optional<CellReplacement> change
+                    = matchReplacement(selected, operatorIndex, find, replacement);
+                if (!change)
+                    return;
+                // A cell the editor list has no room for is not replaced.
+                tooLong = replacementGrowth(*change) > lstImport->store()->textRoom();
+                if (tooLong)
+                    return;
+                lstImport->setCell(change->row, change->column, change->text);
+                // The export list was built from the old text.
+                bDoRefresh = true;
+            }))
+            return;
+        if (tooLong) {
             Seams::showMessage(Lingua::kOutOfBounds());
             return;
         }
-        // The first change of a file's rows gives every row its cells.
-        if (!Seams::withRoom([&] { replaceMatchCell(selected, operatorIndex, find, replacement); }))
-            return;
     }
     highlightRemove();
     btnReplace->setEnabled(false);

@@ -18,9 +18,9 @@ inline constexpr int kMatchColumns = 3;
 // columns are kMatchRow and kMatchColumn, and without rows) a row for every
 // cell of `editor` in the columns from `first` to `last` that `test`
 // matches, in row order and in column order within a row. The matches share
-// the editor's text instead of copying it (see ListStore::shareText). At most as many matches as
-// an int counts are kept. Throws, with no row appended, when they do not fit
-// in memory.
+// the editor's text instead of copying it (see ListStore::shareText). At
+// most as many matches as an int counts are kept. Throws, with no row
+// appended, when they do not fit in memory.
 void appendMatches(ListStore& editor, int first, int last, const FindTest& test, ListStore& matches);
 
 } // namespace Editing

@@ -478,19 +478,15 @@ public:
     void highlightShow(qint64 row, qint64 column);
     void highlightRemove();
     void connectFindHandlers();
-    // Applies the replace rule of the operator to the editor cell that match
-    // row `matchRow` names; true when the cell's text changed, with the cell
-    // given back through the two pointers when they are set.
-    bool replaceMatchCell(int matchRow, int operatorIndex, const QString& find, const QString& replacement,
-        int* editorRow = nullptr, int* editorColumn = nullptr);
     // An editor cell and the text the replace rule gives it.
     struct CellReplacement {
         int row;
         int column;
         QString text;
     };
-    // What replaceMatchCell would write: nothing when the match row names no
-    // editor cell or the text would not change.
+    // What the replace rule of the operator writes into the editor cell that
+    // match row `matchRow` names: nothing when the row names no editor cell
+    // or the text would not change.
     std::optional<CellReplacement> matchReplacement(
         int matchRow, int operatorIndex, const QString& find, const QString& replacement) const;
     // The bytes of cell text a replacement adds to the editor list (0 when
