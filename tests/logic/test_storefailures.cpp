@@ -132,7 +132,8 @@ void raggedRows(ListStore& store)
 {
     store.setColumns(4);
     store.appendRow({ QStringLiteral("one") });
-    store.appendRow({ QStringLiteral("two"), QStringLiteral("2"), QStringLiteral("22"), QStringLiteral("222") });
+    store.appendRow(
+        { QStringLiteral("two"), QStringLiteral("2"), QStringLiteral("22"), QStringLiteral("222") });
     store.appendRow({ QStringLiteral("three"), QStringLiteral("3") });
     store.setCellCheck(1, 0, true);
 }
@@ -177,22 +178,22 @@ void TestStoreFailures::changeIsWholeOrNone_data()
         << Build(raggedRows) << cells({ { 0, 3, "end" }, { 2, 2, "mid" }, { 1, 1, "" } });
     QTest::newRow("cells of a file's lines")
         << Build(fileLines) << cells({ { 0, 1, "first" }, { 4, 3, "last" }, { 2, 2, "12.5" } });
-    QTest::newRow("a cell of alike rows") << Build(alikeRows) << Change([](ListStore& store) {
-        store.setCell(2, 1, QStringLiteral("a longer text than before"));
-    });
-    QTest::newRow("a cell of a blank row")
-        << Build(alikeThenBlank) << Change([](ListStore& store) { store.setCell(8, 2, QStringLiteral("z")); });
-    QTest::newRow("a cell of a file's lines")
-        << Build(fileLines) << Change([](ListStore& store) { store.setCell(3, 2, QStringLiteral("edited")); });
+    QTest::newRow("a cell of alike rows")
+        << Build(alikeRows)
+        << Change([](ListStore& store) { store.setCell(2, 1, QStringLiteral("a longer text than before")); });
+    QTest::newRow("a cell of a blank row") << Build(
+        alikeThenBlank) << Change([](ListStore& store) { store.setCell(8, 2, QStringLiteral("z")); });
+    QTest::newRow("a cell of a file's lines") << Build(
+        fileLines) << Change([](ListStore& store) { store.setCell(3, 2, QStringLiteral("edited")); });
     // The cells are made here: Qt's lists do not survive being made
     // without memory, and the store is what is under test.
-    const auto appended = [](QStringList cells) {
-        return Change([cells](ListStore& store) { store.appendRow(cells); });
-    };
+    const auto appended
+        = [](QStringList cells) { return Change([cells](ListStore& store) { store.appendRow(cells); }); };
     const auto inserted = [](int row, QStringList cells) {
         return Change([row, cells](ListStore& store) { store.insertRowAt(row, cells); });
     };
-    QTest::newRow("a shorter row after alike rows") << Build(alikeRows) << appended({ QStringLiteral("short") });
+    QTest::newRow("a shorter row after alike rows")
+        << Build(alikeRows) << appended({ QStringLiteral("short") });
     QTest::newRow("a row after a file's lines")
         << Build(fileLines) << appended({ QString(), QStringLiteral("9"), QStringLiteral("9.5") });
     QTest::newRow("a row inserted among ragged rows")
@@ -203,11 +204,12 @@ void TestStoreFailures::changeIsWholeOrNone_data()
         << Build(fileLines) << Change([](ListStore& store) { store.removeRowAt(1); });
     QTest::newRow("blank rows after ragged rows")
         << Build(raggedRows) << Change([](ListStore& store) { store.appendBlankRows(4); });
-    QTest::newRow("the first check")
-        << Build(alikeRows) << Change([](ListStore& store) { store.setCellCheck(3, 0, true); });
-    QTest::newRow("every check")
-        << Build(fileLines) << Change([](ListStore& store) { store.setAllChecks(true); });
-    QTest::newRow("fewer columns") << Build(raggedRows) << Change([](ListStore& store) { store.setColumns(2); });
+    QTest::newRow("the first check") << Build(alikeRows)
+                                     << Change([](ListStore& store) { store.setCellCheck(3, 0, true); });
+    QTest::newRow("every check") << Build(fileLines)
+                                 << Change([](ListStore& store) { store.setAllChecks(true); });
+    QTest::newRow("fewer columns") << Build(raggedRows)
+                                   << Change([](ListStore& store) { store.setColumns(2); });
     QTest::newRow("rows in chunks") << Build(raggedRows) << Change([](ListStore& store) {
         const QByteArrayView texts[] = { "p", "q", "a text of its own" };
         store.appendRows({ 3, 0, 2 }, 3, [&](size_t chunk, ListStore::RowWriter& writer) {
@@ -228,18 +230,14 @@ void TestStoreFailures::changeIsWholeOrNone_data()
                 throw Refused {};
         });
     };
-    QTest::newRow("an edit through a view")
-        << Build([](ListStore& store) {
-               alikeRows(store);
-               store.setColumnType(2, ListStore::TypeTextField);
-           })
-        << throughView(4, 2, QStringLiteral("typed"), Qt::EditRole);
-    QTest::newRow("a tick through a view")
-        << Build([](ListStore& store) {
-               alikeRows(store);
-               store.setColumnType(0, ListStore::TypeCheckBox);
-           })
-        << throughView(2, 0, int(Qt::Checked), Qt::CheckStateRole);
+    QTest::newRow("an edit through a view") << Build([](ListStore& store) {
+        alikeRows(store);
+        store.setColumnType(2, ListStore::TypeTextField);
+    }) << throughView(4, 2, QStringLiteral("typed"), Qt::EditRole);
+    QTest::newRow("a tick through a view") << Build([](ListStore& store) {
+        alikeRows(store);
+        store.setColumnType(0, ListStore::TypeCheckBox);
+    }) << throughView(2, 0, int(Qt::Checked), Qt::CheckStateRole);
 }
 
 void TestStoreFailures::changeIsWholeOrNone()
@@ -302,8 +300,8 @@ void TestStoreFailures::changeIsWholeOrNone()
             QFAIL(qPrintable(QStringLiteral("failed after %1 allocations, yet changed").arg(allowed)));
         }
         if (heard != 0)
-            QFAIL(qPrintable(QStringLiteral("failed after %1 allocations, yet the views heard of a change")
-                                 .arg(allowed)));
+            QFAIL(qPrintable(
+                QStringLiteral("failed after %1 allocations, yet the views heard of a change").arg(allowed)));
     }
     QVERIFY2(failedOnce, "the change needs no memory, so this test shows nothing");
 #endif

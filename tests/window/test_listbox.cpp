@@ -69,6 +69,7 @@ private slots:
     void userToggleAndEdit();
     void editKeepsLongCellWhole_data();
     void editKeepsLongCellWhole();
+    void columnZeroSurvives();
     void headings();
     void columnWidths_data();
     void columnWidths();
@@ -164,6 +165,32 @@ void TestListBox::editKeepsLongCellWhole()
     QTRY_VERIFY(!editor || !editor->isVisible());
     QCOMPARE(list.cell(1, 1).size(), text.size() + typed.size());
     QCOMPARE(list.cell(1, 1), text + typed);
+}
+
+void TestListBox::columnZeroSurvives()
+{
+    ListBox list;
+    QCOMPARE(list.columnCount(), 1);
+    list.setColumnCount(0);
+    QCOMPARE(list.columnCount(), 1);
+    QCOMPARE(list.store()->columnCount(), 1);
+    list.setColumnCount(-5);
+    QCOMPARE(list.columnCount(), 1);
+
+    list.setColumnCount(3);
+    list.addRow({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
+    list.setCellCheck(0, 0, true);
+    list.removeAllRows();
+    QCOMPARE(list.rowCount(), 0);
+    QCOMPARE(list.lastIndex(), -1);
+    QCOMPARE(list.columnCount(), 3);
+    QCOMPARE(list.store()->checkedCount(), 0);
+
+    list.setColumnCount(0);
+    QCOMPARE(list.columnCount(), 1);
+    list.addRow({ QStringLiteral("x") });
+    QCOMPARE(list.cell(0, 0), QStringLiteral("x"));
+    QVERIFY(!list.cellCheck(0, 0));
 }
 
 void TestListBox::headings()
