@@ -82,7 +82,7 @@ struct Contents {
     bool operator==(const Contents&) const = default;
 };
 
-Contents contentsOf(const ListStore& store)
+[[maybe_unused]] Contents contentsOf(const ListStore& store)
 {
     Contents contents;
     contents.rows = store.rows();
@@ -96,7 +96,7 @@ Contents contentsOf(const ListStore& store)
     return contents;
 }
 
-QString describe(const Contents& contents)
+[[maybe_unused]] QString describe(const Contents& contents)
 {
     return QStringLiteral("%1 x %2: %3; checks %4")
         .arg(contents.rows)
