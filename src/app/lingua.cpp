@@ -1,9 +1,11 @@
-// Lingua: the localisable text constants (Parts 1.104 to 1.108).
+// Lingua: the localisable text constants, grouped as the program uses them:
+// protocols and messages, measured quantities, units, menus and dialogs, the
+// sidebar and statistics.
 #include "app/lingua.h"
 
 #include <QCoreApplication>
 
-// The one list of constants: name and English default, in table order.
+// The one list of constants: name and English default, group by group.
 // Sources are UTF-8 (u8 literals); non-ASCII characters are written as
 // universal character names: \u2026 is the ellipsis, \u00B0 the degree sign.
 // Each entry is expanded twice below: once into its function, once into entries().

@@ -227,13 +227,15 @@ QString kStandardDeviation(const QString& language = QString());
 QString kVariance(const QString& language = QString());
 QString kMaximumDetails(const QString& language = QString());
 
-// One row per constant, in the order of the tables of Parts 1.104 to 1.108.
+// One row per constant, in the order of the list in lingua.cpp: protocols and
+// messages, measured quantities, units, menus and dialogs, the sidebar and
+// statistics.
 struct Entry {
     const char* name; // e.g. "kAll"
     QString (*text)(const QString&); // the constant itself
     const char* english; // English default, UTF-8
 };
-const QList<Entry>& entries(); // every constant, in the order of the tables
+const QList<Entry>& entries(); // every constant, in that order
 
 // Reads the protocol code back from a caption: the text between the last "("
 // and the following ")"; empty if none. "Soil temperature (ST)" gives "ST".

@@ -189,9 +189,9 @@ private slots:
         QCOMPARE(Preferences::render(empty).count(QLatin1Char('\n')), 2);
     }
 
-    // The file is read piece by piece and line by line, holding only what a
+    // The file is read block by block and line by line, holding only what a
     // record uses; it must give what its whole text gives. Lines longer than
-    // a piece, separators and line ends across piece boundaries, dropped
+    // a block, separators and line ends across block boundaries, dropped
     // fields and lines that name no record are the places that could differ.
     void fileReadsAsItsText_data()
     {
@@ -213,10 +213,10 @@ private slots:
         QTest::newRow("long lines kept and passed over") << "Junk<BREAK>" + wide + "\nUser-ID<BREAK>" + wide
                 + "<BREAK>" + wide + "<BREAK>" + wide + "\n" + wide + "<BREAK>x\nPrecision<BREAK>0000" + wide
                 + "\n";
-        QTest::newRow("a separator across a piece boundary")
+        QTest::newRow("a separator across a block boundary")
             << at(64 * 1024 - 20, "User-ID<BREAK>" + QByteArray(3, 'd') + "<BREAK>id<BREAK>rest\n");
-        QTest::newRow("a key across a piece boundary") << at(64 * 1024 - 4, "Site-ID<BREAK>d<BREAK>s\n");
-        QTest::newRow("a line end right at a piece boundary")
+        QTest::newRow("a key across a block boundary") << at(64 * 1024 - 4, "Site-ID<BREAK>d<BREAK>s\n");
+        QTest::newRow("a line end right at a block boundary")
             << at(64 * 1024 - 17, "Precision<BREAK>7\nAntiAlias<BREAK>2\n");
         QTest::newRow("a CR LF split between blocks")
             << at(64 * 1024 - 18, "Precision<BREAK>7\r\nAntiAlias<BREAK>2\r\n");
