@@ -1,7 +1,8 @@
 // The date parser. Any cell, format and offset give "X" or twelve digits
 // naming a real minute of the years 1000 to 9999; a cell written from a
 // valid date in the chosen format gives the stamp Qt's own calendar gives
-// for that date moved to UTC.
+// for that date moved to UTC; a cell whose year field reads as no year gives
+// "X", however far its other fields and the offset would carry year 0.
 #include "fuzzcheck.h"
 #include "importing/datetime.h"
 
@@ -98,11 +99,61 @@ void checkWrittenDate(const uint8_t* data, size_t size)
     FUZZ_CHECK_EQUAL(parseDate(cell, formatIndex, offsetText), expected);
 }
 
+// A year field that reads as no year, with month, day, hour and minute
+// large enough to carry year 0 into the years 1000 to 9999, and an offset of
+// up to about 1900 years either way.
+void checkNoYear(const uint8_t* data, size_t size)
+{
+    if (size < 16)
+        return;
+    const int formatIndex = data[0] % kDateFormatCount;
+    const auto bytes = [data](int first, int count) {
+        qint64 n = 0;
+        for (int i = count - 1; i >= 0; --i)
+            n = n << 8 | data[first + i];
+        return n;
+    };
+    const qint64 month = bytes(1, 2) | qint64(data[3] & 1) << 16; // up to 10922 years
+    const qint64 day = bytes(4, 3); // up to 45934 years
+    const qint64 hour = bytes(7, 2);
+    const qint64 minute = bytes(9, 2);
+    const qint64 offsetHours = data[14] & 1 ? bytes(11, 3) : -bytes(11, 3);
+    const QString offsetText = QString::number(offsetHours);
+
+    QString cell;
+    const auto two = [](qint64 n) { return QString::number(n % 100).rightJustified(2, u'0'); };
+    switch (DateFormat(formatIndex)) {
+    case DateFormat::YYYYMMDDhhmm:
+    case DateFormat::DDMMYYYYhhmm: {
+        // Four characters without a number, or four zeros.
+        const QString year = data[15] & 1 ? QStringLiteral("abcd") : QStringLiteral("0000");
+        cell = formatIndex == int(DateFormat::YYYYMMDDhhmm)
+            ? year + two(month) + two(day) + two(hour) + two(minute)
+            : two(day) + two(month) + year + two(hour) + two(minute);
+        break;
+    }
+    default: {
+        // Texts checkYear reads as no year, none holding a separator.
+        static const char* const noYear[] = { "", "0000", "+000", "abcd", "12345", "202403" };
+        const QString year = QLatin1String(noYear[data[15] % std::size(noYear)]);
+        const QChar separator = formatIndex < 2 ? u'.' : formatIndex < 4 ? u'-' : u'/';
+        const QString m = QString::number(month);
+        const QString d = QString::number(day);
+        const QString date = formatIndex % 2 == 0 ? year + separator + m + separator + d
+                                                  : d + separator + m + separator + year;
+        cell = date + u' ' + QString::number(hour) + u':' + QString::number(minute);
+        break;
+    }
+    }
+    FUZZ_CHECK_EQUAL(parseDate(cell, formatIndex, offsetText), missingStamp());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     checkAnyCell(data, size);
     checkWrittenDate(data, size);
+    checkNoYear(data, size);
     return 0;
 }

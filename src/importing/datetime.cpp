@@ -195,7 +195,15 @@ bool stampDigits(QStringView cell, int formatIndex, double offsetHours, char* di
     if (formatIndex < 0 || formatIndex >= kDateFormatCount || !std::isfinite(offsetHours))
         return false;
 
-    std::optional<qint64> local = minutesOf(readFields(cell.trimmed(), DateFormat(formatIndex)));
+    const DateFields fields = readFields(cell.trimmed(), DateFormat(formatIndex));
+    // Year 0 is what a year field that reads as no year gives: checkYear's 0
+    // for an empty field, one of five characters or more or one without a
+    // number, and "0000" or no number in the fixed-width formats. Such a cell
+    // names no date, however far its month, day, hour, minute or the offset
+    // would carry year 0. A readable year carries as any other field.
+    if (fields.year == 0)
+        return false;
+    const std::optional<qint64> local = minutesOf(fields);
     if (!local)
         return false;
 

@@ -37,8 +37,10 @@ double utcOffsetHours(QStringView offsetText);
 // that many hours before the cell's time). Blanks around the cell are
 // ignored. Fields out of their range carry into the larger ones (minute 75
 // is 15 past the next hour, day 0 the last day of the month before). Gives
-// missingStamp() when no format is chosen (an index outside 0 to 7) or the
-// result has no four-digit year (years 1000 to 9999 only).
+// missingStamp() when no format is chosen (an index outside 0 to 7), when
+// the year field reads as no year (year 0, as checkYear() gives for an empty
+// field or one of five characters or more) whatever the other fields carry,
+// or when the result has no four-digit year (years 1000 to 9999 only).
 QString parseDate(QStringView cell, int formatIndex, double utcOffsetHours);
 QString parseDate(QStringView cell, int formatIndex, QStringView utcOffsetText);
 

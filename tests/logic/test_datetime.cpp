@@ -160,6 +160,50 @@ void TestDateTime::parseDate_data()
                                               << "X";
     QTest::newRow("year 1000 still fits") << "1000.01.01 01:30" << kYMDDot << "+1"
                                           << "100001010030";
+    // A year field that reads as no year names no date, however far the
+    // month, day or time would carry year 0: year 0 with month 12100 would
+    // otherwise be April 1008, with day 400000 February 1095.
+    QTest::newRow("empty year, month carries") << ".12100.15 10:45" << kYMDDot << "0"
+                                               << "X";
+    QTest::newRow("five-character year, day carries") << "12345.01.400000 10:45" << kYMDDot << "0"
+                                                      << "X";
+    QTest::newRow("year 0000, month carries") << "0000.12100.15 10:45" << kYMDDot << "0"
+                                              << "X";
+    QTest::newRow("empty year last, month carries") << "15.12100. 10:45" << kDMYDot << "0"
+                                                    << "X";
+    QTest::newRow("empty year, dashes") << "-12100-15 10:45" << kYMDDash << "0"
+                                        << "X";
+    QTest::newRow("five-character year, dashes, day first") << "400000-01-12345 10:45" << kDMYDash << "0"
+                                                            << "X";
+    QTest::newRow("year 0000, slashes") << "0000/12100/15 10:45" << kYMDSlash << "0"
+                                        << "X";
+    QTest::newRow("year 0000, slashes, day first") << "15/12100/0000 10:45" << kDMYSlash << "0"
+                                                   << "X";
+    QTest::newRow("letters as year") << "abcd.12100.15 10:45" << kYMDDot << "0"
+                                     << "X";
+    QTest::newRow("widened year that reads as 0") << "e-1.12100.15 10:45" << kYMDDot << "0"
+                                                  << "X";
+    QTest::newRow("no year, hour carries") << "0000.01.01 9000000:00" << kYMDDot << "0"
+                                           << "X";
+    QTest::newRow("no year, minute carries") << ".01.01 00:600000000" << kYMDDot << "0"
+                                             << "X";
+    QTest::newRow("no year, far offset") << "0000.01.01 00:00" << kYMDDot << "-9000000"
+                                         << "X";
+    QTest::newRow("fixed width year 0000, far offset") << "000001010000" << kFixedYMD << "-9000000"
+                                                       << "X";
+    QTest::newRow("fixed width day first, year 0000, far offset") << "010100000000" << kFixedDMY << "-9000000"
+                                                                  << "X";
+    // A readable year, however small, carries as before.
+    QTest::newRow("year 0001, month carries") << "0001.12100.15 10:45" << kYMDDot << "0"
+                                              << "100904151045";
+    QTest::newRow("year 0001 last, month carries") << "15.12100.0001 10:45" << kDMYDot << "0"
+                                                   << "100904151045";
+    QTest::newRow("year 0001, day carries") << "0001.01.400000 10:45" << kYMDDot << "0"
+                                            << "109602291045";
+    QTest::newRow("year 0001, hour carries") << "0001-01-01 9000000:00" << kYMDDash << "0"
+                                             << "102709200000";
+    QTest::newRow("fixed width year 0001, far offset") << "000101010000" << kFixedYMD << "-9000000"
+                                                       << "102709200000";
     QTest::newRow("huge month") << "2024.99999999999999999999.01" << kYMDDot << "0"
                                 << "X";
     QTest::newRow("month beyond 64 bits of days") << "2024.9000000000000000000.01" << kYMDDot << "0"
@@ -268,6 +312,9 @@ void TestDateTime::checkYear_data()
     QTest::newRow("99") << "99" << qint64(2099);
     QTest::newRow("one digit") << "7" << qint64(2007);
     QTest::newRow("three digits") << "024" << qint64(2024);
+    QTest::newRow("four zeros") << "0000" << qint64(0);
+    QTest::newRow("four letters") << "abcd" << qint64(0);
+    QTest::newRow("widened to a fraction of one") << "e-1" << qint64(0);
     QTest::newRow("letters read after the prefix") << "ab" << qint64(20);
     QTest::newRow("fraction is cut") << "4.5" << qint64(24);
 }
