@@ -79,13 +79,14 @@ std::unique_ptr<windowMain::Readout> windowMain::readoutAside(
     readout->stats = Analysis::computeStatistics(std::move(values));
     if (readout->stats)
         readout->texts = Analysis::statisticsTexts(*readout->stats);
-    ListBox::ensureRoomToShow(readout->valueRows.rows() + moreRows);
+    readout->room = ListBox::RoomToShow(readout->valueRows.rows() + moreRows);
     return readout;
 }
 
 void windowMain::showReadout(Readout& readout)
 {
     lstValues->removeAllRows();
+    readout.room.release();
     lstValues->store()->takeRows(readout.valueRows);
     // Over all records, the values read here are the graph's too: it keeps
     // them instead of reading the column again at its next paint.
@@ -118,11 +119,9 @@ void windowMain::showReadout(Readout& readout)
 
 void windowMain::getStats(qint64 first, qint64 last)
 {
-    // Made aside: when memory runs out the lists stay as they were.
-    std::unique_ptr<Readout> readout;
-    if (!Seams::withRoom([&] { readout = readoutAside(*lstExport->store(), first, last); }))
-        return;
-    showReadout(*readout);
+    // Made aside: when memory runs out the lists stay as they were, and
+    // what was made is let go before the user is told.
+    Seams::withRoom([&] { showReadout(*readoutAside(*lstExport->store(), first, last)); });
 }
 
 QString windowMain::getInfo(double row)

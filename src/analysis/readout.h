@@ -2,6 +2,7 @@
 // What the value list and the statistics show of the records, made aside
 // before it is shown (see windowMain::readoutAside and showReadout).
 #include "analysis/statistics.h"
+#include "controls/listbox.h"
 #include "controls/liststore.h"
 #include "mainwindow/windowmain.h"
 
@@ -19,4 +20,7 @@ struct windowMain::Readout {
     int column = -1;
     bool compass = false;
     bool whole = false; // the values are those of all records
+    // What the views need to show the value rows (and the records made
+    // with them), kept until the rows are put in place.
+    ListBox::RoomToShow room;
 };

@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "app/lingua.h"
+#include "app/parallel.h"
 #include "app/seams.h"
 #include "appearance/readablestyle.h"
 #include "dialogs/windowprefs.h"
@@ -7,7 +8,40 @@
 #include "mainwindow/windowmain.h"
 #include <QCheckBox>
 #include <QEvent>
+#include <QSemaphore>
 #include <QStyle>
+#include <QThreadPool>
+#include <memory>
+
+namespace {
+
+// Qt spreads large fills of a paint over its global thread pool and waits
+// for them; a pool thread that cannot be started just then (the address
+// space short) would leave the paint, and the program, waiting for ever.
+// So the pool's threads, as many as the program's own work may use, are
+// started now and kept: later paints only ever hand work to them.
+void keepPoolThreads()
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int count = Parallel::threadCount();
+    pool->setMaxThreadCount(count);
+    pool->setExpiryTimeout(-1);
+    // Each task waits until all are running, so that each has a thread of
+    // its own. A thread that cannot be started is not waited for long; its
+    // task runs whenever a thread is free.
+    auto started = std::make_shared<QSemaphore>();
+    auto go = std::make_shared<QSemaphore>();
+    for (int i = 0; i < count; ++i) {
+        pool->start([started, go] {
+            started->release();
+            go->acquire();
+        });
+    }
+    started->tryAcquire(count, 2000);
+    go->release(count);
+}
+
+} // namespace
 
 App::App(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -16,6 +50,8 @@ App::App(int& argc, char** argv)
     setApplicationVersion(QStringLiteral("%1.%2.%3").arg(MajorVersion).arg(MinorVersion).arg(BugVersion));
     // The style in use, with the marks a dark palette would hide kept visible.
     setStyle(new ReadableStyle(style()->name()));
+    keepPoolThreads();
+    Seams::keepMessageReserve();
     m_lastDark = Seams::isDarkAppearance();
     // The one menu bar is built now, before any window exists.
     MenuBar = MainMenuBar::instance();

@@ -12,8 +12,13 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QStandardPaths>
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
+
+#ifdef Q_OS_UNIX
+#include <sys/mman.h>
+#endif
 
 namespace Seams {
 
@@ -30,8 +35,46 @@ QWidget* dialogParent()
     return windowMain::exists() ? windowMain::instance() : nullptr;
 }
 
+namespace {
+
+// What a message box takes, with a wide margin: the box and its window, the
+// window's backing store, the text's layout. (A box was seen to need less
+// than 512 KB beyond a process's limit.)
+constexpr size_t kMessageReserve = size_t(8) << 20;
+void* s_messageReserve = nullptr;
+
+// Gives the kept memory back, to the system, so that whatever the box
+// allocates (from the heap or mapped directly) finds it.
+void releaseMessageReserve()
+{
+    if (!s_messageReserve)
+        return;
+#ifdef Q_OS_UNIX
+    munmap(s_messageReserve, kMessageReserve);
+#else
+    std::free(s_messageReserve);
+#endif
+    s_messageReserve = nullptr;
+}
+
+} // namespace
+
+void keepMessageReserve()
+{
+    if (s_messageReserve)
+        return;
+        // Address space, never touched: it costs no pages.
+#ifdef Q_OS_UNIX
+    void* kept = mmap(nullptr, kMessageReserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    s_messageReserve = kept == MAP_FAILED ? nullptr : kept;
+#else
+    s_messageReserve = std::malloc(kMessageReserve);
+#endif
+}
+
 bool withRoom(const std::function<void()>& change)
 {
+    keepMessageReserve();
     try {
         if (tableAllocationHook)
             tableAllocationHook();
@@ -50,8 +93,15 @@ void showMessage(const QString& text)
         messageHook(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, dialogParent());
-    box.exec();
+    releaseMessageReserve();
+    try {
+        QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, dialogParent());
+        box.exec();
+    } catch (const std::bad_alloc&) {
+        // Not even the kept memory was enough: the program goes on without
+        // the message rather than end.
+    }
+    keepMessageReserve();
 }
 
 namespace {

@@ -55,11 +55,21 @@ extern std::optional<bool> darkAppearanceOverride;
 extern std::function<void()> tableAllocationHook;
 
 // Runs `change`, the part of an action that allocates in proportion to the
-// rows, after tableAllocationHook: it makes its results aside, or changes a
-// list whole or not at all. When memory or a list's room runs out
+// rows, after tableAllocationHook: it makes its results aside, in its own
+// locals, and puts them in place only once they are whole (or changes a
+// list whole or not at all). When memory or a list's room runs out
 // (std::bad_alloc, std::length_error) the user is told "Not supported" and
-// false comes back: the action then changes nothing.
+// false comes back: the action then changes nothing. By the time the
+// message is made, what `change` made aside is gone with its locals, so
+// the message box has that memory too.
 bool withRoom(const std::function<void()>& change);
+
+// Memory kept back for message boxes: a box needs memory too, and a refusal
+// for want of memory comes exactly when there is none. showMessage() gives
+// it to the box and keeps it again once the box is closed; this keeps it
+// again if that failed then (it is called at start-up and before every
+// action that may run out).
+void keepMessageReserve();
 
 // Runs when a file that is read whole (the CSV import's) has been opened and
 // its size taken, just before its bytes are read. Tests change the file here,

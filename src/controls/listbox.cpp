@@ -216,20 +216,21 @@ ListBox::ListBox(QWidget* parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, &ListBox::applyColumnWidths);
 }
 
-void ListBox::ensureRoomToShow(qint64 rows)
+ListBox::RoomToShow::RoomToShow(qint64 rows)
 {
     // The views keep some bytes a row of their own (a hidden row header's
     // sections among them), taken while the rows are announced, where
     // running out of memory would end the program. Twice that, and a
-    // margin, must be free now.
+    // margin, are kept. The bytes are not touched: they cost address space,
+    // not pages.
     constexpr qint64 kBytesPerRow = 32;
     constexpr qint64 kMargin = qint64(1) << 20;
     const qint64 bytes = std::max<qint64>(rows, 0) * kBytesPerRow + kMargin;
-    std::unique_ptr<char[]> room(new (std::nothrow) char[size_t(bytes)]);
-    if (!room)
+    m_room.reset(new (std::nothrow) char[size_t(bytes)]);
+    if (!m_room)
         throw std::bad_alloc();
     // The compiler may not leave out the allocation as unused.
-    asm volatile("" : : "r"(room.get()) : "memory");
+    asm volatile("" : : "r"(m_room.get()) : "memory");
 }
 
 void ListBox::setColumnCount(int n)
@@ -240,11 +241,6 @@ void ListBox::setColumnCount(int n)
 void ListBox::addRow(const QStringList& cells)
 {
     m_model->appendRow(cells);
-}
-
-void ListBox::insertRow(int row, const QStringList& cells)
-{
-    m_model->insertRowAt(row, cells);
 }
 
 void ListBox::removeRow(int row)

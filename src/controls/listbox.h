@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTableView>
 #include <functional>
+#include <memory>
 
 class ListBox : public QTableView {
     Q_OBJECT
@@ -18,10 +19,21 @@ public:
     explicit ListBox(QWidget* parent = nullptr);
 
     ListStore* store() const { return m_model; }
-    // Throws std::bad_alloc when the memory that the views of a list take
-    // for `rows` more rows (a few bytes a row, outside the store) is not to
-    // be had: rows built aside are announced only when it is.
-    static void ensureRoomToShow(qint64 rows);
+    // The memory that the views of a list take for `rows` more rows (a few
+    // bytes a row, outside the store), kept while the rows are built aside
+    // and given back just before they are announced, so that the views find
+    // it then. Making it throws std::bad_alloc when it is not to be had: the
+    // rows are then never announced.
+    class RoomToShow {
+    public:
+        RoomToShow() = default;
+        explicit RoomToShow(qint64 rows);
+        // Gives the memory back, for the views to take.
+        void release() { m_room.reset(); }
+
+    private:
+        std::unique_ptr<char[]> m_room;
+    };
 
     // Rows and columns
     int rowCount() const { return m_model->rows(); }
@@ -29,7 +41,6 @@ public:
     void setColumnCount(int n);
     int lastIndex() const { return m_model->rows() - 1; }
     void addRow(const QStringList& cells = {});
-    void insertRow(int row, const QStringList& cells = {});
     void removeRow(int row);
     void removeAllRows();
 
@@ -67,7 +78,6 @@ public:
     // Only the rows in view are measured (again as the list scrolls, changes
     // or is resized), so the cost does not grow with the number of rows.
     void setColumnsFitText(bool fit);
-    bool columnsFitText() const { return m_fitText; }
 
     // Selection
     enum SelectionKind { SingleSelection, MultipleSelection };

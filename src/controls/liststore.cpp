@@ -259,28 +259,6 @@ ListStore::CellRef* ListStore::CellIndex::appendRoom(int before, size_t rows, in
     return m_entries.data() + first;
 }
 
-void ListStore::CellIndex::prepareInsert(int rows, int count)
-{
-    if (!m_ragged && (m_cellRows < rows || count != m_stride))
-        makeRagged(rows);
-    checkEntryRoom(m_entries.size(), size_t(std::max(count, m_stride)));
-    reserveMore(m_entries, size_t(std::max(count, m_stride)));
-    if (m_ragged)
-        reserveMore(m_spans, 1);
-}
-
-void ListStore::CellIndex::insertRow(int row, const CellRef* refs, int count)
-{
-    if (m_ragged) {
-        const size_t first = m_entries.size();
-        m_entries.insert(m_entries.end(), refs, refs + count);
-        m_spans.insert(m_spans.begin() + row, RowSpan { uint32_t(count > 0 ? first : 0), uint32_t(count) });
-    } else {
-        m_entries.insert(m_entries.begin() + ptrdiff_t(size_t(row) * size_t(m_stride)), refs, refs + count);
-        ++m_cellRows;
-    }
-}
-
 size_t ListStore::CellIndex::removeRow(int row)
 {
     size_t bytes = 0;
@@ -475,6 +453,54 @@ void ListStore::CellIndex::compact()
 }
 
 // ---------------------------------------------------------------------------
+// CellTypes
+
+auto ListStore::CellTypes::find(quint64 key) const -> std::vector<Entry>::const_iterator
+{
+    return std::lower_bound(m_entries.begin(), m_entries.end(), key,
+        [](const Entry& entry, quint64 wanted) { return entry.key < wanted; });
+}
+
+int ListStore::CellTypes::value(int row, int column, int fallback) const
+{
+    const quint64 key = keyOf(row, column);
+    const auto it = find(key);
+    return it != m_entries.end() && it->key == key ? it->type : fallback;
+}
+
+void ListStore::CellTypes::set(int row, int column, int type)
+{
+    const quint64 key = keyOf(row, column);
+    const auto at = m_entries.begin() + (find(key) - m_entries.cbegin());
+    const bool found = at != m_entries.end() && at->key == key;
+    if (type == TypeDefault) {
+        if (found)
+            m_entries.erase(at);
+    } else if (found) {
+        at->type = uint8_t(type);
+    } else {
+        // Either the entry goes in, or memory runs out and nothing moves.
+        m_entries.insert(at, Entry { key, uint8_t(type) });
+    }
+}
+
+void ListStore::CellTypes::removeRow(int row) noexcept
+{
+    const auto rowOf = [](const Entry& entry) { return int(entry.key >> 32); };
+    std::erase_if(m_entries, [&](const Entry& entry) { return rowOf(entry) == row; });
+    // The order stays: every later row moves up by the same one.
+    for (Entry& entry : m_entries) {
+        if (rowOf(entry) > row)
+            entry.key -= quint64(1) << 32;
+    }
+}
+
+void ListStore::CellTypes::cutColumns(int columns) noexcept
+{
+    std::erase_if(m_entries, [columns](const Entry& entry) { return int(uint32_t(entry.key)) >= columns; });
+}
+
+// ---------------------------------------------------------------------------
 // RowData
 
 ListStore::CellIndex& ListStore::RowData::ownedCells(int columns)
@@ -537,9 +563,16 @@ void ListStore::RowData::cellsOfRow(
 
 ListStore::ListStore(QObject* parent)
     : QAbstractTableModel(parent)
-    , m_headings(1)
-    , m_columnTypes(1, TypeDefault)
 {
+    // The store's one column is announced, to nobody yet: Qt makes its
+    // record of the changes being announced on the first change, and with
+    // it made now, announcing rows later takes no memory of the store's own
+    // (takeRows counts on that).
+    beginInsertColumns(QModelIndex(), 0, 0);
+    m_headings.resize(1);
+    m_columnTypes.resize(1, TypeDefault);
+    m_columns = 1;
+    endInsertColumns();
 }
 
 int ListStore::rowCount(const QModelIndex& parent) const
@@ -671,8 +704,6 @@ void ListStore::setColumns(int n)
     types.resize(size_t(n), TypeDefault);
     size_t cutBytes = 0;
     std::vector<CellRef> cut = cells.cutEntries(n, &cutBytes);
-    QHash<quint64, uint8_t> cellTypes = m_data.cellTypes;
-    cellTypes.removeIf([n](const auto& entry) { return int(uint32_t(entry.key())) >= n; });
 
     const bool growing = n > m_columns;
     if (growing)
@@ -687,7 +718,7 @@ void ListStore::setColumns(int n)
     m_columns = n;
     m_headings.swap(headings);
     m_columnTypes.swap(types);
-    m_data.cellTypes.swap(cellTypes);
+    m_data.cellTypes.cutColumns(n);
     if (growing)
         endInsertColumns();
     else
@@ -872,52 +903,6 @@ int ListStore::appendRow(const QStringList& cells)
     return row;
 }
 
-void ListStore::insertRowAt(int row, const QStringList& cells)
-{
-    if (row >= m_data.rows) {
-        appendRow(cells);
-        return;
-    }
-    row = std::max(0, row);
-    const int given = std::min(int(cells.size()), m_columns);
-    const int count = std::min(given, textColumns());
-    QVarLengthArray<QByteArray, 16> utf8(given);
-    size_t bytes = 0;
-    for (int i = 0; i < given; ++i) {
-        utf8[i] = cells[i].toUtf8();
-        if (i < count)
-            bytes += size_t(utf8[i].size());
-    }
-    CellIndex& index = m_data.ownedCells(m_columns);
-    // Everything that can fail first: room in each part, the moved types.
-    // The rows the views know stay as they are until they hear of the new
-    // one.
-    makeTextRoom(bytes);
-    Text& text = m_data.text;
-    index.prepareInsert(m_data.rows, count);
-    QHash<quint64, uint8_t> cellTypes = shiftedRowKeys(m_data.cellTypes, row, 1);
-    reserveMore(m_data.numbers, size_t(m_numberCount));
-    if (!m_data.checks.empty())
-        reserveMore(m_data.checks, 1);
-    QVarLengthArray<CellRef, 32> refs(count);
-    for (int column = 0; column < count; ++column)
-        refs[column] = text.append(utf8[column]);
-
-    beginInsertRows(QModelIndex(), row, row);
-    index.insertRow(row, refs.data(), count);
-    for (int k = 0; k < m_numberCount; ++k) {
-        const int column = m_numberFirst + k;
-        m_data.numbers.insert(
-            m_data.numbers.begin() + ptrdiff_t(size_t(row) * size_t(m_numberCount) + size_t(k)),
-            Number(column < given ? wholeNumberOf(utf8[column]) : 0));
-    }
-    if (!m_data.checks.empty())
-        m_data.checks.insert(m_data.checks.begin() + row, 0);
-    m_data.cellTypes.swap(cellTypes);
-    ++m_data.rows;
-    endInsertRows();
-}
-
 void ListStore::removeRowAt(int row)
 {
     if (row < 0 || row >= m_data.rows)
@@ -927,7 +912,7 @@ void ListStore::removeRowAt(int row)
         return;
     }
     CellIndex& index = m_data.ownedCells(m_columns);
-    QHash<quint64, uint8_t> cellTypes = shiftedRowKeys(m_data.cellTypes, row, -1);
+    // Nothing below needs memory.
     beginRemoveRows(QModelIndex(), row, row);
     m_data.text.deadBytes += index.removeRow(row);
     if (m_numberCount > 0) {
@@ -939,7 +924,7 @@ void ListStore::removeRowAt(int row)
             --m_data.checkedCount;
         m_data.checks.erase(m_data.checks.begin() + row);
     }
-    m_data.cellTypes.swap(cellTypes);
+    m_data.cellTypes.removeRow(row);
     --m_data.rows;
     endRemoveRows();
 }
@@ -1379,9 +1364,7 @@ void ListStore::setColumnType(int column, int type)
 
 int ListStore::cellType(int row, int column) const
 {
-    if (m_data.cellTypes.isEmpty())
-        return TypeDefault;
-    return m_data.cellTypes.value(cellKey(row, column), TypeDefault);
+    return m_data.cellTypes.value(row, column, TypeDefault);
 }
 
 void ListStore::setCellType(int row, int column, int type)
@@ -1389,28 +1372,20 @@ void ListStore::setCellType(int row, int column, int type)
     if (row < 0 || row >= m_data.rows || column < 0 || column >= m_columns || type < 0 || type > 255
         || (type == TypeCheckBox && column != 0))
         return;
-    if (type == TypeDefault)
-        m_data.cellTypes.remove(cellKey(row, column));
-    else
-        m_data.cellTypes.insert(cellKey(row, column), uint8_t(type));
+    m_data.cellTypes.set(row, column, type);
     notifyCells(row, row, column, column, {});
 }
 
 int ListStore::effectiveType(int row, int column) const
 {
-    if (!m_data.cellTypes.isEmpty()) {
-        const auto it = m_data.cellTypes.constFind(cellKey(row, column));
-        if (it != m_data.cellTypes.constEnd())
-            return *it;
-    }
-    return columnType(column);
+    if (m_data.cellTypes.empty())
+        return columnType(column);
+    return m_data.cellTypes.value(row, column, columnType(column));
 }
 
 size_t ListStore::memoryBytes() const
 {
-    // A hash node holds the key and value plus about as much bookkeeping.
-    constexpr size_t hashEntry = 2 * (sizeof(quint64) + sizeof(uint8_t) + 7);
-    size_t bytes = m_data.memoryBytes() + size_t(m_data.cellTypes.size()) * hashEntry
+    size_t bytes = m_data.memoryBytes() + m_data.cellTypes.memoryBytes()
         + m_columnTypes.capacity() * sizeof(int) + m_headings.capacity() * sizeof(QString);
     for (const QString& text : m_headings)
         bytes += size_t(text.capacity()) * sizeof(QChar);
@@ -1424,22 +1399,4 @@ void ListStore::notifyCells(
     if (firstRow > lastRow)
         return;
     emit dataChanged(index(firstRow, firstColumn), index(lastRow, lastColumn), roles);
-}
-
-QHash<quint64, uint8_t> ListStore::shiftedRowKeys(const QHash<quint64, uint8_t>& hash, int row, int delta)
-{
-    QHash<quint64, uint8_t> shifted;
-    if (hash.isEmpty())
-        return shifted;
-    shifted.reserve(hash.size());
-    for (auto it = hash.cbegin(); it != hash.cend(); ++it) {
-        int r = int(it.key() >> 32);
-        const int column = int(uint32_t(it.key()));
-        if (delta < 0 && r == row)
-            continue; // the removed row's entry goes with it
-        if (r >= row)
-            r += delta;
-        shifted.insert(cellKey(r, column), it.value());
-    }
-    return shifted;
 }

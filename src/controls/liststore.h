@@ -39,7 +39,6 @@
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
@@ -97,7 +96,6 @@ public:
     // One row; cells beyond the column count are ignored, missing cells are
     // empty. Returns the new row's index.
     int appendRow(const QStringList& cells);
-    void insertRowAt(int row, const QStringList& cells);
     void removeRowAt(int row);
     // `count` rows without any text.
     void appendBlankRows(int count);
@@ -170,10 +168,12 @@ public:
     // text limit of `other`, so that rows built here can be moved into it.
     void configureLike(const ListStore& other);
     // Moves every row of `from` into this store, which has no rows and the
-    // same columns and number columns; `from` is left without rows. It
-    // allocates nothing, so rows built aside can be put in place without
-    // any risk of failing half way. False when the stores do not match, and
-    // nothing moves.
+    // same columns and number columns; `from` is left without rows. The
+    // store allocates nothing for it, so rows built aside are put in place
+    // without any risk of failing half way; the views that show the store
+    // make room for the new rows as they hear of them, which the caller
+    // keeps for them until now (ListBox::RoomToShow). False when the stores
+    // do not match, and nothing moves.
     bool takeRows(ListStore& from);
 
     // ---- Number columns: `count` columns from `first` on hold a whole
@@ -332,10 +332,6 @@ private:
         };
         Saved save() const;
         void restore(const Saved& saved);
-        // Inserting a row of `count` entries into `rows` rows: all that can
-        // fail first, then the row, which cannot.
-        void prepareInsert(int rows, int count);
-        void insertRow(int row, const CellRef* refs, int count);
         // Removes the row's entries; returns the bytes of text they held.
         size_t removeRow(int row);
         // The place of the entry for cell (row, column) of a list of `rows`
@@ -365,6 +361,37 @@ private:
         size_t m_deadEntries = 0; // entries no row refers to any more
     };
 
+    // The types set on single cells (the statistics list's check boxes):
+    // few, kept in order of row and column. Taking a row out moves the
+    // later rows' types up in place, without memory, so that it cannot fail
+    // half way.
+    class CellTypes {
+    public:
+        bool empty() const { return m_entries.empty(); }
+        // The cell's type, or `fallback` where none is set.
+        int value(int row, int column, int fallback) const;
+        // Sets the type, or takes it away with TypeDefault. When memory runs
+        // out it throws, and nothing changes.
+        void set(int row, int column, int type);
+        // Takes away the types of the row and moves those of later rows up.
+        void removeRow(int row) noexcept;
+        // Takes away the types of the columns from `columns` on.
+        void cutColumns(int columns) noexcept;
+        size_t memoryBytes() const { return m_entries.capacity() * sizeof(Entry); }
+
+    private:
+        struct Entry {
+            quint64 key; // the row in the high half, the column in the low
+            uint8_t type;
+        };
+        static quint64 keyOf(int row, int column)
+        {
+            return (quint64(uint32_t(row)) << 32) | uint32_t(column);
+        }
+        std::vector<Entry>::const_iterator find(quint64 key) const;
+        std::vector<Entry> m_entries;
+    };
+
     // Everything the store keeps per row, in one place: moved between
     // stores and reset in one statement each.
     class RowData {
@@ -374,7 +401,7 @@ private:
         std::vector<Number> numbers; // rows x number columns, row after row
         std::vector<uint8_t> checks; // column-0 check per row, made on the first check
         int checkedCount = 0;
-        QHash<quint64, uint8_t> cellTypes;
+        CellTypes cellTypes;
 
         // Rows kept as lines of the shared text.
         void keepLines(LineRows lines) { m_lines = std::move(lines); }
@@ -411,13 +438,11 @@ private:
     void appendCells(const QByteArrayView* cells, int count);
     void commitRows(int count);
     void notifyCells(int firstRow, int lastRow, int firstColumn, int lastColumn, const QList<int>& roles);
-    static quint64 cellKey(int row, int column) { return (quint64(uint32_t(row)) << 32) | uint32_t(column); }
-    static QHash<quint64, uint8_t> shiftedRowKeys(const QHash<quint64, uint8_t>& hash, int row, int delta);
     void joinChunkTexts(
         std::vector<RowWriter>& writers, CellRef* first, const std::vector<size_t>& rowsPerChunk, int kept);
 
     RowData m_data;
-    int m_columns = 1;
+    int m_columns = 0; // 1 from the constructor on
     int m_numberFirst = 0;
     int m_numberCount = 0;
     std::vector<QString> m_headings;

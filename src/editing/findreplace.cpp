@@ -98,20 +98,22 @@ void windowMain::findString(const QString& text)
     const FindOperator op = Editing::findOperatorFromText(popOperator->currentText());
 
     // The matches are found aside while the match list still shows the
-    // earlier ones: when they do not fit, nothing changes.
-    ListStore found;
-    found.configureLike(*lstMatches->store());
-    if (op != FindOperator::None) {
-        const Editing::FindTest test(op, find);
-        if (!Seams::withRoom([&] {
-                Editing::appendMatches(editor, first, last, test, found);
-                ListBox::ensureRoomToShow(found.rows());
-            }))
-            return;
-    }
-    highlightRemove();
-    lstMatches->removeAllRows();
-    lstMatches->store()->takeRows(found);
+    // earlier ones: when they do not fit, nothing changes, and they are let
+    // go before the user is told.
+    if (!Seams::withRoom([&] {
+            ListStore found;
+            found.configureLike(*lstMatches->store());
+            if (op != FindOperator::None)
+                Editing::appendMatches(editor, first, last, Editing::FindTest(op, find), found);
+            ListBox::RoomToShow room(found.rows());
+            // Nothing below runs out: the earlier matches go, the views get
+            // the room kept for them, and the new matches take their place.
+            highlightRemove();
+            lstMatches->removeAllRows();
+            room.release();
+            lstMatches->store()->takeRows(found);
+        }))
+        return;
 
     if (lstMatches->rowCount() > 0 && !cmbReplace->currentText().isEmpty())
         btnReplaceAll->setEnabled(true);
@@ -210,10 +212,13 @@ void windowMain::btnReplaceAll_Action()
     // (counting only the cells that grow, so no order of the changes can
     // overrun it), nothing is replaced; nor when memory runs out on the way.
     // The editor hears of all changes at once and repaints once.
+    // The new texts are made aside, and let go before the user hears of
+    // anything.
     const qint64 room = editor->textRoom();
     qint64 growth = 0;
-    std::vector<ListStore::CellChange> changes;
+    bool changed = false;
     if (!Seams::withRoom([&] {
+            std::vector<ListStore::CellChange> changes;
             changes.reserve(size_t(count));
             for (int matchRow = 0; matchRow < count && growth <= room; ++matchRow) {
                 if (const std::optional<CellReplacement> change
@@ -224,8 +229,10 @@ void windowMain::btnReplaceAll_Action()
                     changes.push_back(ListStore::CellChange { change->row, change->column, std::move(utf8) });
                 }
             }
-            if (growth <= room)
+            if (growth <= room) {
                 editor->setCells(changes);
+                changed = !changes.empty();
+            }
         }))
         return;
     if (growth > room) {
@@ -233,7 +240,7 @@ void windowMain::btnReplaceAll_Action()
         return;
     }
     // The export list was built from the old texts.
-    if (!changes.empty())
+    if (changed)
         bDoRefresh = true;
     btnReplaceAll->setEnabled(false);
     findString(cmbFind->currentText());

@@ -52,45 +52,53 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
         Seams::showMessage(Lingua::kNotSupported());
         return false;
     }
-    CsvLinesResult split = readCsvFileLines(path, char(delimiter.at(0).unicode()));
-    if (split.error != CsvError::None) {
-        Seams::showMessage(
-            split.error == CsvError::OutOfBounds ? Lingua::kOutOfBounds() : Lingua::kNotSupported());
-        return false;
-    }
+    const char separator = char(delimiter.at(0).unicode());
 
-    const int rows = int(split.lines.rowCount());
-    const int columns = int(split.lines.columns);
-
-    // The new rows are put together in stores of their own while the window
-    // still shows the earlier file: whatever does not fit in memory fails
-    // here, and the window stays exactly as it was.
-    ListStore editorRows;
-    ListStore recordRows;
+    // The file is read and split, and its rows are put together in stores
+    // of their own, while the window still shows the earlier file: whatever
+    // does not fit in memory fails here, the window stays exactly as it
+    // was, and what was made is let go before the user is told.
+    CsvError error = CsvError::None;
+    int rows = 0;
     if (!Seams::withRoom([&] {
-            fillEditorRows(editorRows, std::move(split.lines), char(delimiter.at(0).unicode()));
+            CsvLinesResult split = readCsvFileLines(path, separator);
+            error = split.error;
+            if (error != CsvError::None)
+                return;
+            rows = int(split.lines.rowCount());
+            const int columns = int(split.lines.columns);
+            ListStore editorRows;
+            ListStore recordRows;
+            fillEditorRows(editorRows, std::move(split.lines), separator);
             // One empty record row per line, until records are assembled.
             recordRows.configureLike(*lstExport->store());
             recordRows.appendBlankRows(rows);
-            ListBox::ensureRoomToShow(2 * qint64(rows));
+            ListBox::RoomToShow room(2 * qint64(rows));
+
+            // From here the previous data is gone; nothing below allocates
+            // more than the headings, and the views get the room kept for
+            // them.
+            resetUI();
+            // The widths come before the columns, so that the columns get
+            // their widths as they are added, in one pass.
+            QStringList widths { QStringLiteral("25") };
+            for (int k = 1; k <= columns; ++k)
+                widths << QStringLiteral("150");
+            lstImport->setColumnWidths(widths.join(QLatin1Char(',')));
+            lstImport->setColumnCount(columns + 1);
+            lstImport->setHeading(0, QStringLiteral(" "));
+            for (int k = 1; k <= columns; ++k)
+                lstImport->setHeading(k, Lingua::kColumn() + QLatin1Char(' ') + QString::number(k));
+            room.release();
+            lstImport->store()->takeRows(editorRows);
+            lstExport->store()->takeRows(recordRows);
         }))
         return false;
-
-    // From here the previous data is gone; nothing below allocates more
-    // than the headings.
-    resetUI();
-    // The widths come before the columns, so that the columns get their
-    // widths as they are added, in one pass.
-    QStringList widths { QStringLiteral("25") };
-    for (int k = 1; k <= columns; ++k)
-        widths << QStringLiteral("150");
-    lstImport->setColumnWidths(widths.join(QLatin1Char(',')));
-    lstImport->setColumnCount(columns + 1);
-    lstImport->setHeading(0, QStringLiteral(" "));
-    for (int k = 1; k <= columns; ++k)
-        lstImport->setHeading(k, Lingua::kColumn() + QLatin1Char(' ') + QString::number(k));
-    lstImport->store()->takeRows(editorRows);
-    lstExport->store()->takeRows(recordRows);
+    if (error != CsvError::None) {
+        Seams::showMessage(error == CsvError::OutOfBounds ? Lingua::kOutOfBounds() : Lingua::kNotSupported());
+        return false;
+    }
+    const int columns = lstImport->columnCount() - 1;
 
     setWindowTitle(QFileInfo(path).fileName());
     vChecked = rows;

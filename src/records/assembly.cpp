@@ -205,13 +205,36 @@ bool windowMain::assembleRecords()
 
     // The records, the value list and the statistics are made aside while
     // the window still shows the earlier ones: when they do not fit, nothing
-    // changes.
-    ListStore records;
-    records.configureLike(*lstExport->store());
-    std::unique_ptr<Readout> readout;
+    // changes, and what was made is let go before the user is told.
     const bool built = Seams::withRoom([&] {
+        ListStore records;
+        records.configureLike(*lstExport->store());
         Records::appendRecords(editor, builder, header, records);
-        readout = readoutAside(records, 0, qint64(records.rows()) - 1, records.rows());
+        const std::unique_ptr<Readout> readout
+            = readoutAside(records, 0, qint64(records.rows()) - 1, records.rows());
+
+        // Nothing below runs out: the earlier records go, the views get the
+        // room kept for them, and the new records take their place.
+        vMarkX1 = 0;
+        vMarkX2 = 0;
+        lstExport->removeAllRows();
+        lstExport->setHasHeading(true);
+        lstExport->setEnabled(true);
+        lstExport->setVerticalScrollBarShown(true);
+        lstExport->setHorizontalScrollBarShown(true);
+        lstExport->setHeading(0, Lingua::kProtocol());
+        lstExport->setHeading(1, Lingua::kUserID());
+        lstExport->setHeading(2, Lingua::kSiteID());
+        lstExport->setHeading(3, Lingua::kTimeStamp());
+        if (viewMode() == ViewMode::Preview)
+            tlbMain->buttonSend->setEnabled(true);
+        readout->room.release();
+        lstExport->store()->takeRows(records);
+
+        bShowMarker = false;
+        bShowStatistics = false;
+        cnvPlot->update();
+        showReadout(*readout);
     });
     if (!built) {
         for (int column = 0; column < headings.size(); ++column)
@@ -221,26 +244,6 @@ bool windowMain::assembleRecords()
         vVariables = variables;
         return false;
     }
-
-    vMarkX1 = 0;
-    vMarkX2 = 0;
-    lstExport->removeAllRows();
-    lstExport->setHasHeading(true);
-    lstExport->setEnabled(true);
-    lstExport->setVerticalScrollBarShown(true);
-    lstExport->setHorizontalScrollBarShown(true);
-    lstExport->setHeading(0, Lingua::kProtocol());
-    lstExport->setHeading(1, Lingua::kUserID());
-    lstExport->setHeading(2, Lingua::kSiteID());
-    lstExport->setHeading(3, Lingua::kTimeStamp());
-    if (viewMode() == ViewMode::Preview)
-        tlbMain->buttonSend->setEnabled(true);
-    lstExport->store()->takeRows(records);
-
-    bShowMarker = false;
-    bShowStatistics = false;
-    cnvPlot->update();
-    showReadout(*readout);
     m_recordsVariable = popView->currentIndex();
     bDoRefresh = false;
     return true;

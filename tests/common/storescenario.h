@@ -129,10 +129,8 @@ public:
             setCell();
         else if (action < 35)
             setCells();
-        else if (action < 45)
-            appendRow(m_store, m_plain);
         else if (action < 52)
-            insertRow();
+            appendRow(m_store, m_plain);
         else if (action < 60)
             removeRow();
         else if (action < 64)
@@ -234,16 +232,6 @@ private:
         const QStringList cells = randomRow(plain.columns + 2);
         store.appendRow(cells);
         plain.append(cells);
-    }
-
-    void insertRow()
-    {
-        const int row = int(m_choices.next(uint32_t(m_plain.rows.size()) + 2));
-        const QStringList cells = randomRow(m_plain.columns + 1);
-        m_store.insertRowAt(row, cells);
-        const size_t at = std::min(size_t(row), m_plain.rows.size());
-        m_plain.rows.insert(m_plain.rows.begin() + ptrdiff_t(at), m_plain.fitted(cells));
-        m_plain.checks.insert(m_plain.checks.begin() + ptrdiff_t(at), false);
     }
 
     void removeRow()

@@ -446,8 +446,8 @@ void TestListStore::largeChunkTextsStayWhereTheyAre()
         if (step % 500 == 0) {
             store.removeRowAt(row);
             plain.erase(plain.begin() + row);
-            store.insertRowAt(row / 2, { textOf(step, 0) });
-            plain.insert(plain.begin() + row / 2, { textOf(step, 0), QString(), QString() });
+            store.appendRow({ textOf(step, 0) });
+            plain.push_back({ textOf(step, 0), QString(), QString() });
         }
     }
     QVERIFY(same());
@@ -462,13 +462,13 @@ void TestListStore::numberColumns()
     ListStore store;
     store.setColumns(3);
     store.setNumberColumns(1, 2);
+    store.appendRow({ QStringLiteral("top"), QStringLiteral("-3") });
     store.appendRow({ QStringLiteral("first"), QStringLiteral("12"), QStringLiteral("7") });
     store.appendRows({ 1 }, 1, [](size_t, ListStore::RowWriter& writer) {
         const QByteArrayView cell("second");
         const int32_t numbers[] = { 1000000, 9 };
         writer.append(&cell, numbers);
     });
-    store.insertRowAt(0, { QStringLiteral("top"), QStringLiteral("-3") });
     QCOMPARE(rowTexts(store, 0), (QStringList { "top", "-3", "0" }));
     QCOMPARE(rowTexts(store, 1), (QStringList { "first", "12", "7" }));
     QCOMPARE(rowTexts(store, 2), (QStringList { "second", "1000000", "9" }));
@@ -599,13 +599,11 @@ void TestListStore::checksAndCheckedCount()
 
     // Checks move with their rows; the count follows removals.
     store.setCellCheck(3, 0, true);
-    store.insertRowAt(0, { QString(), QStringLiteral("new") });
-    QVERIFY(store.cellCheck(4, 0));
+    store.removeRowAt(1);
+    QVERIFY(store.cellCheck(2, 0));
     QVERIFY(!store.cellCheck(3, 0));
-    store.removeRowAt(2);
-    QVERIFY(store.cellCheck(3, 0));
     QCOMPARE(store.checkedCount(), 1);
-    store.removeRowAt(3);
+    store.removeRowAt(2);
     QCOMPARE(store.checkedCount(), 0);
     QCOMPARE(toggled.count(), 0); // code's changes are no user action
 
@@ -648,6 +646,17 @@ void TestListStore::cellTypesOverrideColumnTypes()
     store.setColumnType(0, ListStore::TypeTextField);
     QVERIFY(store.flags(store.index(3, 0)) & Qt::ItemIsEditable);
     QVERIFY(!(store.flags(store.index(5, 0)) & Qt::ItemIsEditable));
+
+    // A removed row's type goes with it and the later rows' types move up;
+    // the default type takes a cell's own away.
+    store.removeRowAt(4);
+    store.removeRowAt(12);
+    store.setCellType(9, 0, ListStore::TypeDefault);
+    for (int row = 0; row < 13; ++row) {
+        const bool box = row >= 4 && row <= 8;
+        QCOMPARE(store.cellType(row, 0), box ? int(ListStore::TypeCheckBox) : int(ListStore::TypeDefault));
+    }
+    QVERIFY(store.cellCheck(4, 0));
 }
 
 MESOLYN_CORE_TEST_MAIN(TestListStore)

@@ -77,6 +77,7 @@ struct Contents {
     int columns = 0;
     QStringList cells;
     QList<bool> checks;
+    QList<int> types; // column 0's cell types
     int checkedCount = 0;
 
     bool operator==(const Contents&) const = default;
@@ -91,6 +92,7 @@ struct Contents {
         for (int column = 0; column < store.columns(); ++column)
             contents.cells << store.cell(row, column);
         contents.checks << store.cellCheck(row, 0);
+        contents.types << store.cellType(row, 0);
     }
     contents.checkedCount = store.checkedCount();
     return contents;
@@ -162,6 +164,7 @@ class TestStoreFailures : public QObject {
 private slots:
     void changeIsWholeOrNone_data();
     void changeIsWholeOrNone();
+    void takingRowsNeedsNoMemory();
 };
 
 void TestStoreFailures::changeIsWholeOrNone_data()
@@ -189,19 +192,19 @@ void TestStoreFailures::changeIsWholeOrNone_data()
     // without memory, and the store is what is under test.
     const auto appended
         = [](QStringList cells) { return Change([cells](ListStore& store) { store.appendRow(cells); }); };
-    const auto inserted = [](int row, QStringList cells) {
-        return Change([row, cells](ListStore& store) { store.insertRowAt(row, cells); });
-    };
     QTest::newRow("a shorter row after alike rows")
         << Build(alikeRows) << appended({ QStringLiteral("short") });
     QTest::newRow("a row after a file's lines")
         << Build(fileLines) << appended({ QString(), QStringLiteral("9"), QStringLiteral("9.5") });
-    QTest::newRow("a row inserted among ragged rows")
-        << Build(raggedRows) << inserted(1, { QStringLiteral("new"), QStringLiteral("n") });
-    QTest::newRow("a row inserted among a file's lines")
-        << Build(fileLines) << inserted(2, { QString(), QStringLiteral("x") });
     QTest::newRow("a row removed from a file's lines")
         << Build(fileLines) << Change([](ListStore& store) { store.removeRowAt(1); });
+    // The statistics list's layout: check boxes on some rows only, which
+    // move up with their rows.
+    QTest::newRow("a row removed from a file's lines with cell types") << Build([](ListStore& store) {
+        fileLines(store);
+        for (int row = 1; row <= 3; ++row)
+            store.setCellType(row, 0, ListStore::TypeCheckBox);
+    }) << Change([](ListStore& store) { store.removeRowAt(1); });
     QTest::newRow("blank rows after ragged rows")
         << Build(raggedRows) << Change([](ListStore& store) { store.appendBlankRows(4); });
     QTest::newRow("the first check") << Build(alikeRows)
@@ -304,6 +307,46 @@ void TestStoreFailures::changeIsWholeOrNone()
                 QStringLiteral("failed after %1 allocations, yet the views heard of a change").arg(allowed)));
     }
     QVERIFY2(failedOnce, "the change needs no memory, so this test shows nothing");
+#endif
+}
+
+// Rows made aside are put in place without memory: into a store that was
+// never changed before as into one that had rows, with a view's listener
+// attached, so that the step after building rows aside cannot fail.
+void TestStoreFailures::takingRowsNeedsNoMemory()
+{
+#if !MESOLYN_FAILING_ALLOCATIONS
+    QSKIP("the sanitizers keep the allocation functions to themselves");
+#else
+    for (const bool hadRows : { false, true }) {
+        ListStore store;
+        if (hadRows) {
+            alikeRows(store);
+            store.clear();
+        }
+        ListStore aside;
+        aside.configureLike(store);
+        aside.appendRow({ QStringLiteral("made"), QStringLiteral("aside") });
+        aside.appendBlankRows(2);
+        const Contents expected = contentsOf(aside);
+        int heard = 0;
+        connect(&store, &QAbstractItemModel::rowsInserted, this, [&heard] { ++heard; });
+
+        bool taken = false;
+        allocationsLeft.store(0);
+        try {
+            taken = store.takeRows(aside);
+            allocationsLeft.store(-1);
+        } catch (...) {
+            allocationsLeft.store(-1);
+            QFAIL(hadRows ? "taking rows into a store that had rows needed memory"
+                          : "taking rows into a new store needed memory");
+        }
+        QVERIFY(taken);
+        QCOMPARE(heard, 1);
+        QCOMPARE(describe(contentsOf(store)), describe(expected));
+        QCOMPARE(aside.rows(), 0);
+    }
 #endif
 }
 

@@ -52,6 +52,13 @@ inline bool writeFile(const QString& path, int rows)
     return file.write(text) == text.size() && file.flush();
 }
 
+// The file the import action imports, over the one prepare() imported.
+inline QString& fileToImport()
+{
+    static QString path;
+    return path;
+}
+
 // Imports the file, names its time column, assigns three temperatures and
 // the IDs, chooses ATM and searches for "1": records, values, statistics and
 // matches are all there. False when the import failed.
@@ -189,7 +196,8 @@ inline const std::vector<Action>& actions()
                 w->btnReplace_Action();
             },
             true },
-        { "Replace all", [](windowMain* w) { w->btnReplaceAll_Action(); } },
+        // Replace all searches again too.
+        { "Replace all", [](windowMain* w) { w->btnReplaceAll_Action(); }, true },
         { "Check / Uncheck",
             [](windowMain* w) {
                 w->lstImport->selectAll();
@@ -197,6 +205,7 @@ inline const std::vector<Action>& actions()
             } },
         { "Send", [](windowMain* w) { w->exportData(w->dataMailbox()); } },
         { "Copy", [](windowMain* w) { w->copyRecords(); } },
+        { "an import", [](windowMain* w) { w->importCSVFile(fileToImport(), QStringLiteral(";")); } },
     };
     return list;
 }

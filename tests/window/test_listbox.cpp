@@ -444,15 +444,15 @@ void TestListBox::selectionSurvivesStructureChanges()
     QVERIFY(list.isSelected(3));
     QCOMPARE(changes.count(), 0);
 
-    list.insertRow(0, { QStringLiteral("new") });
-    QCOMPARE(list.listIndex(), 4);
-    QCOMPARE(list.cell(4, 0), QStringLiteral("r3c0"));
+    // Rows before the selected one go: the selection moves up with its row,
+    // quietly.
     list.removeRow(0);
-    QCOMPARE(list.listIndex(), 3);
+    QCOMPARE(list.listIndex(), 2);
+    QCOMPARE(list.cell(2, 0), QStringLiteral("r3c0"));
     QCOMPARE(changes.count(), 0);
 
     // Removing the selected row selects no other and is a change.
-    list.removeRow(3);
+    list.removeRow(2);
     QCOMPARE(list.listIndex(), -1);
     QCOMPARE(list.selectedCount(), 0);
     QCOMPARE(changes.count(), 1);

@@ -33,6 +33,7 @@ private slots:
         path = dir.filePath(QStringLiteral("readings.csv"));
         // Few enough rows for their records to go out in one message.
         QVERIFY(LowMemory::writeFile(path, 40));
+        LowMemory::fileToImport() = path;
     }
 
     void init()
@@ -135,6 +136,42 @@ private slots:
         for (const char* refused : { "choosing another protocol: refused: Not supported",
                  "a search: refused: Not supported", "Replace all: refused: Not supported" })
             QVERIFY2(output.contains(QString::fromUtf8(refused)), qPrintable(output));
+    }
+
+    // For real, with real message boxes, on one thread: the limit swept in
+    // steps of 2 MB from just what the process uses up to where the action
+    // goes through, across the whole range where it runs short somewhere on
+    // its way (2 MB on 200,000 rows is about 10 MB on a million). At every
+    // step the action is refused with one "Not supported" and the window
+    // as it was, or it goes through; it never ends the program.
+    void sweptThroughTheLimits_data()
+    {
+        QTest::addColumn<QString>("action");
+        for (const char* action : { "Replace all", "choosing another protocol", "a search", "an import" })
+            QTest::newRow(action) << QString::fromUtf8(action);
+    }
+    void sweptThroughTheLimits()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves far more address space than any limit this test sets");
+#endif
+        QFETCH(QString, action);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("MESOLYN_THREADS"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QStringLiteral(MESOLYN_LOWMEMORY_CHILD),
+            { QStringLiteral("--sweep"), QStringLiteral("200000"), QStringLiteral("0"), QStringLiteral("2"),
+                action });
+        QVERIFY(child.waitForFinished(300000));
+        const QString output = QString::fromUtf8(child.readAll());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+        QVERIFY2(!output.contains(QStringLiteral("FAULT")), qPrintable(output));
+        // The sweep started where the action runs short and went on until
+        // it went through.
+        QVERIFY2(output.contains(action + QStringLiteral(": refused: Not supported\n")), qPrintable(output));
+        QVERIFY2(output.contains(action + QStringLiteral(": done\n")), qPrintable(output));
     }
 };
 
