@@ -117,9 +117,6 @@ void windowMain::numOfChecked()
     tlbMain->buttonEdit->setEnabled(any);
     tlbMain->buttonGraph->setEnabled(any);
     tlbMain->buttonView->setEnabled(any);
-    // The View menu's items follow the view buttons at once, so that their
-    // shortcuts never act on a stale state.
-    Event_EnableMenuItems();
 }
 
 void windowMain::markSelection()

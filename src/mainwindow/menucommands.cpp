@@ -178,9 +178,6 @@ void windowMain::Event_EnableMenuItems()
     // A list without rows has no first cell: it counts as empty.
     const bool records = lstExport->rowCount() > 0 && !lstExport->cell(0, 0).isEmpty();
     const bool measurement = mode == ViewMode::Editor && rows;
-    // The view commands follow their toolbar buttons: with no checked row
-    // there is no record to graph or preview, and no view to switch to.
-    const bool views = rows && lstImport->checkedCount() > 0;
 
     set(MenuFileImport(), mode == ViewMode::Editor);
     set(MenuFileSend(), mode == ViewMode::Preview && records);
@@ -191,9 +188,13 @@ void windowMain::Event_EnableMenuItems()
     set(MenuMeasurementPresets(), measurement);
     set(MenuMeasurementPresetsOpen(), measurement);
     set(MenuMeasurementPresetsSaveAs(), measurement);
-    set(MenuViewData(), views);
-    set(MenuViewEditor(), views);
-    set(MenuViewGraph(), views);
+    // The View commands are the view buttons by keyboard: each can be
+    // chosen exactly when its toolbar button can be clicked, whichever code
+    // set the button. A view the toolbar leads to has its way back by
+    // keyboard as well, and no view is offered that the toolbar refuses.
+    set(MenuViewData(), tlbMain->buttonView->isEnabled());
+    set(MenuViewEditor(), tlbMain->buttonEdit->isEnabled());
+    set(MenuViewGraph(), tlbMain->buttonGraph->isEnabled());
 }
 
 // ---- The bar's items by name ---------------------------------------------------
@@ -298,11 +299,8 @@ void windowMain::AddMenuHandlers()
         if (topLeft.row() == 0 && topLeft.column() == 0)
             Event_EnableMenuItems();
     });
-    // The View items depend on the editor rows' checks as well.
-    connect(lstImport->store(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft) {
-        if (topLeft.column() == 0)
-            Event_EnableMenuItems();
-    });
+    // The View items follow the view buttons, whoever changes them.
+    connect(tlbMain, &toolbarWindowMain::viewButtonsEnabledChanged, this, &windowMain::Event_EnableMenuItems);
     if (QWidget* bar = menuWidget()) {
         for (QMenu* menu : bar->findChildren<QMenu*>())
             connect(menu, &QMenu::aboutToShow, this, &windowMain::Event_EnableMenuItems);

@@ -21,10 +21,10 @@ QToolButton* makeButton(toolbarWindowMain* bar, const char* name, Kind kind, con
     button->setToolTip(QString());
     if (kind == Kind::Toggle)
         button->setCheckable(true);
-    if (kind == Kind::DropDown) {
+    if (kind == Kind::DropDown)
         button->setPopupMode(QToolButton::InstantPopup);
+    if (kind != Kind::Push)
         button->installEventFilter(bar);
-    }
     bar->addWidget(button);
     if (kind != Kind::DropDown)
         QObject::connect(button, &QToolButton::clicked, bar, [bar, button]() { emit bar->action(button); });
@@ -77,11 +77,14 @@ toolbarWindowMain::toolbarWindowMain(QWidget* parent)
 
 bool toolbarWindowMain::eventFilter(QObject* watched, QEvent* event)
 {
+    auto* button = qobject_cast<QToolButton*>(watched);
     if (event->type() == QEvent::MouseButtonPress) {
-        auto* button = qobject_cast<QToolButton*>(watched);
-        if (button && button->isEnabled() && buttons().contains(button)
-            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        if (button && button->isEnabled() && button->popupMode() == QToolButton::InstantPopup
+            && buttons().contains(button) && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             emit action(button);
+    } else if (event->type() == QEvent::EnabledChange) {
+        if (button && (button == buttonEdit || button == buttonGraph || button == buttonView))
+            emit viewButtonsEnabledChanged();
     }
     return QToolBar::eventFilter(watched, event);
 }

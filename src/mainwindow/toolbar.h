@@ -30,7 +30,8 @@ public:
 
 protected:
     // A press on a drop-down button counts as a click on it as well, so the
-    // menu it opens has just been rebuilt.
+    // menu it opens has just been rebuilt; a view button reports a change
+    // of its enabled state.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
@@ -38,4 +39,7 @@ signals:
     void action(QToolButton* button);
     // An item of a drop-down button's menu was chosen.
     void dropDownMenuAction(QToolButton* button, QAction* item);
+    // buttonEdit, buttonGraph or buttonView became enabled or disabled,
+    // whoever set it.
+    void viewButtonsEnabledChanged();
 };

@@ -16,9 +16,25 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 
+#include <new>
+
 namespace {
 
 enum Op { Contains, ContainsNot, Equals, EqualsNot, Less, Greater };
+
+// Where a key press arrives first: at the combo box, as a key typed into
+// the field does (the box has the focus), or at the box's line edit.
+enum class Arrival { Box, LineEdit };
+
+QWidget* receiver(QComboBox* combo, Arrival arrival)
+{
+    return arrival == Arrival::Box ? static_cast<QWidget*>(combo) : combo->lineEdit();
+}
+
+const char* arrivalName(Arrival arrival)
+{
+    return arrival == Arrival::Box ? "at the box" : "at the line edit";
+}
 
 // The cells the editor list is given in most tests, columns 1 to 3; rows 1
 // and 3 are unchecked.
@@ -42,6 +58,8 @@ public:
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(Arrival)
 
 class TestFindReplace : public WindowTest {
     Q_OBJECT
@@ -121,6 +139,19 @@ class TestFindReplace : public WindowTest {
     }
 
     bool highlighted() const { return w->aHighlightCell[1] >= 1; }
+
+    // Return, Enter and Tab, each arriving at a field's combo box and at its
+    // line edit.
+    static void commitKeyArrivals()
+    {
+        QTest::addColumn<Arrival>("arrival");
+        QTest::addColumn<int>("key");
+        for (const Arrival arrival : { Arrival::Box, Arrival::LineEdit }) {
+            for (const auto& [name, key] : { std::pair { "Return", Qt::Key_Return },
+                     std::pair { "Enter", Qt::Key_Enter }, std::pair { "Tab", Qt::Key_Tab } })
+                QTest::addRow("%s %s", name, arrivalName(arrival)) << arrival << int(key);
+        }
+    }
 
 private slots:
     void initTestCase()
@@ -351,6 +382,74 @@ private slots:
         QCOMPARE(w->lstMatches->listIndex(), 0);
         QVERIFY(highlighted());
         QVERIFY(!w->btnReset->isEnabled());
+    }
+
+    // One commit key is one search and one entry in the Find field's list,
+    // wherever the key arrives first.
+    void oneKeyOneSearch_data() { commitKeyArrivals(); }
+
+    void oneKeyOneSearch()
+    {
+        QFETCH(Arrival, arrival);
+        QFETCH(int, key);
+        QSignalSpy searches(w->lstMatches->store(), &QAbstractItemModel::rowsInserted);
+        w->popOperator->setCurrentIndex(Equals);
+        w->cmbFind->setEditText(QStringLiteral("abc"));
+        QTest::keyClick(receiver(w->cmbFind, arrival), Qt::Key(key));
+        QCOMPARE(entries(w->cmbFind), QStringList { "abc" });
+        QCOMPARE(searches.count(), 1);
+        QCOMPARE(matches(), (QStringList { "abc|0|1", "ABC|1|1" }));
+    }
+
+    // And one entry in the Replace field's list, which searches nothing.
+    void oneKeyOneReplacementEntry_data() { commitKeyArrivals(); }
+
+    void oneKeyOneReplacementEntry()
+    {
+        QFETCH(Arrival, arrival);
+        QFETCH(int, key);
+        QSignalSpy searches(w->lstMatches->store(), &QAbstractItemModel::rowsInserted);
+        w->cmbReplace->setEditText(QStringLiteral("R"));
+        QTest::keyClick(receiver(w->cmbReplace, arrival), Qt::Key(key));
+        QCOMPARE(entries(w->cmbReplace), QStringList { "R" });
+        QCOMPARE(searches.count(), 0);
+    }
+
+    // When memory runs short, one Return is one refusal: one "Not
+    // supported", and the match list as it was, also when memory is back
+    // by the time a second search would run.
+    void oneKeyOneRefusal_data()
+    {
+        QTest::addColumn<Arrival>("arrival");
+        QTest::addColumn<int>("failures"); // allocations refused before memory is back
+        for (const Arrival arrival : { Arrival::Box, Arrival::LineEdit }) {
+            QTest::addRow("short all along, Return %s", arrivalName(arrival)) << arrival << 1000;
+            QTest::addRow("short once, Return %s", arrivalName(arrival)) << arrival << 1;
+        }
+    }
+
+    void oneKeyOneRefusal()
+    {
+        QFETCH(Arrival, arrival);
+        QFETCH(int, failures);
+        search(Contains, QStringLiteral("bar"));
+        QCOMPARE(matches(), QStringList { "Bar|2|1" });
+        QSignalSpy searches(w->lstMatches->store(), &QAbstractItemModel::rowsInserted);
+        int refused = 0;
+        Seams::tableAllocationHook = [&refused, failures] {
+            if (refused < failures) {
+                ++refused;
+                throw std::bad_alloc();
+            }
+        };
+        w->cmbFind->setEditText(QStringLiteral("a"));
+        QTest::keyClick(receiver(w->cmbFind, arrival), Qt::Key_Return);
+        Seams::tableAllocationHook = nullptr;
+
+        QCOMPARE(shownMessages(), QStringList { Lingua::kNotSupported() });
+        QCOMPARE(matches(), QStringList { "Bar|2|1" });
+        QCOMPARE(searches.count(), 0);
+        QCOMPARE(entries(w->cmbFind), (QStringList { "bar", "a" }));
     }
 
     void typingNeverSearches()

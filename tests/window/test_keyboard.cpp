@@ -1,14 +1,34 @@
 // The main window by keyboard alone: every list is one stop in the tab
-// order, a focused list shows its current cell, and the variable list's
-// Column and Attribute menus open by key, again and again on the same cell.
+// order, a focused list shows its current cell, the variable list's Column
+// and Attribute menus open by key, again and again on the same cell, and a
+// combo box hands each key press to its window's handler once.
 #include "app/lingua.h"
+#include "controls/keydown.h"
 #include "darkpalette.h"
 #include "viewfixture.h"
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QTimer>
 #include <cstdlib>
 #include <optional>
+
+namespace {
+
+// Counts the key presses that reach a widget.
+class KeyCounter : public QObject {
+public:
+    int presses = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            ++presses;
+        return false;
+    }
+};
+
+} // namespace
 
 class TestKeyboard : public WindowTest {
     Q_OBJECT
@@ -344,6 +364,60 @@ private slots:
         // platform gives the window no activation back), on the same cell.
         QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->lstVariables));
         QCOMPARE(w->lstVariables->currentIndex(), w->lstVariables->store()->index(0, 2));
+    }
+
+    // ---- A combo box's key handler -------------------------------------------
+
+    // Each key press reaches the handler once, whether it arrives at the
+    // combo box (a key typed into the field, which has the focus) or at its
+    // line edit, and whether the line edit takes it (a character) or leaves
+    // it (Return). A key the handler swallows goes no further; any other is
+    // handled as it would be without the handler: a character is typed, a
+    // Return goes on to the box's parent, once.
+    void comboKeyReachesItsHandlerOnce_data()
+    {
+        QTest::addColumn<bool>("atLineEdit");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("swallow");
+        for (const bool atLineEdit : { false, true }) {
+            for (const int key : { int(Qt::Key_1), int(Qt::Key_Return) }) {
+                for (const bool swallow : { false, true })
+                    QTest::addRow("%s at the %s, %s", key == Qt::Key_1 ? "1" : "Return",
+                        atLineEdit ? "line edit" : "box", swallow ? "swallowed" : "passed on")
+                        << atLineEdit << key << swallow;
+            }
+        }
+    }
+
+    void comboKeyReachesItsHandlerOnce()
+    {
+        QFETCH(bool, atLineEdit);
+        QFETCH(int, key);
+        QFETCH(bool, swallow);
+        // An editable box as the window makes them: no list entry added by
+        // Return, no completion.
+        QWidget parent;
+        auto* combo = new QComboBox(&parent);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCompleter(nullptr);
+        QStringList handled;
+        hookKeyDown(combo, [&handled, swallow](const QString& text) {
+            handled << text;
+            return swallow;
+        });
+        KeyCounter passedOn;
+        parent.installEventFilter(&passedOn);
+
+        QTest::keyClick(atLineEdit ? static_cast<QWidget*>(combo->lineEdit()) : combo, Qt::Key(key));
+        const bool typed = key == Qt::Key_1;
+        QCOMPARE(handled, QStringList { typed ? QStringLiteral("1") : QStringLiteral("\r") });
+        QCOMPARE(combo->currentText(), typed && !swallow ? QStringLiteral("1") : QString());
+        QCOMPARE(passedOn.presses, !typed && !swallow ? 1 : 0);
+
+        // The next key, typed into the field, is a key of its own.
+        QTest::keyClick(combo, Qt::Key(key));
+        QCOMPARE(handled.size(), 2);
     }
 };
 

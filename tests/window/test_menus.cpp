@@ -10,6 +10,18 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
+namespace {
+
+// What happened before the View items are looked at, each step adding to
+// the one before from Rows on: the empty state, an import of a file without
+// rows, an import of rows (all checked), every row unchecked, then one or
+// every row checked again.
+enum class Facts { EmptyState, EmptyImport, Rows, NoneChecked, OneCheckedAgain, AllCheckedAgain };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Facts)
+
 class TestMenus : public WindowTest {
     Q_OBJECT
 
@@ -377,14 +389,16 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("firstCell"); // null: the export list has no row
         QTest::addColumn<QString>("expected"); // see menuState()
-        QTest::newRow("editor, no rows") << ViewMode::Editor << 0 << QString() << "+-----------";
+        // A file without rows is imported like any other: the import ends by
+        // enabling the view buttons, and the View items follow them.
+        QTest::newRow("editor, no rows") << ViewMode::Editor << 0 << QString() << "+--------+++";
         QTest::newRow("editor, rows") << ViewMode::Editor << 3 << ""
                                       << "+-++++++++++";
         QTest::newRow("editor, records") << ViewMode::Editor << 3 << "ATM"
                                          << "+-++++++++++";
         QTest::newRow("graph, records") << ViewMode::Graph << 3 << "ATM"
                                         << "---------+++";
-        QTest::newRow("graph, no rows") << ViewMode::Graph << 0 << QString() << "------------";
+        QTest::newRow("graph, no rows") << ViewMode::Graph << 0 << QString() << "---------+++";
         QTest::newRow("preview, empty first cell") << ViewMode::Preview << 3 << ""
                                                    << "---------+++";
         QTest::newRow("preview, records") << ViewMode::Preview << 3 << "ATM"
@@ -392,7 +406,7 @@ private slots:
         QTest::newRow("preview, a blank") << ViewMode::Preview << 3 << " "
                                           << "-+-------+++";
         QTest::newRow("preview, no export row") << ViewMode::Preview << 3 << QString() << "---------+++";
-        QTest::newRow("preview, no rows") << ViewMode::Preview << 0 << QString() << "------------";
+        QTest::newRow("preview, no rows") << ViewMode::Preview << 0 << QString() << "---------+++";
     }
 
     void enablingRule()
@@ -410,6 +424,65 @@ private slots:
         // Items the rule does not set keep the state the bar gave them.
         QVERIFY(
             w->MenuAbout()->isEnabled() && w->MenuPreferences()->isEnabled() && w->EditCopy()->isEnabled());
+    }
+
+    // The View items are the view buttons by keyboard: whatever set the
+    // buttons last, in whichever view, each item is enabled exactly when its
+    // button is, and a menu about to open agrees.
+    void viewItemsFollowTheButtons_data()
+    {
+        QTest::addColumn<Facts>("facts");
+        QTest::addColumn<ViewMode>("mode");
+        QTest::addColumn<QString>("expected"); // Preview, Editor, Graph as "+" or "-"
+        QTest::newRow("before any import") << Facts::EmptyState << ViewMode::Editor << "---";
+        for (const auto& [name, mode] : { std::pair { "Editor", ViewMode::Editor },
+                 std::pair { "Graph", ViewMode::Graph }, std::pair { "Preview", ViewMode::Preview } }) {
+            QTest::addRow("file without rows, %s view", name) << Facts::EmptyImport << mode << "+++";
+            QTest::addRow("rows, %s view", name) << Facts::Rows << mode << "+++";
+        }
+        QTest::newRow("every row unchecked") << Facts::NoneChecked << ViewMode::Editor << "---";
+        QTest::newRow("one row checked again") << Facts::OneCheckedAgain << ViewMode::Editor << "+++";
+        QTest::newRow("every row checked again") << Facts::AllCheckedAgain << ViewMode::Editor << "+++";
+    }
+
+    void viewItemsFollowTheButtons()
+    {
+        QFETCH(Facts, facts);
+        QFETCH(ViewMode, mode);
+        QFETCH(QString, expected);
+        w->setViewMode(ViewMode::Editor);
+        w->resetUI();
+        if (facts == Facts::EmptyImport)
+            QVERIFY(importNumbers(w, 0));
+        if (facts >= Facts::Rows)
+            QVERIFY(importNumbers(w, 2));
+        if (facts >= Facts::NoneChecked)
+            setRowChecks(w, [](int) { return false; });
+        if (facts == Facts::OneCheckedAgain)
+            setRowChecks(w, [](int row) { return row == 1; });
+        if (facts == Facts::AllCheckedAgain)
+            setRowChecks(w, [](int) { return true; });
+        if (mode != ViewMode::Editor)
+            w->setViewMode(mode);
+
+        const toolbarWindowMain* bar = w->tlbMain;
+        const auto state = [](std::initializer_list<bool> enabled) {
+            QString text;
+            for (const bool on : enabled)
+                text += on ? QLatin1Char('+') : QLatin1Char('-');
+            return text;
+        };
+        const QString buttons = state(
+            { bar->buttonView->isEnabled(), bar->buttonEdit->isEnabled(), bar->buttonGraph->isEnabled() });
+        const auto items = [&] {
+            return state({ w->MenuViewData()->isEnabled(), w->MenuViewEditor()->isEnabled(),
+                w->MenuViewGraph()->isEnabled() });
+        };
+        QCOMPARE(buttons, expected);
+        QCOMPARE(items(), buttons);
+        emit w->MenuView()->menu()->aboutToShow();
+        QCOMPARE(items(), buttons);
+        w->setViewMode(ViewMode::Editor);
     }
 
     // The toolbar's button states per view: see toolbarState() for the

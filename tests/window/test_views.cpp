@@ -283,6 +283,45 @@ private slots:
         }
         press(w->tlbMain->buttonEdit);
     }
+
+    // A file without rows is imported like any other: the toolbar's view
+    // buttons lead to Graph and Preview, and so does the keyboard, through
+    // the View menu that follows them; and from each view back to the
+    // Editor, by shortcut and by the menu's access letters.
+    void fileWithoutRowsHasAWayBack()
+    {
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        importThroughMenu(w, QStringLiteral("csv_empty.csv"));
+        QCOMPARE(w->lstImport->rowCount(), 0);
+        QCOMPARE(toolbarState(w), QStringLiteral("+-----+*++"));
+
+        press(w->tlbMain->buttonView);
+        QCOMPARE(w->viewMode(), ViewMode::Preview);
+        key('1');
+        QCOMPARE(w->viewMode(), ViewMode::Editor);
+        QCOMPARE(menuState(w), QStringLiteral("+--------+++"));
+
+        key('3');
+        QCOMPARE(w->viewMode(), ViewMode::Preview);
+        QCOMPARE(toolbarState(w), QStringLiteral("------+++*"));
+        QCOMPARE(menuState(w), QStringLiteral("---------+++"));
+        key('1');
+        QCOMPARE(w->viewMode(), ViewMode::Editor);
+
+        for (const char view : { '2', '3' }) {
+            key(view);
+            QVERIFY(w->viewMode() != ViewMode::Editor);
+            // Alt+V opens the View menu, E chooses Editor.
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+            QTest::keyClick(focus, Qt::Key_V, Qt::AltModifier);
+            auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QCOMPARE(open, w->MenuView()->menu());
+            QTest::keyClick(open, Qt::Key_E);
+            QVERIFY(!QApplication::activePopupWidget());
+            QCOMPARE(w->viewMode(), ViewMode::Editor);
+        }
+    }
 };
 
 MESOLYN_TEST_MAIN(TestViews)
