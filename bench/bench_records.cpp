@@ -5,13 +5,13 @@
 //
 //   bench_records
 
+#include "analysis/columnvalues.h"
 #include "analysis/statistics.h"
 #include "app/app.h"
 #include "app/lingua.h"
 #include "benchsupport.h"
 #include "controls/listbox.h"
 #include "mainwindow/windowmain.h"
-#include "records/numberformat.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -137,17 +138,18 @@ int main(int argc, char** argv)
         const double readout = timer.wall();
         const double readoutCpu = timer.cpu();
 
-        // The statistics alone, from the viewed column's cells.
+        // The viewed column's values as getStats reads them, then their
+        // statistics alone (a record without a value is left out).
         const ListStore& records = *w->lstExport->store();
-        const int column = Analysis::viewedColumn(w->sActiveProtocol, 0, w->sSetMode)->column;
+        const Analysis::ViewedColumn viewed = *Analysis::viewedColumn(w->sActiveProtocol, 0, w->sSetMode);
         timer.restart();
-        QList<double> values;
-        values.reserve(records.rows());
-        for (int r = 0; r < records.rows(); ++r) {
-            if (const std::optional<double> v = Records::numericCellValue(records.cellUtf8(r, column)))
-                values.append(*v);
-        }
-        const std::optional<Analysis::Statistics> stats = Analysis::computeStatistics(std::move(values));
+        const std::vector<double> column = Analysis::columnValues(
+            records, viewed.column, viewed.compass, w->aWind, 0, qint64(records.rows()) - 1);
+        const double reading = timer.wall();
+        const double readingCpu = timer.cpu();
+        timer.restart();
+        const std::optional<Analysis::Statistics> stats
+            = Analysis::computeStatistics(QList<double>(column.begin(), column.end()));
         const double statistics = timer.wall();
         const double statisticsCpu = timer.cpu();
 
@@ -159,7 +161,10 @@ int main(int argc, char** argv)
             assembly - readout, assemblyCpu - readoutCpu);
         std::printf("     statistics + value list: %.3f s (cpu %.3f s): getStats over all records\n", readout,
             readoutCpu);
-        std::printf("     statistics alone:        %.3f s (cpu %.3f s) over %lld values; target 0.3 s\n",
+        std::printf("     column values:           %.3f s (cpu %.3f s): the viewed column of all records\n",
+            reading, readingCpu);
+        std::printf("     statistics alone:        %.3f s (cpu %.3f s) over %lld values; target 0.3 s with "
+                    "the column values\n",
             statistics, statisticsCpu, stats ? static_cast<long long>(stats->count) : 0LL);
         QStringList first;
         for (int c = 3; c <= 7; ++c)

@@ -103,7 +103,6 @@ void checkNumericCell(const QString& text)
     const std::optional<double> narrow = Records::numericCellValue(QByteArrayView(text.toUtf8()));
     FUZZ_CHECK(wide.has_value() == narrow.has_value());
     FUZZ_CHECK(!wide || std::bit_cast<quint64>(*wide) == std::bit_cast<quint64>(*narrow));
-    FUZZ_CHECK(Records::isNumericCell(text) == wide.has_value());
 
     static const QRegularExpression cell(
         QStringLiteral("\\A[ \\t]*([+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+))[ \\t]*\\z"));

@@ -182,14 +182,6 @@ double pointStep(qint64 detail, qint64 rows, qint64 screenWidth)
     return std::max(1.0, ((100.0 - d) / 10.0) * (double(std::max<qint64>(rows, 0)) / s));
 }
 
-qint64 sampleCount(qint64 rows, double step)
-{
-    qint64 count = 0;
-    for (double i = 0; i <= double(rows - 1); i += step)
-        ++count;
-    return count;
-}
-
 namespace {
 
 // Builds the strokes of the series column by column. Inside one pixel

@@ -77,18 +77,16 @@ QList<GridLine> gridLines(QStringView kind, QStringView unit, int height);
 // to 0..100; a screen width below 1 counts as 1.
 double pointStep(qint64 detail, qint64 rows, qint64 screenWidth);
 
-// The rows the series samples: 0, then the counter grows by the point step
-// (unrounded), each sampled row being the counter cut to a whole number,
-// while the counter is at most rows - 1.
-qint64 sampleCount(qint64 rows, double step);
-
-// The drawn series: a line through the sampled rows, left to right. A row
-// without a value (a gap) breaks the line; a row with a value between two
-// gaps is a dot. Where several sampled rows fall on one pixel column, their
-// vertical strokes in that column are merged into the spans they cover,
-// which draws the same picture with a few segments per column however many
-// rows there are. The line goes on at the last sampled row's height to the
-// right of the canvas when that row has a value.
+// The drawn series: a line through the sampled rows, left to right. The
+// rows sampled are 0, then the rows under a counter that grows by the point
+// step (unrounded), each the counter cut to a whole number, while the
+// counter is at most rows - 1. A row without a value (a gap) breaks the
+// line; a row with a value between two gaps is a dot. Where several sampled
+// rows fall on one pixel column, their vertical strokes in that column are
+// merged into the spans they cover, which draws the same picture with a few
+// segments per column however many rows there are. The line goes on at the
+// last sampled row's height to the right of the canvas when that row has a
+// value.
 struct Series {
     std::vector<QLine> segments; // the strokes to draw, 2 pixels wide
     std::vector<QPoint> dots; // single vertices between gaps

@@ -1,6 +1,5 @@
 #include "analysis/statistics.h"
 
-#include "records/converters.h"
 #include "records/numberformat.h"
 
 #include <algorithm>
@@ -135,28 +134,6 @@ std::optional<Statistics> computeStatistics(QList<double> values)
         s.upperQuartile = middleValue;
     }
     return s;
-}
-
-QList<double> collectNumericValues(const QStringList& cells)
-{
-    QList<double> values;
-    values.reserve(cells.size());
-    for (const QString& cell : cells) {
-        if (const std::optional<double> value = Records::numericCellValue(cell))
-            values.append(*value);
-    }
-    return values;
-}
-
-QList<double> collectDirectionValues(const QStringList& cells, const QStringList& compass)
-{
-    QList<double> values;
-    values.reserve(cells.size());
-    for (const QString& cell : cells) {
-        if (Records::isCompassText(cell, compass))
-            values.append(Records::convertDegree(cell, compass));
-    }
-    return values;
 }
 
 QStringList statisticsTexts(const Statistics& s)

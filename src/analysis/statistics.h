@@ -39,14 +39,6 @@ inline constexpr qsizetype kMinimumStatisticsValues = 3;
 // quartiles and the median are selected, not found by a full sort.
 std::optional<Statistics> computeStatistics(QList<double> valuesInRowOrder);
 
-// The values of the cells that pass the numeric test, in row order; "X" and
-// other texts are left out instead of counting as 0.
-QList<double> collectNumericValues(const QStringList& cells);
-
-// The degrees of the cells that hold a compass text, in row order; "X" and
-// other texts are left out instead of counting as north.
-QList<double> collectDirectionValues(const QStringList& cells, const QStringList& compass);
-
 // The value column of the statistics list, rows 0 to 14 from "Number" to
 // "Variance": the count as a whole number, every other statistic in the
 // plain number form of formatPlain().

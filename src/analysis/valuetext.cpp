@@ -96,11 +96,4 @@ QString valueText(std::optional<double> value, QStringView suffix)
     return text;
 }
 
-QString valueListText(QStringView cell, QStringView unit)
-{
-    if (Records::isNumericCell(cell))
-        return cell.toString().append(unit);
-    return cell.toString();
-}
-
 } // namespace Analysis

@@ -54,9 +54,4 @@ std::optional<double> cellValue(QStringView cell, bool compass, const QStringLis
 // "X" alone, so a gap in the readings never shows as a 0.
 QString valueText(std::optional<double> value, QStringView suffix);
 
-// The value list's text of a cell: the cell followed by the unit text when
-// the cell passes the numeric test ("12.300 °C"), the cell alone otherwise
-// ("X", "NNE").
-QString valueListText(QStringView cell, QStringView unit);
-
 } // namespace Analysis

@@ -258,11 +258,6 @@ std::optional<double> numericCellValue(QByteArrayView utf8)
     return wholeCellValue(utf8);
 }
 
-bool isNumericCell(QStringView text)
-{
-    return numericCellValue(text).has_value();
-}
-
 double numberAtStart(QStringView text)
 {
     return leadingNumber(text);

@@ -37,14 +37,11 @@ QString formatTwoDigits(qint64 v);
 // numberAtStart() reads every such text back.
 QString formatPlain(double v);
 
-// True when the cell reads as a number as a whole: optional blanks, an
-// optional sign, digits with at most one decimal point (".5" and "5." pass),
-// optional blanks. Letters, an exponent, a second point, a comma, a text of
-// blanks only and a number too large for a double all fail.
-bool isNumericCell(QStringView text);
-
-// The value of a cell that passes isNumericCell(), no value otherwise: the
-// test and the reading in one pass, for code that needs both.
+// The value of a cell that reads as a number as a whole, no value otherwise:
+// the numeric test and the reading in one pass. A number is optional blanks,
+// an optional sign, digits with at most one decimal point (".5" and "5."
+// pass), optional blanks. Letters, an exponent, a second point, a comma, a
+// text of blanks only and a number too large for a double all fail.
 std::optional<double> numericCellValue(QStringView text);
 // The same for a cell held as UTF-8 (the list store's own form), so that a
 // column can be tested and read without turning every cell into a QString.

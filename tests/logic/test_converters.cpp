@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "englishtables.h"
 #include "records/converters.h"
 
 #include <cmath>
@@ -32,12 +33,6 @@ Converter converterNamed(const QString& name)
 QString exact(double v)
 {
     return QString::number(v, 'g', 17);
-}
-
-QStringList englishCompass()
-{
-    return { "N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE", "S", "SSW", "SW", "WSW", "W", "WNW", "NW",
-        "NNW", "N" };
 }
 
 } // namespace

@@ -18,8 +18,8 @@ private slots:
     void formatMeasureRoundsAsQStringNumber();
     void formatTwoDigits_data();
     void formatTwoDigits();
-    void isNumericCell_data();
-    void isNumericCell();
+    void numericCellValue_data();
+    void numericCellValue();
     void numericCellValueIsCorrectlyRounded();
     void numberAtStart_data();
     void numberAtStart();
@@ -114,47 +114,53 @@ void TestNumberFormat::formatTwoDigits()
     QCOMPARE(Records::formatTwoDigits(value), text);
 }
 
-void TestNumberFormat::isNumericCell_data()
+void TestNumberFormat::numericCellValue_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("numeric");
-    QTest::newRow("decimal") << "21.5" << true;
-    QTest::newRow("whole") << "70" << true;
-    QTest::newRow("negative") << "-40" << true;
-    QTest::newRow("plus sign") << "+3" << true;
-    QTest::newRow("no digit before the point") << ".5" << true;
-    QTest::newRow("no digit after the point") << "5." << true;
-    QTest::newRow("blanks around") << "  12.5 " << true;
-    QTest::newRow("tab before") << "\t12" << true;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("blanks only") << "   " << false;
-    QTest::newRow("point only") << "." << false;
-    QTest::newRow("sign only") << "-" << false;
-    QTest::newRow("two signs") << "+-1" << false;
-    QTest::newRow("two points") << "1.2.3" << false;
-    QTest::newRow("letters after digits") << "12abc" << false;
-    QTest::newRow("unit after digits") << "21.5 C" << false;
-    QTest::newRow("blank between digits") << "1 2" << false;
-    QTest::newRow("exponent") << "1e3" << false;
-    QTest::newRow("decimal comma") << "1,5" << false;
-    QTest::newRow("missing-value marker") << "X" << false;
-    QTest::newRow("n/a") << "n/a" << false;
-    QTest::newRow("hexadecimal") << "0x10" << false;
-    QTest::newRow("inf") << "inf" << false;
-    QTest::newRow("nan") << "nan" << false;
-    QTest::newRow("non-ASCII digit") << QString::fromUtf16(u"\u0663") << false;
-    QTest::newRow("too large for a double") << QString(400, QLatin1Char('9')) << false;
+    QTest::addColumn<double>("value");
+    QTest::newRow("decimal") << "21.5" << true << 21.5;
+    QTest::newRow("whole") << "70" << true << 70.0;
+    QTest::newRow("negative") << "-40" << true << -40.0;
+    QTest::newRow("plus sign") << "+3" << true << 3.0;
+    QTest::newRow("no digit before the point") << ".5" << true << 0.5;
+    QTest::newRow("no digit after the point") << "5." << true << 5.0;
+    QTest::newRow("blanks around") << "  12.5 " << true << 12.5;
+    QTest::newRow("tab before") << "\t12" << true << 12.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("blanks only") << "   " << false << 0.0;
+    QTest::newRow("point only") << "." << false << 0.0;
+    QTest::newRow("sign only") << "-" << false << 0.0;
+    QTest::newRow("two signs") << "+-1" << false << 0.0;
+    QTest::newRow("two points") << "1.2.3" << false << 0.0;
+    QTest::newRow("letters after digits") << "12abc" << false << 0.0;
+    QTest::newRow("unit after digits") << "21.5 C" << false << 0.0;
+    QTest::newRow("blank between digits") << "1 2" << false << 0.0;
+    QTest::newRow("exponent") << "1e3" << false << 0.0;
+    QTest::newRow("decimal comma") << "1,5" << false << 0.0;
+    QTest::newRow("missing-value marker") << "X" << false << 0.0;
+    QTest::newRow("n/a") << "n/a" << false << 0.0;
+    QTest::newRow("hexadecimal") << "0x10" << false << 0.0;
+    QTest::newRow("inf") << "inf" << false << 0.0;
+    QTest::newRow("nan") << "nan" << false << 0.0;
+    QTest::newRow("non-ASCII digit") << QString::fromUtf16(u"\u0663") << false << 0.0;
+    QTest::newRow("too large for a double") << QString(400, QLatin1Char('9')) << false << 0.0;
     // Too close to 0 for a double reads as 0, as numberAtStart() reads it.
-    QTest::newRow("too small for a double") << "-0." + QString(400, QLatin1Char('0')) + "1" << true;
+    QTest::newRow("too small for a double") << "-0." + QString(400, QLatin1Char('0')) + "1" << true << -0.0;
 }
 
-void TestNumberFormat::isNumericCell()
+void TestNumberFormat::numericCellValue()
 {
     QFETCH(QString, text);
     QFETCH(bool, numeric);
-    QCOMPARE(Records::isNumericCell(text), numeric);
-    // A cell held as UTF-8 passes or fails alike, with the same value.
-    QCOMPARE(Records::numericCellValue(QByteArrayView(text.toUtf8())), Records::numericCellValue(text));
+    QFETCH(double, value);
+    const std::optional<double> read = Records::numericCellValue(text);
+    QCOMPARE(read.has_value(), numeric);
+    if (numeric)
+        QCOMPARE(*read, value);
+    // A cell held as UTF-8, as the list store holds it, passes or fails
+    // alike, with the same value.
+    QCOMPARE(Records::numericCellValue(QByteArrayView(text.toUtf8())), read);
 }
 
 // Cells are read without a general conversion where that is exact; the

@@ -1,6 +1,10 @@
 #include <QtTest>
 
+#include "analysis/columnvalues.h"
 #include "analysis/statistics.h"
+#include "controls/liststore.h"
+#include "englishtables.h"
+#include "recordcolumn.h"
 #include "statisticscases.h"
 
 #include <QRandomGenerator>
@@ -14,10 +18,17 @@ using namespace Analysis;
 
 namespace {
 
-QStringList englishCompass()
+// The statistics of records whose viewed column (the wind direction's in
+// DAVAD) holds `cells`, read as the statistics list reads them: the
+// column's values, a record without one left out.
+std::optional<Statistics> columnStatistics(const QStringList& cells, bool compass = false)
 {
-    return { "N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE", "S", "SSW", "SW", "WSW", "W", "WNW", "NW",
-        "NNW", "N" };
+    constexpr int column = 7;
+    ListStore records;
+    fillRecordColumn(records, column, cells);
+    const std::vector<double> values
+        = columnValues(records, column, compass, englishCompass(), 0, records.rows() - 1);
+    return computeStatistics(QList<double>(values.begin(), values.end()));
 }
 
 } // namespace
@@ -36,7 +47,7 @@ private slots:
     void missingCellsAreLeftOut();
     void startAndEndSkipMissingCells();
     void nonFiniteValuesAreLeftOut();
-    void directionCells();
+    void directionColumn();
     void sumIsCompensated();
     void matchesASortedReference();
     void millionValues();
@@ -115,27 +126,21 @@ void TestStatistics::tooFewValues_data()
 void TestStatistics::tooFewValues()
 {
     QFETCH(QStringList, cells);
-    QVERIFY(!computeStatistics(collectNumericValues(cells)).has_value());
+    QVERIFY(!columnStatistics(cells).has_value());
 }
 
 void TestStatistics::missingCellsAreLeftOut()
 {
     // The four numbers of the first example with missing and unusable cells
     // between them give the same statistics: a gap is not a reading of 0.
-    const QStringList cells = { "4.000", "X", "1.000", "", "3.000", "n/a", "2.000", "X" };
-    QCOMPARE(collectNumericValues(cells), (QList<double> { 4, 1, 3, 2 }));
-    const auto s = computeStatistics(collectNumericValues(cells));
+    const auto s = columnStatistics({ "4.000", "X", "1.000", "", "3.000", "n/a", "2.000", "X" });
     QVERIFY(s);
-    QCOMPARE(s->count, qint64(4));
-    QCOMPARE(s->minimum, 1.0);
-    QCOMPARE(s->mean, 2.5);
-    QCOMPARE(s->startValue, 4.0);
-    QCOMPARE(s->endValue, 2.0);
+    QCOMPARE(statisticsTexts(*s), statisticsCases().first().texts);
 }
 
 void TestStatistics::startAndEndSkipMissingCells()
 {
-    const auto s = computeStatistics(collectNumericValues({ "X", "-5.500", "6.000", "7.250", "X" }));
+    const auto s = columnStatistics({ "X", "-5.500", "6.000", "7.250", "X" });
     QVERIFY(s);
     QCOMPARE(s->startValue, -5.5);
     QCOMPARE(s->endValue, 7.25);
@@ -155,16 +160,27 @@ void TestStatistics::nonFiniteValuesAreLeftOut()
     QVERIFY(!computeStatistics({ nan, 1, inf, 2 }).has_value());
 }
 
-void TestStatistics::directionCells()
+void TestStatistics::directionColumn()
 {
+    // Compass texts count as their degrees, north as 0; "X", other texts
+    // and numbers are left out instead of counting as north.
     const QStringList cells = { "NNE", "X", "n", "e", "", "12.000", "NNW" };
-    QCOMPARE(collectDirectionValues(cells, englishCompass()), (QList<double> { 22.5, 0, 90, 337.5 }));
+    const auto s = columnStatistics(cells, true);
+    QVERIFY(s);
+    QCOMPARE(s->count, qint64(4));
+    QCOMPARE(s->startValue, 22.5);
+    QCOMPARE(s->endValue, 337.5);
+    QCOMPARE(s->minimum, 0.0);
+    QCOMPARE(s->maximum, 337.5);
+    QCOMPARE(s->total, 450.0);
+    // Read as numbers, the same cells hold one value: no statistics.
+    QVERIFY(!columnStatistics(cells).has_value());
 }
 
 void TestStatistics::sumIsCompensated()
 {
     // Adding 0.1 ten times one after the other gives 0.9999999999999999.
-    const auto s = computeStatistics(collectNumericValues(QStringList(10, QStringLiteral("0.100"))));
+    const auto s = columnStatistics(QStringList(10, QStringLiteral("0.100")));
     QVERIFY(s);
     QCOMPARE(QString::number(s->total, 'g', 17), QStringLiteral("1"));
     QCOMPARE(QString::number(s->mean, 'g', 17), QStringLiteral("0.10000000000000001"));

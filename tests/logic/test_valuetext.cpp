@@ -1,26 +1,12 @@
 #include <QtTest>
 
 #include "analysis/valuetext.h"
+#include "englishtables.h"
 #include "records/numberformat.h"
 
 #include <optional>
 
 using namespace Analysis;
-
-namespace {
-
-QStringList englishMonths()
-{
-    return { "Jan.", "Feb.", "Mar.", "Apr.", "May", "June", "July", "Aug.", "Sep.", "Oct.", "Nov.", "Dec." };
-}
-
-QStringList englishCompass()
-{
-    return { "N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE", "S", "SSW", "SW", "WSW", "W", "WNW", "NW",
-        "NNW", "N" };
-}
-
-} // namespace
 
 class TestValueText : public QObject {
     Q_OBJECT
@@ -39,8 +25,6 @@ private slots:
     void cellValue();
     void valueText_data();
     void valueText();
-    void valueListText_data();
-    void valueListText();
 };
 
 void TestValueText::dateLabel_data()
@@ -233,34 +217,6 @@ void TestValueText::valueText()
     // The graph places its marker by the number at the start of the text.
     if (value)
         QCOMPARE(Records::numberAtStart(result), *value);
-}
-
-void TestValueText::valueListText_data()
-{
-    QTest::addColumn<QString>("cell");
-    QTest::addColumn<QString>("unit");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("temperature") << "12.300" << QString::fromUtf8(" °C") << QString::fromUtf8("12.300 °C");
-    QTest::newRow("kind without unit keeps the blank") << "7.000"
-                                                       << " "
-                                                       << "7.000 ";
-    QTest::newRow("missing-value marker") << "X"
-                                          << " mbar"
-                                          << "X";
-    QTest::newRow("compass text") << "NNE"
-                                  << " "
-                                  << "NNE";
-    QTest::newRow("text field") << "CT"
-                                << " "
-                                << "CT";
-}
-
-void TestValueText::valueListText()
-{
-    QFETCH(QString, cell);
-    QFETCH(QString, unit);
-    QFETCH(QString, text);
-    QCOMPARE(Analysis::valueListText(cell, unit), text);
 }
 
 QTEST_APPLESS_MAIN(TestValueText)

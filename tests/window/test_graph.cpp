@@ -351,7 +351,6 @@ private slots:
         QFETCH(double, step);
         QFETCH(qint64, vertices);
         QCOMPARE(Graph::pointStep(detail, rows, screen), step);
-        QCOMPARE(Graph::sampleCount(rows, step), vertices);
         const std::vector<double> values(size_t(rows), 1.0);
         const Graph::Series series = Graph::buildSeries(values, step, 600, 200, 2.0);
         QCOMPARE(series.samples, vertices);
