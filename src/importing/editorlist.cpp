@@ -112,7 +112,7 @@ void windowMain::numOfChecked()
     bShowMarker = false;
     bShowStatistics = false;
     bDoRefresh = true;
-    lblStatus->setText(checkedStatusLine(sActiveProtocolText, lstImport->rowCount(), vChecked));
+    setStatusLine(checkedStatusLine(sActiveProtocolText, lstImport->rowCount(), vChecked));
     const bool any = vChecked != 0;
     tlbMain->buttonEdit->setEnabled(any);
     tlbMain->buttonGraph->setEnabled(any);

@@ -19,12 +19,6 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
-QString checkedStatusLine(const QString& protocolText, qint64 rows, qint64 checked)
-{
-    return protocolText + QStringLiteral(" / ") + QString::number(rows) + Lingua::kEntries()
-        + QString::number(checked) + Lingua::kSelected();
-}
-
 void windowMain::importCSV()
 {
     const QString path = Seams::openFileName(Lingua::kImport(), QStringLiteral("text/csv (*.csv)"));
@@ -102,7 +96,7 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
 
     setWindowTitle(QFileInfo(path).fileName());
     vChecked = rows;
-    lblStatus->setText(checkedStatusLine(sActiveProtocolText, rows, vChecked));
+    setStatusLine(checkedStatusLine(sActiveProtocolText, rows, vChecked));
     segSideBar->setEnabled(true);
     segSideBar->setSelected(int(SidebarSegment::Setup), true);
     segSideBar->setSelected(int(SidebarSegment::Tools), false);

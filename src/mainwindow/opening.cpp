@@ -11,7 +11,7 @@
 void windowMain::Event_Open()
 {
     sActiveProtocolText = Lingua::kNoProtocol();
-    lblStatus->setText(sActiveProtocolText + Lingua::kNoEntries());
+    setStatusLine(emptyStatusLine(sActiveProtocolText));
     aWind = QStringList { Lingua::kDirN(), Lingua::kDirNNE(), Lingua::kDirNE(), Lingua::kDirENE(),
         Lingua::kDirE(), Lingua::kDirESE(), Lingua::kDirSE(), Lingua::kDirSSE(), Lingua::kDirS(),
         Lingua::kDirSSW(), Lingua::kDirSW(), Lingua::kDirWSW(), Lingua::kDirW(), Lingua::kDirWNW(),
@@ -31,10 +31,13 @@ void windowMain::Event_Open()
 
 void windowMain::updateStatusLine()
 {
-    if (lstImport->rowCount() == 0) {
-        lblStatus->setText(sActiveProtocolText + Lingua::kNoEntries());
-        return;
-    }
-    lblStatus->setText(sActiveProtocolText + QStringLiteral(" / ") + QString::number(lstImport->rowCount())
-        + Lingua::kEntries() + QString::number(vChecked) + Lingua::kSelected());
+    setStatusLine(lstImport->rowCount() == 0
+            ? emptyStatusLine(sActiveProtocolText)
+            : checkedStatusLine(sActiveProtocolText, lstImport->rowCount(), vChecked));
+}
+
+void windowMain::setStatusLine(const StatusLine& line)
+{
+    // The caption is what gives way when the line is longer than its room.
+    lblStatus->setText(line.caption, line.counts);
 }

@@ -28,7 +28,7 @@ void windowMain::resetUI()
 
     resetVariables(59);
 
-    lblStatus->setText(sActiveProtocolText + Lingua::kNoEntries());
+    setStatusLine(emptyStatusLine(sActiveProtocolText));
 
     lstImport->removeAllRows();
     lstImport->setColumnCount(1);

@@ -10,6 +10,8 @@
 // private members in the same groups.
 
 #include "analysis/graph.h"
+#include "controls/elidinglabel.h"
+#include "importing/statusline.h"
 #include "mainwindow/modes.h"
 #include "variables/catalogue.h"
 
@@ -150,7 +152,7 @@ public:
     QCheckBox* chkMarkUnmark = nullptr;
     QComboBox* popView = nullptr;
     QCheckBox* chkMaximumDetails = nullptr;
-    QLabel* lblStatus = nullptr;
+    ElidingLabel* lblStatus = nullptr;
     // Control arrays, reached by a member's index (nullptr for no such member).
     QLabel* lblUI(int index) const;
     QFrame* sepSidebar(int index) const;
@@ -169,6 +171,9 @@ public:
     bool lstMatches_CellBackgroundPaint(QPainter& g, const QRect& cell, int row, int column);
     // Updates the status line from the active protocol and the row counts.
     void updateStatusLine();
+    // Shows `line` in lblStatus, where a short room shortens its caption
+    // and leaves the counts whole.
+    void setStatusLine(const StatusLine& line);
 
     // ---- Variable catalogue ----------------------------------------------
     void resetVariables(qint64 n);

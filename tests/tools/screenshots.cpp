@@ -161,8 +161,8 @@ int main(int argc, char** argv)
     // A statistics line is drawn, and the status line is as long as the
     // longest protocol captions make it.
     w->lstStats->setCellCheck(9, 0, true);
-    w->lblStatus->setText(
-        QStringLiteral("Surface water dissolved oxygen (SWDO) / 250000 Entries, 250000selected"));
+    w->setStatusLine(
+        checkedStatusLine(QStringLiteral("Surface water dissolved oxygen (SWDO)"), 250000, 250000));
     ok &= shootAll(true);
     return ok ? 0 : 1;
 }

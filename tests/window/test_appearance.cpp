@@ -14,6 +14,10 @@
 #include "mainwindow/windowmain.h"
 #include "testsupport.h"
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QPointer>
+#include <QRadioButton>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
@@ -129,11 +133,32 @@ QImage grabbed(QWidget* widget)
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// The marks of the Preferences dialog that must show on a dark palette.
+enum class PrefsMark {
+    KeyboardFocus, // the focus moved to a radio button with the Tab key
+    FirstFocus, // the focus the dialog gives a control as it opens
+    GroupFrame, // the frame of the dialog's group
+};
+
+// The pixels in which two pictures of one size differ, outside `apart`.
+QList<QPoint> differing(const QImage& one, const QImage& other, const QRect& apart)
+{
+    QList<QPoint> points;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x)
+            if (one.pixel(x, y) != other.pixel(x, y) && !apart.contains(x, y))
+                points << QPoint(x, y);
+    return points;
+}
+
 } // namespace
 
 class TestAppearance : public QObject {
     Q_OBJECT
     QPalette m_light;
+    // The style the application wraps, restored after a test that wraps
+    // another one.
+    QString m_baseStyle;
 
     void verifyAll(bool dark)
     {
@@ -149,9 +174,20 @@ private slots:
     {
         m_light = QApplication::palette();
         QVERIFY(!Seams::isDarkAppearance());
+        auto* style = qobject_cast<ReadableStyle*>(QApplication::style());
+        QVERIFY(style && style->baseStyle());
+        m_baseStyle = style->baseStyle()->name();
     }
 
-    void cleanup() { QApplication::setPalette(m_light); }
+    void cleanup()
+    {
+        if (windowPrefs::exists())
+            delete windowPrefs::instance();
+        auto* style = qobject_cast<ReadableStyle*>(QApplication::style());
+        if (!style || style->baseStyle()->name() != m_baseStyle)
+            QApplication::setStyle(new ReadableStyle(m_baseStyle));
+        QApplication::setPalette(m_light);
+    }
 
     // Runs first, before any dark picture is loaded: a folder holds every
     // picture but the dark Biosphere icon.
@@ -329,6 +365,94 @@ private slots:
         QVERIFY(!area.isEmpty());
         const int contrast = contrastIn(image, area, background);
         QVERIFY2(contrast >= least, qPrintable(QStringLiteral("contrast %1").arg(contrast)));
+    }
+
+    // In the Preferences dialog on a dark palette, the keyboard focus on a
+    // radio button, the focus the dialog gives a control as it opens, and
+    // the frame of the group show in the mid tone, under each of Qt's own
+    // styles; on a light palette each looks exactly as the wrapped style
+    // draws it. Where the wrapped style shows no focus (Fusion, until the
+    // keyboard is used), none is added on either palette.
+    void prefsFocusAndFrameShow_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<PrefsMark>("mark");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("shown");
+        const std::pair<PrefsMark, const char*> marks[] = { { PrefsMark::KeyboardFocus, "keyboard focus" },
+            { PrefsMark::FirstFocus, "first focus" }, { PrefsMark::GroupFrame, "group frame" } };
+        for (const char* style : { "Fusion", "Windows" })
+            for (const auto& [mark, name] : marks)
+                for (bool dark : { true, false })
+                    QTest::addRow("%s %s %s", style, name, dark ? "dark" : "light")
+                        << QString::fromLatin1(style) << mark << dark
+                        << !(qstrcmp(style, "Fusion") == 0 && mark == PrefsMark::FirstFocus);
+    }
+    void prefsFocusAndFrameShow()
+    {
+        QFETCH(QString, style);
+        QFETCH(PrefsMark, mark);
+        QFETCH(bool, dark);
+        QFETCH(bool, shown);
+        shownWindow();
+        const QPalette palette = dark ? darkPalette() : m_light;
+        auto useStyle = [&](QStyle* wanted) {
+            QApplication::setStyle(wanted);
+            usePalette(palette);
+        };
+        useStyle(new ReadableStyle(style));
+        QVERIFY(windowPrefs::showDialog());
+        QPointer<windowPrefs> dialog = windowPrefs::instance();
+        // The dialog's window counts as active while its main window is;
+        // the focus is the dialog's once the dialog is the active window.
+        QTRY_VERIFY(QApplication::activeWindow() == dialog);
+        QWidget* target = dialog->GroupBox1;
+        if (mark == PrefsMark::KeyboardFocus) {
+            for (int i = 0; i < 8 && !qobject_cast<QRadioButton*>(dialog->focusWidget()); ++i)
+                QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+            target = qobject_cast<QRadioButton*>(dialog->focusWidget());
+        } else if (mark == PrefsMark::FirstFocus) {
+            target = dialog->focusWidget();
+        }
+        QVERIFY(target && (mark == PrefsMark::GroupFrame || target->hasFocus()));
+        const QImage image = grabbed(target);
+
+        if (!dark) {
+            // The wrapped style alone draws the same picture.
+            useStyle(QStyleFactory::create(style));
+            QVERIFY(grabbed(target) == image);
+        } else if (mark == PrefsMark::GroupFrame) {
+            // The left and bottom edges, measured against the group's inside
+            // where no control stands.
+            const QColor inside(image.pixel(image.width() - 8, image.height() - 10));
+            const QRect left(0, image.height() / 2 - 5, 4, 10);
+            const QRect bottom(image.width() / 2 - 5, image.height() - 4, 10, 4);
+            for (const QRect& edge : { left, bottom }) {
+                const int contrast = contrastIn(image, edge, inside);
+                QVERIFY2(contrast >= 50, qPrintable(QStringLiteral("contrast %1").arg(contrast)));
+            }
+        } else {
+            // The focus mark is what the control loses with the focus; a
+            // radio button's own circle may change with the focus too, and
+            // is left out.
+            QRect circle;
+            if (auto* radio = qobject_cast<QRadioButton*>(target)) {
+                QStyleOptionButton option;
+                option.initFrom(radio);
+                circle = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio);
+            }
+            // How far a pixel changes with the focus tells how well the mark
+            // shows, be it over the window, a button or a caption.
+            target->clearFocus();
+            const QImage without = grabbed(target);
+            const QList<QPoint> focusMark = differing(image, without, circle);
+            QCOMPARE(!focusMark.isEmpty(), shown);
+            int contrast = 0;
+            for (QPoint p : focusMark)
+                contrast = std::max(contrast,
+                    std::abs(QColor(image.pixel(p)).lightness() - QColor(without.pixel(p)).lightness()));
+            QVERIFY2(!shown || contrast >= 50, qPrintable(QStringLiteral("contrast %1").arg(contrast)));
+        }
     }
 
     // The chosen segment of each switch is filled with the palette's

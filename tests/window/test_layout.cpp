@@ -8,6 +8,7 @@
 #include "controls/listbox.h"
 #include "controls/pagepanel.h"
 #include "controls/segmentedcontrol.h"
+#include "importing/statusline.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/windowmain.h"
 #include "testsupport.h"
@@ -106,6 +107,17 @@ class TestLayout : public WindowTest {
             QCoreApplication::processEvents();
         }
         QCOMPARE(content->size(), size);
+    }
+
+    // `head` is `caption` with a middle part left out for an ellipsis: its
+    // start and its end (the protocol code) are the caption's own.
+    static void verifyCaptionShortened(const QString& head, const QString& caption)
+    {
+        const qsizetype cut = head.indexOf(QChar(0x2026));
+        QVERIFY2(cut >= 0 && head != caption, qPrintable(head));
+        QVERIFY2(caption.startsWith(head.left(cut)), qPrintable(head));
+        QVERIFY2(caption.endsWith(head.mid(cut + 1)), qPrintable(head));
+        QVERIFY2(head.size() - 1 < caption.size(), qPrintable(head));
     }
 
     // Where a check box's caption ends, in content coordinates.
@@ -496,54 +508,60 @@ private slots:
         QCOMPARE(w->content()->size(), QSize(800, 600));
     }
 
-    // The longest status lines, with the number of rows of a large file. In
-    // the Graph view they show whole from the width at which the designed box
-    // no longer reaches over the maximum-details box; in a narrower window
-    // the label still ends after that box's caption and loses the middle of
-    // the text, keeping its start and the counts at its end. The Editor and
-    // Preview views have no such box, and there the label takes the room up
-    // to the caption of their own box, or the bar's margin, and shows the
-    // whole text at every width. The rows switch views at one width and
-    // resize the window in one view, so the label follows both.
-    void statusLineShowsWholeText_data()
+    // The status line shortens its protocol caption, never its counts. In
+    // the Graph view the longest lines show whole from the width at which
+    // the designed box no longer reaches over the maximum-details box; in a
+    // narrower window the label still ends after that box's caption, and a
+    // line longer than its room loses the middle of its caption, keeping the
+    // caption's start and its protocol code, and the counts with their words
+    // whole. The Editor and Preview views have no such box, and there the
+    // label takes the room up to the caption of their own box, or the bar's
+    // margin, and shows the whole line at every width. The rows switch views
+    // at one width and resize the window in one view, so the label follows
+    // both.
+    void statusLineShortensCaptionFirst_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<ViewMode>("view");
-        QTest::addColumn<QString>("text");
-        const QStringList texts {
-            QStringLiteral("Surface water dissolved oxygen (SWDO) / 48 Entries, 48selected"),
-            QStringLiteral("Surface water conductivity (SWC) / 250000 Entries, 250000selected"),
-            QStringLiteral("Surface water temperature (SWT) / 250000 Entries, 250000selected"),
-            QStringLiteral("Davis station air data (DAVAD) / 250000 Entries, 250000selected"),
-            QStringLiteral("Davis air and soil data (DAVSD) / 250000 Entries, 250000selected"),
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<qint64>("rows");
+        const std::pair<QString, qint64> lines[] = {
+            { Lingua::kProtocolSWDO(), 48 },
+            { Lingua::kProtocolSWC(), 250000 },
+            { Lingua::kProtocolSWT(), 250000 },
+            { Lingua::kProtocolDAVAD(), 250000 },
+            { Lingua::kProtocolDAVSD(), 250000 },
+            { Lingua::kProtocolATM(), 200000 },
+            { Lingua::kNoProtocol(), 200000 },
         };
         const std::pair<ViewMode, const char*> views[] = { { ViewMode::Editor, "Editor" },
             { ViewMode::Graph, "Graph" }, { ViewMode::Preview, "Preview" } };
         for (int width : { 800, 906, 1600 })
             for (const auto& [view, name] : views)
-                for (const QString& text : texts)
-                    QTest::addRow("%d %s %s", width, name, qPrintable(text.section(QLatin1Char(' '), -5, -5)))
-                        << width << view << text;
+                for (const auto& [caption, rows] : lines)
+                    QTest::addRow(
+                        "%d %s %s %lld", width, name, qPrintable(caption.section(QLatin1Char(' '), -1)), rows)
+                        << width << view << caption << rows;
     }
-    void statusLineShowsWholeText()
+    void statusLineShortensCaptionFirst()
     {
         QFETCH(int, width);
         QFETCH(ViewMode, view);
-        QFETCH(QString, text);
+        QFETCH(QString, caption);
+        QFETCH(qint64, rows);
         w->setViewMode(view);
         setContentSize(QSize(width, 704));
-        auto* status = qobject_cast<ElidingLabel*>(w->lblStatus);
-        QVERIFY(status);
-        status->setText(text);
+        const StatusLine line = checkedStatusLine(caption, rows, rows);
+        w->setStatusLine(line);
+        ElidingLabel* status = w->lblStatus;
         const QString shown = status->shownText();
-        QCOMPARE(status->text(), text);
+        QCOMPARE(status->text(), line.text());
         QVERIFY(status->fontMetrics().horizontalAdvance(shown) <= status->contentsRect().width());
+        QVERIFY2(shown.endsWith(line.counts), qPrintable(shown));
         if (width >= 906 || view != ViewMode::Graph) {
-            QCOMPARE(shown, text);
-        } else if (shown != text) {
-            QVERIFY(shown.contains(QChar(0x2026)));
-            QVERIFY(shown.startsWith(text.left(12)));
-            QVERIFY(shown.endsWith(text.right(20)));
+            QCOMPARE(shown, line.text());
+        } else if (shown != line.text()) {
+            verifyCaptionShortened(shown.chopped(line.counts.size()), caption);
         }
         const QRect place(status->mapTo(w->content(), QPoint(0, 0)), status->size());
         QCOMPARE(place.right() + 1, width - 11);
@@ -552,7 +570,58 @@ private slots:
             QVERIFY(place.left() > captionEnd(w->chkMaximumDetails));
         if (view == ViewMode::Editor)
             QVERIFY(place.left() > captionEnd(w->chkMarkUnmark));
-        status->setText(QStringLiteral("No protocol selected / No data available"));
+        w->setStatusLine(emptyStatusLine(Lingua::kNoProtocol()));
+        w->setViewMode(ViewMode::Editor);
+    }
+
+    // A file of 200,000 readings with the air temperature protocol, in the
+    // Graph view of the narrowest window: the line is longer than its room,
+    // and the caption gives way, while both counts and their words read
+    // whole. Narrower still, when not even the counts fit, they are cut at
+    // their end, after the number of rows.
+    void statusLineOfLargeFileKeepsItsCounts()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("air.csv"));
+        QByteArray text;
+        const int readings = 200000;
+        text.reserve(readings * 32);
+        for (int r = 0; r < readings; ++r) {
+            const QDateTime at = QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC).addSecs(qint64(r) * 60);
+            text += at.toString(QStringLiteral("yyyy.MM.dd HH:mm")).toLatin1() + ','
+                + QByteArray::number(r % 300 / 10.0) + ',' + QByteArray::number(40 + r % 50) + '\n';
+        }
+        QVERIFY(dir.isValid() && writeAll(path, text));
+        QVERIFY(w->importCSVFile(path, QStringLiteral(",")));
+        w->chooseProtocol(Lingua::kProtocolATM());
+        QCOMPARE(w->sActiveProtocolText, Lingua::kProtocolATM());
+        w->setViewMode(ViewMode::Graph);
+        setContentSize(QSize(800, 704));
+
+        const QString counts = QStringLiteral(" / 200000") + Lingua::kEntries() + QStringLiteral("200000")
+            + Lingua::kSelected();
+        auto* status = qobject_cast<ElidingLabel*>(w->lblStatus);
+        QVERIFY(status);
+        QCOMPARE(status->text(), Lingua::kProtocolATM() + counts);
+        const QString shown = status->shownText();
+        QVERIFY2(shown != status->text(), "the line fits: the test shows nothing");
+        QVERIFY2(shown.endsWith(counts), qPrintable(shown));
+        verifyCaptionShortened(shown.chopped(counts.size()), Lingua::kProtocolATM());
+
+        // Room for less than the counts: the caption is gone, and the
+        // counts read from their start up to an ellipsis.
+        const QFontMetrics metrics = status->fontMetrics();
+        const int room
+            = metrics.horizontalAdvance(counts.left(counts.indexOf(Lingua::kEntries()) + 3) + QChar(0x2026));
+        const QRect place = status->geometry();
+        status->resize(
+            room + status->contentsMargins().left() + status->contentsMargins().right(), place.height());
+        const QString squeezed = status->shownText();
+        status->setGeometry(place);
+        QVERIFY2(squeezed.startsWith(QStringLiteral(" / 200000")), qPrintable(squeezed));
+        QVERIFY2(squeezed.endsWith(QChar(0x2026)), qPrintable(squeezed));
+        QVERIFY(metrics.horizontalAdvance(squeezed) <= room);
+        w->resetUI();
         w->setViewMode(ViewMode::Editor);
     }
 
