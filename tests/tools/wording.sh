@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The project's files speak for themselves: no comment, test, script or file
-# name refers to numbered sections of outside documents ("Part 1.2",
-# "Parts 1.2 to 1.4"), which readers of the code do not have. Fails with
-# every line that does.
+# name refers to numbered sections of outside documents (the word "Part" or
+# "Parts" with a section number such as 1.2), which readers of the code do
+# not have. Fails with every line that does.
 #
 #   wording.sh SOURCE_DIR
 set -euo pipefail
