@@ -1,7 +1,8 @@
 // The preferences reader and writer. A set read from any text is written and
 // read again unchanged, and writing it again gives the same text; a set of
 // any texts the file can hold reads back as it was; the file's bytes, read
-// in blocks, give what their text gives.
+// in blocks, give what their text gives, also where records go beyond the
+// bounds of what the tables hold.
 #include "app/preferences.h"
 #include "fuzzcheck.h"
 #include <QBuffer>
@@ -15,7 +16,7 @@ void checkSameTable(const IDTable& actual, const IDTable& expected)
         FUZZ_CHECK_EQUAL(actual.cell(r, 0), expected.cell(r, 0));
         FUZZ_CHECK_EQUAL(actual.cell(r, 1), expected.cell(r, 1));
     }
-    FUZZ_CHECK(actual == expected);
+    FUZZ_CHECK(actual.sameRows(expected));
 }
 
 void checkSame(const PreferenceValues& actual, const PreferenceValues& expected)
@@ -53,9 +54,11 @@ void checkWriteRead(const QByteArray& bytes)
     for (qsizetype i = 0; i + 1 < texts.size(); i += 2) {
         const QString description = QString::fromUtf8(texts[i]);
         const QString id = QString::fromUtf8(texts[i + 1]);
-        // The file cannot hold a field separator or a line end in a text.
+        // The file cannot hold a field separator or a line end in a text,
+        // and the program holds no text beyond its bounds.
         for (const QString& t : { description, id }) {
-            if (t.contains(QStringLiteral("<BREAK>")) || t.contains(u'\n') || t.contains(u'\r'))
+            if (t.contains(QStringLiteral("<BREAK>")) || t.contains(u'\n') || t.contains(u'\r')
+                || t.size() > Preferences::kIDBounds.textLength)
                 return;
         }
         IDTable& table = i / 2 < userRows ? values.userIDs : values.siteIDs;
@@ -69,18 +72,21 @@ void checkWriteRead(const QByteArray& bytes)
     checkSame(read, values);
 }
 
-// The bytes read as a file is read give the same set as their text.
-void checkFileReadsAsText(const QByteArray& bytes)
+// The bytes read as a file is read give the same set as their text, and
+// the tables leave out the same records.
+void checkFileReadsAsText(const QByteArray& bytes, IDBounds bounds)
 {
     QBuffer file;
     file.setData(bytes);
     if (!file.open(QIODevice::ReadOnly))
         return;
     PreferenceValues read;
-    Preferences::read(file, read);
+    Preferences::read(file, read, bounds);
     PreferenceValues applied;
-    Preferences::apply(QString::fromUtf8(bytes), applied);
+    Preferences::apply(QString::fromUtf8(bytes), applied, bounds);
     checkSame(read, applied);
+    FUZZ_CHECK(read.userIDs.extent() == applied.userIDs.extent());
+    FUZZ_CHECK(read.siteIDs.extent() == applied.siteIDs.extent());
 }
 
 } // namespace
@@ -90,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes = fuzzBytes(data, size);
     checkReadWriteRead(QString::fromUtf8(bytes));
     checkWriteRead(bytes);
-    checkFileReadsAsText(bytes);
+    checkFileReadsAsText(bytes, Preferences::kIDBounds);
+    checkFileReadsAsText(bytes, { 2, 3 });
     return 0;
 }

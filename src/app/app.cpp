@@ -11,6 +11,7 @@
 #include <QSemaphore>
 #include <QStyle>
 #include <QThreadPool>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -72,14 +73,23 @@ App* App::instance()
 int App::run(int argc, char* argv[])
 {
     App app(argc, argv);
-    app.Event_Open();
-    windowMain::instance()->show();
+    app.start();
     return app.exec();
+}
+
+void App::start()
+{
+    Event_Open();
+    windowMain::instance()->show();
 }
 
 void App::Event_Open()
 {
     getPreferences();
+    // The message waits for the event loop, so that it shows over the main
+    // window rather than before it.
+    if (!holdsAllIDs())
+        QTimer::singleShot(0, this, [] { Seams::showMessage(Lingua::kNotSupported()); });
 }
 
 void App::Event_AppearanceChanged()
@@ -87,14 +97,21 @@ void App::Event_AppearanceChanged()
     setAppearance();
 }
 
-void App::getPreferences()
+bool App::getPreferences()
 {
     PreferenceValues values { vDetail, vAntiAlias, aUserID, aSiteID };
-    Preferences::read(values);
+    if (!Seams::withRoom([&values] { Preferences::read(values); }))
+        return false;
     vDetail = values.detail;
     vAntiAlias = values.antiAlias;
-    aUserID = values.userIDs;
-    aSiteID = values.siteIDs;
+    aUserID = std::move(values.userIDs);
+    aSiteID = std::move(values.siteIDs);
+    return true;
+}
+
+bool App::holdsAllIDs() const
+{
+    return aUserID.extent() == IDTable::Extent::Whole && aSiteID.extent() == IDTable::Extent::Whole;
 }
 
 bool App::setPreferences()
@@ -120,10 +137,14 @@ bool App::setPreferences()
 
 bool App::setPreferences(qint64 detail, qint64 antiAlias)
 {
-    if (Preferences::write({ detail, antiAlias, aUserID, aSiteID }))
-        return true;
-    Seams::showMessage(Lingua::kNotSupported());
-    return false;
+    // The file's text is made in proportion to the ID tables: without room
+    // for it, the old file stays, as it does when it cannot be written.
+    bool written = false;
+    if (!Seams::withRoom([&] { written = Preferences::write({ detail, antiAlias, aUserID, aSiteID }); }))
+        return false;
+    if (!written)
+        Seams::showMessage(Lingua::kNotSupported());
+    return written;
 }
 
 bool App::event(QEvent* e)

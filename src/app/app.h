@@ -18,6 +18,9 @@ public:
     // Start-up: creates the application object, reads the preferences,
     // opens the main window and runs the event loop.
     static int run(int argc, char* argv[]);
+    // The start of a run once the application object exists: reads the
+    // preferences and shows the main window.
+    void start();
 
     qint64 vAntiAlias = 1; // 0 off, 1 default, 2 high
     qint64 vDetail = 50; // 0..100
@@ -34,16 +37,28 @@ public:
 
     MainMenuBar* MenuBar = nullptr;
 
+    // Reads the preferences file. When it holds IDs beyond what the program
+    // holds, the user is told so once the main window is up.
     void Event_Open();
     void Event_AppearanceChanged();
     // Gives the toolbar buttons and the graph-mode selector the icons of
     // the current light or dark appearance.
     void setAppearance();
-    void getPreferences();
+    // Reads the preferences file into the settings and the ID tables, as
+    // Preferences::read does. Made aside and put in place whole: when memory
+    // runs out, nothing changes, "Not supported" is shown and false comes
+    // back.
+    bool getPreferences();
+    // False when the last read left IDs of the file out of a table, being
+    // beyond the bounds; the file keeps them until the user changes that
+    // table in the ID dialog.
+    bool holdsAllIDs() const;
     // Writes the preferences file with the graph detail and anti-aliasing
     // last confirmed (never a preview of the open Preferences dialog, never
     // the 100 of the full-detail box); shows "Not supported" and returns
-    // false when it cannot be written.
+    // false when it cannot be written, or memory runs out on the way. A
+    // table that holds only part of the file's IDs leaves them all in the
+    // file (see Preferences::write).
     bool setPreferences();
     // The same with the detail and anti-aliasing the Preferences dialog
     // confirms.

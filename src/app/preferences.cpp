@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 QString IDTable::cell(int row, int column) const
@@ -42,14 +43,6 @@ qint64 rangedNumber(const QString& field, qint64 low, qint64 high, qint64 replac
     return *n;
 }
 
-void addRow(IDTable& table, int& counter, const QStringList& fields)
-{
-    table.resize(counter + 1);
-    table.setCell(counter, 0, fields[1]);
-    table.setCell(counter, 1, fields[2]);
-    ++counter;
-}
-
 // The keys of the records.
 enum class RecordKey { None, UserID, SiteID, Precision, AntiAlias };
 
@@ -85,37 +78,98 @@ RecordKey recordKey(QByteArrayView key)
     return RecordKey::None;
 }
 
-// Applies records one line at a time, counting the ID rows as it goes.
-struct RecordReader {
-    PreferenceValues& values;
-    int users = 0;
-    int sites = 0;
+// Applies records one line at a time, counting each table's records as it
+// goes: those it takes and those it leaves out, being beyond the bounds.
+class RecordReader {
+public:
+    RecordReader(PreferenceValues& values, IDBounds bounds)
+        : m_values(values)
+        , m_bounds(bounds)
+    {
+    }
 
     // One line, its line end already taken off.
     void apply(const QString& line)
     {
         const QStringList fields = line.split(kSeparator);
-        switch (recordKey(QStringView(fields[0]))) {
+        const RecordKey key = recordKey(QStringView(fields[0]));
+        switch (key) {
         case RecordKey::UserID:
-            if (fields.size() >= 3)
-                addRow(values.userIDs, users, fields);
-            break;
         case RecordKey::SiteID:
             if (fields.size() >= 3)
-                addRow(values.siteIDs, sites, fields);
+                addRow(key, fields[1], fields[2]);
             break;
         case RecordKey::Precision:
             if (fields.size() >= 2)
-                values.detail = rangedNumber(fields[1], 0, 100, 50);
+                m_values.detail = rangedNumber(fields[1], 0, 100, 50);
             break;
         case RecordKey::AntiAlias:
             if (fields.size() >= 2)
-                values.antiAlias = rangedNumber(fields[1], 0, 2, 1);
+                m_values.antiAlias = rangedNumber(fields[1], 0, 2, 1);
             break;
         case RecordKey::None:
             break;
         }
     }
+
+    // Whether the table of an ID record's key can take another row.
+    bool hasRoom(RecordKey key) const { return counts(key).taken < m_bounds.rows; }
+
+    // The most bytes a field of an ID record can take in UTF-8 and still be
+    // held: every character takes at most three bytes (four for two UTF-16
+    // code units, and an invalid byte becomes one character).
+    qsizetype mostFieldBytes() const { return 3 * m_bounds.textLength; }
+
+    // An ID record (of at least three fields) that is not taken: its table
+    // is full, or a text of it is too long.
+    void leaveOut(RecordKey key) { ++counts(key).seen; }
+
+    // All lines are in: a table that got records has as many rows as it
+    // took of them, and says whether it left any out.
+    void finish()
+    {
+        finishTable(m_values.userIDs, m_users);
+        finishTable(m_values.siteIDs, m_sites);
+    }
+
+private:
+    struct Counts {
+        int seen = 0; // the file's records of a table
+        int taken = 0; // those in the table
+    };
+
+    Counts& counts(RecordKey key) { return key == RecordKey::UserID ? m_users : m_sites; }
+    const Counts& counts(RecordKey key) const { return key == RecordKey::UserID ? m_users : m_sites; }
+
+    void addRow(RecordKey key, const QString& description, const QString& id)
+    {
+        Counts& n = counts(key);
+        if (n.taken >= m_bounds.rows || description.size() > m_bounds.textLength
+            || id.size() > m_bounds.textLength) {
+            leaveOut(key);
+            return;
+        }
+        IDTable& table = key == RecordKey::UserID ? m_values.userIDs : m_values.siteIDs;
+        table.resize(n.taken + 1);
+        table.setCell(n.taken, 0, description);
+        table.setCell(n.taken, 1, id);
+        ++n.taken;
+        ++n.seen;
+    }
+
+    static void finishTable(IDTable& table, const Counts& n)
+    {
+        // A file without records of the table leaves its rows as they were;
+        // there is nothing of the file they could leave out.
+        if (n.seen > 0)
+            table.resize(n.taken);
+        table.setExtent(n.taken < n.seen ? IDTable::Extent::Part : IDTable::Extent::Whole);
+    }
+
+    PreferenceValues& m_values;
+    IDBounds m_bounds;
+    Counts m_users;
+    Counts m_sites;
 };
 
 // The fields after the key that a record uses: 2 for an ID row, 1 for a
@@ -151,10 +205,27 @@ const char* lineEndIn(const char* at, const char* end)
     return at;
 }
 
+// What a line's first bytes say of it: the record its key names (None for
+// a line that is no record), or nothing yet while the key may still come.
+// A key is no longer than kMaxKeyBytes and is followed by a separator.
+std::optional<RecordKey> keyOfLine(const QByteArray& start, bool lineEnds)
+{
+    const qsizetype at = start.indexOf(kSeparatorUtf8);
+    if (at >= 0 && at <= kMaxKeyBytes)
+        return recordKey(start.first(at));
+    // No record: its key would have shown by now, or the line has no field
+    // after its key.
+    if (at > kMaxKeyBytes || start.size() >= kMaxKeyAndSeparator || lineEnds)
+        return RecordKey::None;
+    return std::nullopt;
+}
+
 // Takes a file's lines as they come, in parts of any size. Of each line it
 // holds only what a record uses: a line whose key names no record is passed
 // over as it streams by, and a record's fields after the last one it uses
-// are dropped. Memory thus follows what is kept, not the size of the file.
+// are dropped. An ID record that its table cannot take (the table is full,
+// or a field is longer than any text the table holds) is only counted as it
+// streams by. Memory thus follows what is kept, not the size of the file.
 class LineCollector {
 public:
     explicit LineCollector(RecordReader& reader)
@@ -169,42 +240,25 @@ public:
         if (m_state != State::Skipping)
             m_kept.append(bytes, n);
         if (m_state == State::Deciding) {
-            const qsizetype at = m_kept.indexOf(kSeparatorUtf8);
-            if (at >= 0 && at <= kMaxKeyBytes) {
-                m_key = recordKey(m_kept.first(at));
+            if (const std::optional<RecordKey> key = keyOfLine(m_kept, lineEnds)) {
+                m_key = *key;
+                const qsizetype at = m_kept.indexOf(kSeparatorUtf8);
                 m_separatorsWanted = fieldsUsed(m_key);
                 if (m_separatorsWanted > 0) {
-                    m_state = State::Keeping;
+                    m_state = isIDRecord() && !m_reader.hasRoom(m_key) ? State::Counting : State::Keeping;
                     m_separatorsSeen = 1;
                     m_searchFrom = at + kSeparatorUtf8.size();
+                    m_fieldStart = m_searchFrom;
                     ++m_separatorsWanted;
                 } else {
                     m_state = State::Skipping;
                 }
-            } else if (at > kMaxKeyBytes || m_kept.size() >= kMaxKeyAndSeparator || lineEnds) {
-                // No record: its key would have shown by now, or the line
-                // has no field after its key.
-                m_state = State::Skipping;
             }
         }
-        if (m_state == State::Keeping) {
-            // Drop what follows the last used field as soon as it shows.
-            for (;;) {
-                const qsizetype at = m_kept.indexOf(kSeparatorUtf8, m_searchFrom);
-                if (at < 0) {
-                    m_searchFrom
-                        = std::max<qsizetype>(m_searchFrom, m_kept.size() - kSeparatorUtf8.size() + 1);
-                    break;
-                }
-                if (++m_separatorsSeen == m_separatorsWanted) {
-                    m_kept.truncate(at);
-                    m_cut = true;
-                    m_state = State::Skipping;
-                    break;
-                }
-                m_searchFrom = at + kSeparatorUtf8.size();
-            }
-        }
+        if (m_state == State::Keeping)
+            keep();
+        if (m_state == State::Counting)
+            count();
         if (m_state == State::Skipping && !m_cut)
             m_kept.resize(0);
         if (lineEnds)
@@ -236,6 +290,7 @@ public:
         m_key = RecordKey::None;
         m_separatorsSeen = 0;
         m_searchFrom = 0;
+        m_fieldStart = 0;
         m_cut = false;
     }
 
@@ -250,11 +305,62 @@ public:
     }
 
 private:
-    enum class State { Deciding, Keeping, Skipping };
+    // Keeping: the line's bytes are kept up to the end of the last used
+    // field. Counting: an ID record that is not taken; only its separators
+    // are looked for, to tell whether it has the fields of a record.
+    // Skipping: the rest of the line is passed over.
+    enum class State { Deciding, Keeping, Counting, Skipping };
     struct NumberRecord {
         QByteArray line;
         bool seen = false;
     };
+
+    bool isIDRecord() const { return m_key == RecordKey::UserID || m_key == RecordKey::SiteID; }
+
+    // Drops what follows the last used field as soon as it shows, and turns
+    // to counting when a field of an ID record grows too long to be held.
+    void keep()
+    {
+        for (;;) {
+            const qsizetype at = m_kept.indexOf(kSeparatorUtf8, m_searchFrom);
+            if (at < 0) {
+                m_searchFrom = std::max<qsizetype>(m_searchFrom, m_kept.size() - kSeparatorUtf8.size() + 1);
+                break;
+            }
+            if (++m_separatorsSeen == m_separatorsWanted) {
+                m_kept.truncate(at);
+                m_cut = true;
+                m_state = State::Skipping;
+                return;
+            }
+            m_searchFrom = at + kSeparatorUtf8.size();
+            m_fieldStart = m_searchFrom;
+        }
+        // The field's last bytes may be the start of a separator.
+        if (isIDRecord()
+            && m_kept.size() - m_fieldStart > m_reader.mostFieldBytes() + kSeparatorUtf8.size() - 1)
+            m_state = State::Counting;
+    }
+
+    // An ID record left out is counted once its second field after the key
+    // shows; until then only the bytes that may start a separator are kept.
+    void count()
+    {
+        while (m_separatorsSeen < 2) {
+            const qsizetype at = m_kept.indexOf(kSeparatorUtf8, m_searchFrom);
+            if (at < 0) {
+                m_kept.remove(
+                    0, std::max<qsizetype>(m_searchFrom, m_kept.size() - kSeparatorUtf8.size() + 1));
+                m_searchFrom = 0;
+                return;
+            }
+            m_searchFrom = at + kSeparatorUtf8.size();
+            ++m_separatorsSeen;
+        }
+        m_reader.leaveOut(m_key);
+        m_state = State::Skipping;
+    }
+
     RecordReader& m_reader;
     QByteArray m_kept;
     NumberRecord m_lastNumber[2]; // the last "Precision" and "AntiAlias" records
@@ -263,23 +369,95 @@ private:
     int m_separatorsWanted = 0; // the separator that ends the last used field
     int m_separatorsSeen = 0;
     qsizetype m_searchFrom = 0;
+    qsizetype m_fieldStart = 0; // where the field being kept starts
     bool m_cut = false; // fields were dropped from the line's end
 };
 
+// Copies the lines of one kind of record as they stream by, each ended by
+// LF, holding no more of a line than its key: records of any length pass
+// through in the parts they come in. Lines of other kinds are left out.
+class RecordCopier {
+public:
+    RecordCopier(RecordKey kind, QIODevice& out)
+        : m_kind(kind)
+        , m_out(out)
+    {
+    }
+
+    void add(const char* bytes, qsizetype n, bool lineEnds)
+    {
+        if (m_state == State::Deciding) {
+            m_start.append(bytes, n);
+            if (const std::optional<RecordKey> key = keyOfLine(m_start, lineEnds)) {
+                m_state = *key == m_kind ? State::Copying : State::Skipping;
+                if (m_state == State::Copying)
+                    write(m_start.constData(), m_start.size());
+                m_start.resize(0);
+            }
+        } else if (m_state == State::Copying) {
+            write(bytes, n);
+        }
+        if (lineEnds)
+            endLine();
+    }
+
+    void endLine()
+    {
+        if (m_state == State::Copying)
+            write("\n", 1);
+        m_state = State::Deciding;
+        m_start.resize(0);
+    }
+
+    // The file has ended; false when a write failed.
+    bool finish()
+    {
+        endLine();
+        if (m_ok && !m_buffer.isEmpty())
+            m_ok = m_out.write(m_buffer) == m_buffer.size();
+        m_buffer.resize(0);
+        return m_ok;
+    }
+
+private:
+    enum class State { Deciding, Copying, Skipping };
+
+    // The device is unbuffered: lines go out gathered into blocks.
+    void write(const char* bytes, qsizetype n)
+    {
+        if (!m_ok)
+            return;
+        m_buffer.append(bytes, n);
+        if (m_buffer.size() >= kBlockBytes) {
+            m_ok = m_out.write(m_buffer) == m_buffer.size();
+            m_buffer.resize(0);
+        }
+    }
+
+    RecordKey m_kind;
+    QIODevice& m_out;
+    QByteArray m_start; // the line's first bytes, until its key is known
+    QByteArray m_buffer;
+    State m_state = State::Deciding;
+    bool m_ok = true;
+};
+
 // Reads the device from where it stands to its end, one block at a time,
-// and cuts each block at its line ends, so that every byte is read and
-// looked at once however short the lines are. Lines end at LF, CR LF or a
-// lone CR, so no field read keeps a CR that a write would turn into a line
-// end of its own.
-void readRecords(QIODevice& device, RecordReader& reader)
+// and hands each block's lines, cut at their line ends, to `lines`, so that
+// every byte is read and looked at once however short the lines are. Lines
+// end at LF, CR LF or a lone CR, so no field read keeps a CR that a write
+// would turn into a line end of its own. False when the device failed to
+// read.
+template <class Lines> bool readLines(QIODevice& device, Lines& lines)
 {
-    LineCollector lines(reader);
     QByteArray block(kBlockBytes, Qt::Uninitialized);
     bool afterCr = false; // the last block ended with a CR that ended a line
     for (;;) {
         const qint64 n = device.read(block.data(), block.size());
-        if (n <= 0)
-            break;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
         const char* at = block.constData();
         const char* const end = at + n;
         // The LF of a CR LF split between two blocks belongs to the line
@@ -302,7 +480,30 @@ void readRecords(QIODevice& device, RecordReader& reader)
             }
         }
     }
-    lines.finish();
+}
+
+// The two number lines.
+QString numberLines(const PreferenceValues& values)
+{
+    const QString eol = QStringLiteral("\n");
+    return QStringLiteral("Precision") + kSeparator + QString::number(values.detail) + eol
+        + QStringLiteral("AntiAlias") + kSeparator + QString::number(values.antiAlias) + eol;
+}
+
+const char* keyText(RecordKey key)
+{
+    return key == RecordKey::UserID ? "User-ID" : "Site-ID";
+}
+
+// The lines of the rows of an ID table, `key` "User-ID" or "Site-ID".
+QString rowLines(RecordKey key, const IDTable& table)
+{
+    QString text;
+    const QString eol = QStringLiteral("\n");
+    for (int r = 0; r < table.rowCount(); ++r)
+        text += QLatin1StringView(keyText(key)) + kSeparator + table.cell(r, 0) + kSeparator
+            + table.cell(r, 1) + eol;
+    return text;
 }
 
 } // namespace
@@ -315,9 +516,9 @@ QString filePath()
         + QStringLiteral("/NuvekMesolyn");
 }
 
-void apply(const QString& text, PreferenceValues& values)
+void apply(const QString& text, PreferenceValues& values, IDBounds bounds)
 {
-    RecordReader reader { values };
+    RecordReader reader(values, bounds);
     // Lines end at LF, CR LF or a lone CR, as the file reader takes them.
     qsizetype start = 0;
     while (start <= text.size()) {
@@ -328,44 +529,73 @@ void apply(const QString& text, PreferenceValues& values)
         reader.apply(text.sliced(start, end - start));
         start = end + (crLf ? 2 : 1);
     }
+    reader.finish();
 }
 
 QString render(const PreferenceValues& values)
 {
-    QString text;
-    const QString eol = QStringLiteral("\n");
-    text += QStringLiteral("Precision") + kSeparator + QString::number(values.detail) + eol;
-    text += QStringLiteral("AntiAlias") + kSeparator + QString::number(values.antiAlias) + eol;
-    for (int r = 0; r < values.userIDs.rowCount(); ++r)
-        text += QStringLiteral("User-ID") + kSeparator + values.userIDs.cell(r, 0) + kSeparator
-            + values.userIDs.cell(r, 1) + eol;
-    for (int r = 0; r < values.siteIDs.rowCount(); ++r)
-        text += QStringLiteral("Site-ID") + kSeparator + values.siteIDs.cell(r, 0) + kSeparator
-            + values.siteIDs.cell(r, 1) + eol;
-    return text;
+    return numberLines(values) + rowLines(RecordKey::UserID, values.userIDs)
+        + rowLines(RecordKey::SiteID, values.siteIDs);
 }
 
-void read(PreferenceValues& values)
+void read(PreferenceValues& values, IDBounds bounds)
 {
     // Anything but a regular file (a folder, a named pipe that would block
     // the open) is taken as no file: the values stay.
     QFile file(filePath());
     if (!openRegularFile(file))
         return;
-    read(file, values);
+    read(file, values, bounds);
 }
 
-void read(QIODevice& device, PreferenceValues& values)
+void read(QIODevice& device, PreferenceValues& values, IDBounds bounds)
 {
-    RecordReader reader { values };
-    readRecords(device, reader);
+    RecordReader reader(values, bounds);
+    LineCollector lines(reader);
+    readLines(device, lines);
+    lines.finish();
+    reader.finish();
 }
 
 bool write(const PreferenceValues& values)
 {
     const QString path = filePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return writeWholeFile(path, render(values).toUtf8());
+    // A table that holds only part of the file's records takes them from
+    // the file as it stands. Without a file there is nothing more to keep
+    // than the rows; a file that is there but cannot be read is not
+    // replaced.
+    QFile file(path);
+    const bool copying = (values.userIDs.extent() == IDTable::Extent::Part
+                             || values.siteIDs.extent() == IDTable::Extent::Part)
+        && QFileInfo::exists(path);
+    if (copying && !openRegularFile(file))
+        return false;
+    return writeWholeFile(path, [&](QIODevice& out) {
+        const QByteArray numbers = numberLines(values).toUtf8();
+        if (out.write(numbers) != numbers.size())
+            return false;
+        const std::pair<RecordKey, const IDTable*> tables[] = {
+            { RecordKey::UserID, &values.userIDs },
+            { RecordKey::SiteID, &values.siteIDs },
+        };
+        for (const auto& [kind, table] : tables) {
+            if (copying && table->extent() == IDTable::Extent::Part) {
+                // The whole file is read, and must be: a read that ends
+                // early, or a file that changes meanwhile, would lose
+                // records.
+                RecordCopier copier(kind, out);
+                const qint64 size = file.size();
+                if (!file.seek(0) || !readLines(file, copier) || !copier.finish() || file.pos() != size)
+                    return false;
+            } else {
+                const QByteArray lines = rowLines(kind, *table).toUtf8();
+                if (out.write(lines) != lines.size())
+                    return false;
+            }
+        }
+        return true;
+    });
 }
 
 } // namespace Preferences

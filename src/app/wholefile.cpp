@@ -61,6 +61,12 @@ std::optional<QString> saveTarget(const QString& path)
 
 bool writeWholeFile(const QString& path, QByteArrayView bytes)
 {
+    return writeWholeFile(
+        path, [bytes](QIODevice& file) { return file.write(bytes.data(), bytes.size()) == bytes.size(); });
+}
+
+bool writeWholeFile(const QString& path, const std::function<bool(QIODevice& file)>& writeBytes)
+{
     // The new file takes the place of the one the path leads to, so that a
     // link stays a link; anything but a regular file is left as it is.
     const std::optional<QString> target = saveTarget(path);
@@ -73,8 +79,7 @@ bool writeWholeFile(const QString& path, QByteArrayView bytes)
     QSaveFile file(*target);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    const bool written = file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush()
-        && file.error() == QFileDevice::NoError;
+    const bool written = writeBytes(file) && file.flush() && file.error() == QFileDevice::NoError;
     // A file system may report a lack of room only when the data reaches
     // the disk; the commit's own sync ignores errors, so sync here first.
     // A file system that cannot sync at all (EINVAL) is no error.

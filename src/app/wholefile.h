@@ -12,8 +12,10 @@
 // file is dropped and the old file stays byte for byte.
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 class QFile;
+class QIODevice;
 
 // True when `path` names a regular file (or a link to one).
 bool isRegularFile(const QString& path);
@@ -32,3 +34,8 @@ std::optional<QString> saveTarget(const QString& path);
 // `bytes`, or leaves it as it was and returns false; false without a
 // change when the path leads to something that is not a regular file.
 bool writeWholeFile(const QString& path, QByteArrayView bytes);
+// The same for bytes that `writeBytes` writes to the new file as it makes
+// them, so that a file need not be whole in memory first; it returns false
+// (or a write fails) to give up, and the old file stays. The device is
+// unbuffered: each write reaches the file at once, so write in large parts.
+bool writeWholeFile(const QString& path, const std::function<bool(QIODevice& file)>& writeBytes);

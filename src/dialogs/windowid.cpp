@@ -311,17 +311,35 @@ void windowID::Event_Open()
     const qint64 detail = app->vDetail;
     const qint64 antiAlias = app->vAntiAlias;
     const qint64 tmpDetail = app->vTmpDetail;
-    app->getPreferences();
+    const bool read = app->getPreferences();
     app->vDetail = detail;
     app->vAntiAlias = antiAlias;
     app->vTmpDetail = tmpDetail;
 
-    ListBox* user = tableUser();
-    for (int i = 0; i < app->aUserID.rowCount(); ++i)
-        user->addRow({ app->aUserID.cell(i, 0), app->aUserID.cell(i, 1) });
-    ListBox* site = tableSite();
-    for (int i = 0; i < app->aSiteID.rowCount(); ++i)
-        site->addRow({ app->aSiteID.cell(i, 0), app->aSiteID.cell(i, 1) });
+    // Rows of the file beyond what the program holds are not listed, and the
+    // user learns so before editing: OK then stores what the lists hold,
+    // in place of all the file's rows, for a table the user changes.
+    if (read && !app->holdsAllIDs())
+        Seams::showMessage(Lingua::kNotSupported());
+
+    // Both lists are filled, or neither: without the stored rows to show,
+    // OK could only store less than there is, so only Cancel is left.
+    ListBox* lists[] = { tableUser(), tableSite() };
+    ListStore filled[2];
+    const bool listed = Seams::withRoom([&] {
+        const IDTable* tables[] = { &app->aUserID, &app->aSiteID };
+        for (int t = 0; t < 2; ++t) {
+            filled[t].configureLike(*lists[t]->store());
+            for (int i = 0; i < tables[t]->rowCount(); ++i)
+                filled[t].appendRow({ tables[t]->cell(i, 0), tables[t]->cell(i, 1) });
+        }
+    });
+    if (!listed) {
+        buttonOK()->setEnabled(false);
+        return;
+    }
+    for (int t = 0; t < 2; ++t)
+        lists[t]->store()->takeRows(filled[t]);
 }
 
 void windowID::buttonCancel_Action()
@@ -416,6 +434,11 @@ void windowID::addRowAndEdit(ListBox* list)
 {
     // A cell still open keeps what was typed in it.
     commitOpenEdits(list);
+    // A table holds no more rows than the program reads back from the file.
+    if (list->rowCount() >= Preferences::kIDBounds.rows) {
+        Seams::showMessage(Lingua::kNotSupported());
+        return;
+    }
     list->addRow();
     const int row = list->lastIndex();
     // The new cell becomes the current one without being selected, so that
@@ -452,6 +475,11 @@ QString windowID::storableText(const QString& typed, int column)
         if (column == 1)
             text.remove(QLatin1Char('('));
     } while (text != before);
+    // No longer than the program reads back from the file, and never cut
+    // between the two halves of a character.
+    const qsizetype longest = Preferences::kIDBounds.textLength;
+    if (text.size() > longest)
+        text.truncate(text.at(longest - 1).isHighSurrogate() ? longest - 1 : longest);
     return text;
 }
 
@@ -470,8 +498,20 @@ void windowID::buttonOK_Action()
     App* app = App::instance();
     const IDTable previousUsers = app->aUserID;
     const IDTable previousSites = app->aSiteID;
-    app->aUserID = tableFromList(user, userRows);
-    app->aSiteID = tableFromList(site, siteRows);
+    // A table whose rows the user left as they were is kept as it is, with
+    // its extent: when the file holds more rows than the program could
+    // take, they stay in the file. A changed table replaces all of them.
+    IDTable users;
+    IDTable sites;
+    if (!Seams::withRoom([&] {
+            users = tableFromList(user, userRows);
+            sites = tableFromList(site, siteRows);
+        }))
+        return;
+    if (!users.sameRows(app->aUserID))
+        app->aUserID = users;
+    if (!sites.sameRows(app->aSiteID))
+        app->aSiteID = sites;
     if (!app->setPreferences()) {
         app->aUserID = previousUsers;
         app->aSiteID = previousSites;

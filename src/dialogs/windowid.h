@@ -6,6 +6,11 @@
 // Cancel keeps nothing. At most one ID dialog is open at a time, and every
 // opening starts from the preferences file.
 //
+// A file may hold more IDs than the program holds (Preferences::kIDBounds).
+// The dialog then lists those held and says "Not supported" as it opens; OK
+// leaves the file's IDs of a table the user did not change as they are, and
+// a changed table replaces them all.
+//
 // The dialog has no state of its own: until OK, its two lists are the only
 // copy of the user's edits. Its controls are found by name.
 #include <QDialog>
@@ -31,8 +36,9 @@ public:
 
     // What the preferences file can hold of a typed text in `column` (0 the
     // description, 1 the ID) so that it reads back the same: no line break
-    // and no field separator "<BREAK>", and in an ID no "(", since an ID is
-    // read back from a combo row as the text before its first "(".
+    // and no field separator "<BREAK>", in an ID no "(", since an ID is
+    // read back from a combo row as the text before its first "(", and no
+    // more characters than the program reads back (Preferences::kIDBounds).
     static QString storableText(const QString& typed, int column);
 
     // ---- Building the window -------------------------------------------------

@@ -1,6 +1,8 @@
 // The preferences file: reading its records, writing it, and the ID tables.
 #include "app/preferences.h"
+#include "procstatus.h"
 #include "testdata.h"
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +35,23 @@ protected:
 private:
     QByteArray m_bytes;
 };
+
+// A table's rows as "description|ID".
+QStringList rowsOf(const IDTable& table)
+{
+    QStringList rows;
+    for (int r = 0; r < table.rowCount(); ++r)
+        rows << table.cell(r, 0) + QLatin1Char('|') + table.cell(r, 1);
+    return rows;
+}
+
+bool leftOut(const IDTable& table)
+{
+    return table.extent() == IDTable::Extent::Part;
+}
+
+// Small bounds, so that a few short lines go beyond them.
+constexpr IDBounds kSmall { 3, 4 };
 
 } // namespace
 
@@ -269,6 +288,166 @@ private slots:
         QCOMPARE(read.antiAlias, applied.antiAlias);
         QCOMPARE(read.userIDs.rowCount(), 1);
         QVERIFY(read.userIDs == applied.userIDs);
+    }
+
+    // Of each table's records, those within the bounds are taken in file
+    // order, and the table says whether it left any out. The file's bytes
+    // read in blocks must give what their text gives, also where a field
+    // too long to keep is only counted as it streams by. Both tables start
+    // with a row of their own, marked as having left records out, so that a
+    // table the file holds no record of shows that it stays.
+    void idRecordsWithinTheBounds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("users");
+        QTest::addColumn<bool>("usersLeftOut");
+        QTest::addColumn<QStringList>("sites");
+        QTest::addColumn<bool>("sitesLeftOut");
+        const QStringList old { "old|O" };
+        const QByteArray longText(100, 'x');
+        const QByteArray acrossBlocks(200 * 1024, 'x');
+        QTest::newRow("texts of four UTF-16 code units")
+            << QByteArray("User-ID<BREAK>abcd<BREAK>\xC3\xA9\xC3\xA9\xE2\x82\xAC\xE2\x82\xAC\n"
+                          "User-ID<BREAK>\xF0\x9F\x98\x80\xF0\x9F\x98\x80<BREAK>\n"
+                          "site-id<BREAK>s<BREAK>S\nUser-ID<BREAK><BREAK>x\n")
+            << QStringList { QStringLiteral("abcd|\u00e9\u00e9\u20ac\u20ac"),
+                   QStringLiteral("\U0001F600\U0001F600|"), "|x" }
+            << false << QStringList { "s|S" } << false;
+        QTest::newRow("more records than a table holds")
+            << QByteArray("User-ID<BREAK>u1<BREAK>1\nUser-ID<BREAK>u2<BREAK>2\nUser-ID<BREAK>u3<BREAK>3\n"
+                          "User-ID<BREAK>u4<BREAK>4\nUser-ID<BREAK>u5<BREAK>5\n")
+            << QStringList { "u1|1", "u2|2", "u3|3" } << true << old << false;
+        QTest::newRow("a full table, then a record too long to keep")
+            << "User-ID<BREAK>u1<BREAK>1\nUser-ID<BREAK>u2<BREAK>2\nUser-ID<BREAK>u3<BREAK>3\nUser-ID<BREAK>"
+                + longText + "<BREAK>" + longText + "\n"
+            << QStringList { "u1|1", "u2|2", "u3|3" } << true << old << false;
+        QTest::newRow("texts one too long") << QByteArray(
+            "User-ID<BREAK>abcde<BREAK>1\nUser-ID<BREAK>b<BREAK>2\n"
+            "User-ID<BREAK>c<BREAK>\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\nUser-ID<BREAK>d<BREAK>4\n")
+                                            << QStringList { "b|2", "d|4" } << true << old << false;
+        QTest::newRow("fields far too long to keep")
+            << "User-ID<BREAK>" + longText + "<BREAK>1\nUser-ID<BREAK>y<BREAK>" + longText
+                + "\nUser-ID<BREAK>" + acrossBlocks + "<BREAK>2\nUser-ID<BREAK>z<BREAK>3\n"
+            << QStringList { "z|3" } << true << old << false;
+        QTest::newRow("lines that are no ID records")
+            << "User-ID<BREAK>u1<BREAK>1\nUser-ID<BREAK>u2<BREAK>2\nUser-ID<BREAK>u3<BREAK>3\n"
+               "User-ID<BREAK>only two fields\nUser-ID<BREAK>"
+                + longText + "\nUser-IDs<BREAK>a<BREAK>b\n" + longText + "<BREAK>a<BREAK>b\n"
+            << QStringList { "u1|1", "u2|2", "u3|3" } << false << old << false;
+        QTest::newRow("fields after the used ones") << "User-ID<BREAK>a<BREAK>b<BREAK>" + longText + "\n"
+                                                    << QStringList { "a|b" } << false << old << false;
+        QTest::newRow("every record of a table left out")
+            << QByteArray("Site-ID<BREAK>toolong<BREAK>S\nSite-ID<BREAK>s<BREAK>S12345\n") << old << false
+            << QStringList() << true;
+    }
+    void idRecordsWithinTheBounds()
+    {
+        QFETCH(QByteArray, bytes);
+        for (const bool fromFile : { false, true }) {
+            PreferenceValues v;
+            for (IDTable* table : { &v.userIDs, &v.siteIDs }) {
+                table->resize(1);
+                table->setCell(0, 0, QStringLiteral("old"));
+                table->setCell(0, 1, QStringLiteral("O"));
+                table->setExtent(IDTable::Extent::Part);
+            }
+            if (fromFile) {
+                QBuffer file(&bytes);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                Preferences::read(file, v, kSmall);
+            } else {
+                Preferences::apply(QString::fromUtf8(bytes), v, kSmall);
+            }
+            const char* const from = fromFile ? "read as a file" : "applied as text";
+            QFETCH(QStringList, users);
+            QFETCH(bool, usersLeftOut);
+            QFETCH(QStringList, sites);
+            QFETCH(bool, sitesLeftOut);
+            QVERIFY2(rowsOf(v.userIDs) == users, qPrintable(rowsOf(v.userIDs).join('/') + " " + from));
+            QVERIFY2(leftOut(v.userIDs) == usersLeftOut, from);
+            QVERIFY2(rowsOf(v.siteIDs) == sites, qPrintable(rowsOf(v.siteIDs).join('/') + " " + from));
+            QVERIFY2(leftOut(v.siteIDs) == sitesLeftOut, from);
+        }
+    }
+
+    // A record too long to hold costs no memory in proportion to its
+    // length: the reader passes over it as it streams by.
+    void recordTooLongIsNotHeld()
+    {
+        QByteArray bytes
+            = "User-ID<BREAK>" + QByteArray(64 << 20, 'd') + "<BREAK>U1\nUser-ID<BREAK>a<BREAK>U2\n";
+        QFile peak(QStringLiteral("/proc/self/clear_refs"));
+        if (!peak.open(QIODevice::WriteOnly) || peak.write("5") != 1 || !peak.flush())
+            QSKIP("the peak resident size cannot be reset here");
+        const long before = statusKb("VmRSS:");
+        QBuffer file(&bytes);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        PreferenceValues v;
+        Preferences::read(file, v);
+        const long grownKb = statusKb("VmHWM:") - before;
+        QCOMPARE(rowsOf(v.userIDs), QStringList { "a|U2" });
+        QVERIFY(leftOut(v.userIDs));
+        QVERIFY2(grownKb < 8 * 1024, qPrintable(QStringLiteral("%1 kB more at the peak").arg(grownKb)));
+    }
+
+    // A write keeps the file's records of a table that left some out: they
+    // are copied as they stand, in file order, whatever their length, key
+    // case or line ends; a table that holds all its records is written from
+    // its rows.
+    void writeKeepsRecordsLeftOut()
+    {
+        const QByteArray longText(100, 'x');
+        const QByteArray original = "Precision<BREAK>10\r\nUser-ID<BREAK>u1<BREAK>1\n"
+                                    "user-id<BREAK>u2<BREAK>2<BREAK>extra\r\nSite-ID<BREAK>s1<BREAK>S1\n"
+                                    "User-ID<BREAK>"
+            + longText
+            + "<BREAK>3\rNotes<BREAK>n\nUSER-ID<BREAK>u4<BREAK>4\nSite-ID<BREAK>s2<BREAK>S2\n"
+              "User-ID<BREAK>u5<BREAK>5";
+        const QByteArray userLines
+            = "User-ID<BREAK>u1<BREAK>1\nuser-id<BREAK>u2<BREAK>2<BREAK>extra\nUser-ID<BREAK>" + longText
+            + "<BREAK>3\nUSER-ID<BREAK>u4<BREAK>4\nUser-ID<BREAK>u5<BREAK>5\n";
+        const QString path = Preferences::filePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+
+        // Users left out, sites all held and then changed.
+        QVERIFY(writeAll(path, original));
+        PreferenceValues v;
+        Preferences::read(v, kSmall);
+        QCOMPARE(rowsOf(v.userIDs), QStringList({ "u1|1", "u2|2", "u4|4" }));
+        QVERIFY(leftOut(v.userIDs));
+        QVERIFY(!leftOut(v.siteIDs));
+        v.detail = 70;
+        v.siteIDs.resize(1);
+        v.siteIDs.setCell(0, 0, QStringLiteral("s9"));
+        v.siteIDs.setCell(0, 1, QStringLiteral("S9"));
+        QVERIFY(Preferences::write(v));
+        QCOMPARE(readAll(path),
+            "Precision<BREAK>70\nAntiAlias<BREAK>1\n" + userLines + "Site-ID<BREAK>s9<BREAK>S9\n");
+
+        // Both tables left out: both keep all their records.
+        QVERIFY(writeAll(path, original));
+        PreferenceValues both;
+        Preferences::read(both, { 1, 100 });
+        QVERIFY(leftOut(both.userIDs) && leftOut(both.siteIDs));
+        QVERIFY(Preferences::write(both));
+        const QByteArray written = readAll(path);
+        QCOMPARE(written,
+            "Precision<BREAK>10\nAntiAlias<BREAK>1\n" + userLines
+                + "Site-ID<BREAK>s1<BREAK>S1\nSite-ID<BREAK>s2<BREAK>S2\n");
+        PreferenceValues fromOriginal;
+        Preferences::apply(QString::fromUtf8(original), fromOriginal);
+        PreferenceValues fromWritten;
+        Preferences::apply(QString::fromUtf8(written), fromWritten);
+        QVERIFY(fromWritten.userIDs == fromOriginal.userIDs);
+        QVERIFY(fromWritten.siteIDs == fromOriginal.siteIDs);
+
+        // No file any more: there is nothing to keep but the rows.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(Preferences::write(v));
+        QCOMPARE(readAll(path),
+            QByteArray("Precision<BREAK>70\nAntiAlias<BREAK>1\nUser-ID<BREAK>u1<BREAK>1\n"
+                       "User-ID<BREAK>u2<BREAK>2\nUser-ID<BREAK>u4<BREAK>4\nSite-ID<BREAK>s9<BREAK>S9\n"));
+        QFile::remove(path);
     }
 };
 

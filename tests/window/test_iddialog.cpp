@@ -173,6 +173,9 @@ private slots:
     void typedSeparatorsRoundTrip();
     void unwritableFileIsReported();
     void storedRowsAreWrittenBackAsRead();
+    void idsBeyondWhatIsHeld_data();
+    void idsBeyondWhatIsHeld();
+    void noRowBeyondWhatIsHeld();
     void okWritesTheConfirmedGraphSettings();
     void rowShading();
 
@@ -666,6 +669,16 @@ void TestIDDialog::typedSeparatorsRoundTrip_data()
                                                         << "BREAK>y";
     QTest::newRow("non-ASCII") << QStringLiteral("Zoë Müller") << QStringLiteral("Ü–1")
                                << QStringLiteral("Zoë Müller") << QStringLiteral("Ü–1");
+    // No text longer than the file reads back, and no character cut in two.
+    const qsizetype longest = Preferences::kIDBounds.textLength;
+    const QString full(longest, QLatin1Char('d'));
+    QTest::newRow("longest text") << full << QString(longest, QLatin1Char('i')) << full
+                                  << QString(longest, QLatin1Char('i'));
+    QTest::newRow("longer text cut") << full + QStringLiteral("more") << QStringLiteral("U1<BREAK>") + full
+                                     << full << QStringLiteral("U1") + full.left(longest - 2);
+    QTest::newRow("cut before a character of two code units")
+        << QString(longest - 1, QLatin1Char('d')) + QStringLiteral("\U0001F600") << QStringLiteral("U1")
+        << QString(longest - 1, QLatin1Char('d')) << QStringLiteral("U1");
 }
 
 void TestIDDialog::typedSeparatorsRoundTrip()
@@ -765,6 +778,82 @@ void TestIDDialog::storedRowsAreWrittenBackAsRead()
     QVERIFY(!dialog->isVisible());
     QCOMPARE(
         readPreferences(), QString(stored).replace(QStringLiteral("<BREAK>U2"), QStringLiteral("<BREAK>U7")));
+}
+
+// A file with more user IDs than the program holds: the dialog lists those
+// held and says so when it opens. OK keeps all the file's user IDs unless
+// the user changed that table; then the table as listed replaces them.
+void TestIDDialog::idsBeyondWhatIsHeld_data()
+{
+    QTest::addColumn<int>("editedTab"); // -1 for none
+    QTest::addColumn<bool>("usersKept");
+    QTest::newRow("nothing changed") << -1 << true;
+    QTest::newRow("a site changed") << 1 << true;
+    QTest::newRow("a user changed") << 0 << false;
+}
+
+void TestIDDialog::idsBeyondWhatIsHeld()
+{
+    QFETCH(int, editedTab);
+    QFETCH(bool, usersKept);
+    const int held = Preferences::kIDBounds.rows;
+    QString users;
+    for (int n = 1; n <= held + 2; ++n)
+        users += QStringLiteral("User-ID<BREAK>User number %1<BREAK>U%1\n").arg(n);
+    const QString numbers = QStringLiteral("Precision<BREAK>50\nAntiAlias<BREAK>1\n");
+    const QString site = QStringLiteral("Site-ID<BREAK>Pond<BREAK>S1\n");
+    writePreferences(numbers + users + site);
+
+    windowID* dialog = open();
+    QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
+    ListBox* lists[] = { dialog->tableUser(), dialog->tableSite() };
+    QCOMPARE(lists[0]->rowCount(), held);
+    QCOMPARE(lists[0]->cell(held - 1, 1), QStringLiteral("U%1").arg(held));
+    if (editedTab >= 0) {
+        ListBox* list = lists[editedTab];
+        dialog->tabpanelManageIDs()->setCurrentIndex(editedTab);
+        QTRY_VERIFY(list->isVisible());
+        clickCell(list, 0, 0);
+        QTRY_COMPARE(editedCell(list), QStringLiteral("0,0"));
+        typeAndEnd(list, QStringLiteral("Changed"), Qt::Key_Return);
+        QTRY_COMPARE(list->cell(0, 0), QStringLiteral("Changed"));
+    }
+    dialog->buttonOK()->click();
+    QVERIFY(!dialog->isVisible());
+
+    QString storedUsers = users;
+    if (!usersKept) {
+        // The rows as listed: those held, the first one changed.
+        storedUsers = storedUsers.section(QLatin1Char('\n'), 0, held - 1) + QLatin1Char('\n');
+        storedUsers.replace(QStringLiteral("User number 1<BREAK>"), QStringLiteral("Changed<BREAK>"));
+    }
+    const QString storedSite = editedTab == 1 ? QStringLiteral("Site-ID<BREAK>Changed<BREAK>S1\n") : site;
+    QCOMPARE(readPreferences(), numbers + storedUsers + storedSite);
+    QCOMPARE(shownMessages().size(), 1);
+    QCOMPARE(w->cmbUser->count(), held);
+    QCOMPARE(App::instance()->holdsAllIDs(), !usersKept);
+}
+
+// A table as long as the program holds takes no further row: plus says so.
+void TestIDDialog::noRowBeyondWhatIsHeld()
+{
+    QString users;
+    for (int n = 1; n <= Preferences::kIDBounds.rows; ++n)
+        users += QStringLiteral("User-ID<BREAK>User number %1<BREAK>U%1\n").arg(n);
+    writePreferences(users);
+    windowID* dialog = open();
+    QVERIFY(shownMessages().isEmpty());
+    ListBox* user = dialog->tableUser();
+    dialog->SegmentedControlUser()->segmentButton(0)->click();
+    QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
+    QCOMPARE(user->rowCount(), Preferences::kIDBounds.rows);
+    QVERIFY(!openEditor(user));
+    // The site table has room.
+    dialog->tabpanelManageIDs()->setCurrentIndex(1);
+    QTRY_VERIFY(dialog->tableSite()->isVisible());
+    dialog->SegmentedControlSite()->segmentButton(0)->click();
+    QCOMPARE(dialog->tableSite()->rowCount(), 1);
+    QCOMPARE(shownMessages().size(), 1);
 }
 
 // The preferences file keeps the graph settings last confirmed: OK here

@@ -1,5 +1,6 @@
 // Start-up: the application object, the version and the main window as it
-// first opens.
+// first opens; and, in a process of its own, a start on a preferences file
+// far beyond what the program holds.
 #include "app/app.h"
 #include "app/lingua.h"
 #include "controls/listbox.h"
@@ -7,6 +8,7 @@
 #include "testsupport.h"
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -71,6 +73,37 @@ private slots:
             w->showMaximized();
             QTRY_VERIFY(w->isMaximized());
         }
+    }
+
+    // Files far beyond what the program holds: five million user IDs
+    // (240 MB), and one user ID with a description of 200 MB. The start
+    // takes what it holds of them within 256 MB more address space than the
+    // process uses before it, tells the user once, and leaves the file as it
+    // was.
+    void startOnAHugeFile_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("users");
+        QTest::newRow("five million user IDs")
+            << QStringList { "users", "5000000", "256" } << Preferences::kIDBounds.rows;
+        QTest::newRow("a description of 200 MB") << QStringList { "description", "200", "256" } << 0;
+    }
+    void startOnAHugeFile()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves far more address space than any limit this test sets");
+#endif
+        QFETCH(QStringList, arguments);
+        QFETCH(int, users);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QStringLiteral(MESOLYN_STARTUP_CHILD), arguments);
+        QVERIFY(child.waitForFinished(300000));
+        const QString output = QString::fromUtf8(child.readAll());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+        for (const QString& line : { QStringLiteral("users: %1\n").arg(users), QStringLiteral("sites: 0\n"),
+                 QStringLiteral("messages: Not supported\n"), QStringLiteral("file: unchanged\n") })
+            QVERIFY2(output.contains(line), qPrintable(output));
     }
 };
 
