@@ -32,17 +32,6 @@
 
 namespace {
 
-// The soft limit on the address space; RLIM_INFINITY lifts it again (up to
-// the hard limit, which is left alone).
-bool limitAddressSpace(rlim_t bytes)
-{
-    rlimit limit {};
-    if (getrlimit(RLIMIT_AS, &limit) != 0)
-        return false;
-    limit.rlim_cur = std::min(bytes, limit.rlim_max);
-    return setrlimit(RLIMIT_AS, &limit) == 0;
-}
-
 enum class Outcome { Done, Refused, Fault };
 
 // Runs `action` on a freshly prepared window under the limit `margin` bytes

@@ -71,15 +71,6 @@ QByteArray fileHash(const QString& path)
     return hash.result();
 }
 
-bool limitAddressSpace(rlim_t bytes)
-{
-    rlimit limit {};
-    if (getrlimit(RLIMIT_AS, &limit) != 0)
-        return false;
-    limit.rlim_cur = std::min(bytes, limit.rlim_max);
-    return setrlimit(RLIMIT_AS, &limit) == 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
