@@ -323,23 +323,26 @@ void windowID::Event_Open()
         Seams::showMessage(Lingua::kNotSupported());
 
     // Both lists are filled, or neither: without the stored rows to show,
-    // OK could only store less than there is, so only Cancel is left.
-    ListBox* lists[] = { tableUser(), tableSite() };
-    ListStore filled[2];
+    // OK could only store less than there is, so only Cancel is left. The
+    // rows are made aside, and let go before the user is told.
     const bool listed = Seams::withRoom([&] {
+        ListBox* lists[] = { tableUser(), tableSite() };
         const IDTable* tables[] = { &app->aUserID, &app->aSiteID };
+        ListStore filled[2];
         for (int t = 0; t < 2; ++t) {
             filled[t].configureLike(*lists[t]->store());
             for (int i = 0; i < tables[t]->rowCount(); ++i)
                 filled[t].appendRow({ tables[t]->cell(i, 0), tables[t]->cell(i, 1) });
         }
+        // The views' room is made sure of while the rows are still aside,
+        // then handed to them.
+        ListBox::RoomToShow room(qint64(filled[0].rows()) + filled[1].rows());
+        room.release();
+        for (int t = 0; t < 2; ++t)
+            lists[t]->store()->takeRows(filled[t]);
     });
-    if (!listed) {
+    if (!listed)
         buttonOK()->setEnabled(false);
-        return;
-    }
-    for (int t = 0; t < 2; ++t)
-        lists[t]->store()->takeRows(filled[t]);
 }
 
 void windowID::buttonCancel_Action()
@@ -504,8 +507,12 @@ void windowID::buttonOK_Action()
     IDTable users;
     IDTable sites;
     if (!Seams::withRoom([&] {
-            users = tableFromList(user, userRows);
-            sites = tableFromList(site, siteRows);
+            // Both or neither: a first table made is let go when the second
+            // finds no room.
+            IDTable madeUsers = tableFromList(user, userRows);
+            IDTable madeSites = tableFromList(site, siteRows);
+            users = std::move(madeUsers);
+            sites = std::move(madeSites);
         }))
         return;
     if (!users.sameRows(app->aUserID))
