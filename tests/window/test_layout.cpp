@@ -603,19 +603,30 @@ private slots:
         auto* status = qobject_cast<ElidingLabel*>(w->lblStatus);
         QVERIFY(status);
         QCOMPARE(status->text(), Lingua::kProtocolATM() + counts);
+        // At 800 pixels the line is shown whole or with its caption
+        // shortened, as the font's widths have it; its counts are whole.
         const QString shown = status->shownText();
-        QVERIFY2(shown != status->text(), "the line fits: the test shows nothing");
         QVERIFY2(shown.endsWith(counts), qPrintable(shown));
-        verifyCaptionShortened(shown.chopped(counts.size()), Lingua::kProtocolATM());
+        if (shown != status->text())
+            verifyCaptionShortened(shown.chopped(counts.size()), Lingua::kProtocolATM());
+
+        // Room for the counts and half the caption, whatever the font: the
+        // caption is shortened and the counts stay whole.
+        const QFontMetrics metrics = status->fontMetrics();
+        const QRect place = status->geometry();
+        const int margins = status->contentsMargins().left() + status->contentsMargins().right();
+        const int half
+            = metrics.horizontalAdvance(counts) + metrics.horizontalAdvance(Lingua::kProtocolATM()) / 2;
+        status->resize(half + margins, place.height());
+        const QString halved = status->shownText();
+        QVERIFY2(halved.endsWith(counts), qPrintable(halved));
+        verifyCaptionShortened(halved.chopped(counts.size()), Lingua::kProtocolATM());
 
         // Room for less than the counts: the caption is gone, and the
         // counts read from their start up to an ellipsis.
-        const QFontMetrics metrics = status->fontMetrics();
         const int room
             = metrics.horizontalAdvance(counts.left(counts.indexOf(Lingua::kEntries()) + 3) + QChar(0x2026));
-        const QRect place = status->geometry();
-        status->resize(
-            room + status->contentsMargins().left() + status->contentsMargins().right(), place.height());
+        status->resize(room + margins, place.height());
         const QString squeezed = status->shownText();
         status->setGeometry(place);
         QVERIFY2(squeezed.startsWith(QStringLiteral(" / 200000")), qPrintable(squeezed));
