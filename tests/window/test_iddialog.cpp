@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
@@ -923,6 +924,10 @@ void TestIDDialog::noRoomChangesNothing()
     };
     QList<Seen> seen;
     const std::function<void(const QString&)> recordMessages = Seams::messageHook;
+    const auto restore = qScopeGuard([&recordMessages] {
+        Seams::messageHook = recordMessages;
+        Seams::tableAllocationHook = nullptr;
+    });
     Seams::messageHook = [&](const QString& text) {
         recordMessages(text);
         const windowID* dialog = w->findChild<windowID*>();
@@ -996,7 +1001,6 @@ void TestIDDialog::noRoomChangesNothing()
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    Seams::messageHook = recordMessages;
     QVERIFY(openingRefused && okRefused);
 }
 
