@@ -135,6 +135,7 @@ int main(int argc, char** argv)
     const qint64 startMs = timer.elapsed();
     const int users = app.aUserID.rowCount();
     const int sites = app.aSiteID.rowCount();
+    const long startPeak = statusKb("VmHWM:");
 
     timer.restart();
     windowID* dialog = windowID::instance();
@@ -149,6 +150,8 @@ int main(int argc, char** argv)
         static_cast<long long>(startMs));
     std::printf(
         "ID dialog opened with %d IDs and cancelled: %lld ms\n", listed, static_cast<long long>(dialogMs));
-    std::printf("resident before the read: %ld MB, peak: %ld MB\n", before / 1024, statusKb("VmHWM:") / 1024);
+    std::printf(
+        "resident before the read: %ld MB, peak after the start: %ld MB, after the ID dialog: %ld MB\n",
+        before / 1024, startPeak / 1024, statusKb("VmHWM:") / 1024);
     return 0;
 }

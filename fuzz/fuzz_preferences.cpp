@@ -2,7 +2,9 @@
 // read again unchanged, and writing it again gives the same text; a set of
 // any texts the file can hold reads back as it was; the file's bytes, read
 // in blocks, give what their text gives, also where records go beyond the
-// bounds of what the tables hold.
+// bounds of what the tables hold or have texts cut to them; and a read that
+// fails part way gives what the lines read whole before it give, and keeps
+// the rest.
 #include "app/preferences.h"
 #include "fuzzcheck.h"
 #include <QBuffer>
@@ -87,6 +89,62 @@ void checkFileReadsAsText(const QByteArray& bytes, IDBounds bounds)
     checkSame(read, applied);
     FUZZ_CHECK(read.userIDs.extent() == applied.userIDs.extent());
     FUZZ_CHECK(read.siteIDs.extent() == applied.siteIDs.extent());
+    FUZZ_CHECK_EQUAL(read.userIDs.recordsNotHeld(), applied.userIDs.recordsNotHeld());
+    FUZZ_CHECK_EQUAL(read.siteIDs.recordsNotHeld(), applied.siteIDs.recordsNotHeld());
+}
+
+// A device that reads another until `failAt` bytes, then fails.
+class FailingDevice : public QIODevice {
+public:
+    FailingDevice(QIODevice& source, qint64 failAt)
+        : m_source(source)
+        , m_failAt(failAt)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 size() const override { return m_source.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (pos() >= m_failAt || !m_source.seek(pos()))
+            return -1;
+        return m_source.read(data, qMin(maxSize, m_failAt - pos()));
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice& m_source;
+    qint64 m_failAt;
+};
+
+// The bytes read until a failure part way (where the input's first byte
+// says) give the records of the lines that ended before it, as their text
+// gives them, and no more: the line the failure cut is no record. Both
+// tables then leave out an unknown number of the file's records.
+void checkFailedRead(const QByteArray& bytes, IDBounds bounds)
+{
+    if (bytes.isEmpty())
+        return;
+    const qint64 failAt = qint64(uchar(bytes[0])) * bytes.size() / 256;
+    QBuffer file;
+    file.setData(bytes);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    FailingDevice device(file, failAt);
+    PreferenceValues read;
+    FUZZ_CHECK(Preferences::read(device, read, bounds) == Preferences::FileRead::Incomplete);
+    qsizetype lineEnd = -1;
+    for (qsizetype i = 0; i < failAt; ++i)
+        if (bytes[i] == '\n' || bytes[i] == '\r')
+            lineEnd = i;
+    PreferenceValues applied;
+    Preferences::apply(QString::fromUtf8(bytes.first(lineEnd + 1)), applied, bounds);
+    checkSame(read, applied);
+    for (const IDTable* table : { &read.userIDs, &read.siteIDs }) {
+        FUZZ_CHECK(table->extent() == IDTable::Extent::Part);
+        FUZZ_CHECK_EQUAL(table->recordsNotHeld(), -1);
+    }
 }
 
 } // namespace
@@ -98,5 +156,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkWriteRead(bytes);
     checkFileReadsAsText(bytes, Preferences::kIDBounds);
     checkFileReadsAsText(bytes, { 2, 3 });
+    checkFailedRead(bytes, { 2, 3 });
     return 0;
 }

@@ -85,11 +85,14 @@ void App::start()
 
 void App::Event_Open()
 {
-    getPreferences();
+    // Memory running out has been reported already.
+    if (!getPreferences())
+        return;
     // The message waits for the event loop, so that it shows over the main
     // window rather than before it.
-    if (!holdsAllIDs())
-        QTimer::singleShot(0, this, [] { Seams::showMessage(Lingua::kNotSupported()); });
+    const QString notice = idTablesNotice();
+    if (!notice.isEmpty())
+        QTimer::singleShot(0, this, [notice] { Seams::showMessage(notice); });
 }
 
 void App::Event_AppearanceChanged()
@@ -114,7 +117,22 @@ bool App::holdsAllIDs() const
     return aUserID.extent() == IDTable::Extent::Whole && aSiteID.extent() == IDTable::Extent::Whole;
 }
 
+QString App::idTablesNotice() const
+{
+    if (aUserID.recordsNotHeld() < 0 || aSiteID.recordsNotHeld() < 0)
+        return Lingua::kPreferencesNotReadWhole();
+    if (holdsAllIDs())
+        return QString();
+    return Lingua::kIDsPartlyListed(aUserID.rowCount(), aUserID.rowCount() + aUserID.recordsNotHeld(),
+        aSiteID.rowCount(), aSiteID.rowCount() + aSiteID.recordsNotHeld());
+}
+
 bool App::setPreferences()
+{
+    return setPreferences(aUserID, aSiteID);
+}
+
+bool App::setPreferences(IDTable users, IDTable sites)
 {
     // The file keeps the detail and anti-aliasing last confirmed. While the
     // Preferences dialog is open, the graph shows its unconfirmed preview:
@@ -132,15 +150,28 @@ bool App::setPreferences()
         if (box && box->isChecked())
             detail = vTmpDetail;
     }
-    return setPreferences(detail, antiAlias);
+    return writePreferences({ detail, antiAlias, std::move(users), std::move(sites) });
 }
 
 bool App::setPreferences(qint64 detail, qint64 antiAlias)
 {
-    // The file's text is made in proportion to the ID tables: without room
-    // for it, the old file stays, as it does when it cannot be written.
+    return writePreferences({ detail, antiAlias, aUserID, aSiteID });
+}
+
+bool App::writePreferences(PreferenceValues values)
+{
+    // The tables come out of the write with their places in the new file,
+    // and only then become the application's. What the write made aside is
+    // gone before a refusal is shown.
     bool written = false;
-    if (!Seams::withRoom([&] { written = Preferences::write({ detail, antiAlias, aUserID, aSiteID }); }))
+    if (!Seams::withRoom([&] {
+            PreferenceValues made = std::move(values);
+            written = Preferences::write(made);
+            if (written) {
+                aUserID = std::move(made.userIDs);
+                aSiteID = std::move(made.siteIDs);
+            }
+        }))
         return false;
     if (!written)
         Seams::showMessage(Lingua::kNotSupported());

@@ -24,8 +24,10 @@ public:
 
     qint64 vAntiAlias = 1; // 0 off, 1 default, 2 high
     qint64 vDetail = 50; // 0..100
-    IDTable aUserID;
-    IDTable aSiteID;
+    // Until the preferences file is read, the tables hold nothing of it and
+    // keep all of it: a write before a read succeeded loses no ID.
+    IDTable aUserID = IDTable::unread();
+    IDTable aSiteID = IDTable::unread();
     qint64 vTmpDetail = 50; // saved copy of vDetail
     qint64 vTmpAntiAlias = 1; // saved copy of vAntiAlias
 
@@ -37,8 +39,9 @@ public:
 
     MainMenuBar* MenuBar = nullptr;
 
-    // Reads the preferences file. When it holds IDs beyond what the program
-    // holds, the user is told so once the main window is up.
+    // Reads the preferences file. When it could not be read whole, or holds
+    // IDs beyond what the program holds, the user is told so once the main
+    // window is up.
     void Event_Open();
     void Event_AppearanceChanged();
     // Gives the toolbar buttons and the graph-mode selector the icons of
@@ -49,24 +52,35 @@ public:
     // runs out, nothing changes, "Not supported" is shown and false comes
     // back.
     bool getPreferences();
-    // False when the last read left IDs of the file out of a table, being
-    // beyond the bounds; the file keeps them until the user changes that
-    // table in the ID dialog.
+    // False when a table leaves out IDs of the file (beyond the bounds, or
+    // beyond where its read failed); the file keeps them whenever it is
+    // written.
     bool holdsAllIDs() const;
+    // What the user is told of the ID tables after a read: that the file
+    // could not be read whole, or how many IDs of each kind are listed and
+    // that the rest stay in the file; empty when the tables hold it all.
+    QString idTablesNotice() const;
     // Writes the preferences file with the graph detail and anti-aliasing
     // last confirmed (never a preview of the open Preferences dialog, never
     // the 100 of the full-detail box); shows "Not supported" and returns
-    // false when it cannot be written, or memory runs out on the way. A
-    // table that holds only part of the file's IDs leaves them all in the
-    // file (see Preferences::write).
+    // false when it cannot be written, or memory runs out on the way, and
+    // the file stays as it was. What a table leaves out of the file stays
+    // in it (see Preferences::write).
     bool setPreferences();
     // The same with the detail and anti-aliasing the Preferences dialog
     // confirms.
     bool setPreferences(qint64 detail, qint64 antiAlias);
+    // The same with the ID tables the ID dialog made: they become the
+    // application's once the file is written, and not before.
+    bool setPreferences(IDTable users, IDTable sites);
 
 protected:
     bool event(QEvent* e) override;
 
 private:
+    // Writes `values` to the file; the tables become the application's once
+    // it is written.
+    bool writePreferences(PreferenceValues values);
+
     bool m_lastDark = false;
 };

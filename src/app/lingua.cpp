@@ -256,6 +256,24 @@ const QList<Lingua::Entry>& Lingua::entries()
     return all;
 }
 
+QString Lingua::kIDsPartlyListed(int listedUsers, int users, int listedSites, int sites)
+{
+    return lookup("The preferences file holds more IDs than can be listed: %L1 of %L2 user IDs and %L3 of "
+                  "%L4 site IDs are listed. The others are not shown; they stay in the file.",
+        "Lingua.kIDsPartlyListed", QString())
+        .arg(listedUsers)
+        .arg(users)
+        .arg(listedSites)
+        .arg(sites);
+}
+
+QString Lingua::kPreferencesNotReadWhole()
+{
+    return lookup("The preferences file could not be read to its end. The IDs that could not be read are "
+                  "not shown; they stay in the file.",
+        "Lingua.kPreferencesNotReadWhole", QString());
+}
+
 QString Lingua::protocolCode(const QString& caption)
 {
     const qsizetype open = caption.lastIndexOf(QLatin1Char('('));

@@ -237,6 +237,15 @@ struct Entry {
 };
 const QList<Entry>& entries(); // every constant, in that order
 
+// Messages about the preferences file, beyond the table of constants (one
+// of them takes numbers); looked up as the constants are, key "Lingua." +
+// name.
+// The file holds more IDs than the program lists: how many of each kind
+// are listed of how many, and that the others stay in the file.
+QString kIDsPartlyListed(int listedUsers, int users, int listedSites, int sites);
+// The file is there but could not be read to its end.
+QString kPreferencesNotReadWhole();
+
 // Reads the protocol code back from a caption: the text between the last "("
 // and the following ")"; empty if none. "Soil temperature (ST)" gives "ST".
 QString protocolCode(const QString& caption);

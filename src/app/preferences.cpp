@@ -5,8 +5,18 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cstring>
 #include <optional>
+#include <sys/stat.h>
 #include <utility>
+
+IDTable IDTable::unread()
+{
+    IDTable table;
+    table.m_restFrom = 0;
+    table.m_notHeld = -1;
+    return table;
+}
 
 QString IDTable::cell(int row, int column) const
 {
@@ -19,13 +29,81 @@ void IDTable::setCell(int row, int column, const QString& text)
 {
     if (row < 0 || row >= rowCount())
         return;
-    (column == 0 ? m_rows[row].description : m_rows[row].id) = text;
+    Row& changed = m_rows[row];
+    (column == 0 ? changed.description : changed.id) = text;
+    changed.lineStart = -1;
+    changed.lineLength = 0;
+    changed.cut = false;
 }
 
 void IDTable::resize(int n)
 {
     m_rows.resize(qMax(0, n));
 }
+
+void IDTable::appendRow(const QString& description, const QString& id, const IDTable& from, int fromRow)
+{
+    if (fromRow >= 0 && fromRow < from.rowCount() && from.m_rows[fromRow].description == description
+        && from.m_rows[fromRow].id == id) {
+        m_rows.append(from.m_rows[fromRow]);
+        // Its line, if it has one, lies in the file `from` was read from.
+        if (from.m_rows[fromRow].lineStart >= 0)
+            m_stamp = from.m_stamp;
+        return;
+    }
+    m_rows.append(Row { description, id });
+}
+
+void IDTable::keepRecordsNotHeld(const IDTable& from)
+{
+    m_restFrom = from.m_restFrom;
+    m_notHeld = from.m_notHeld;
+    m_stamp = from.m_stamp;
+}
+
+bool IDTable::isCut(int row) const
+{
+    return row >= 0 && row < rowCount() && m_rows[row].cut;
+}
+
+bool IDTable::sameRows(const IDTable& other) const
+{
+    if (rowCount() != other.rowCount())
+        return false;
+    for (int r = 0; r < rowCount(); ++r) {
+        if (m_rows[r].description != other.m_rows[r].description || m_rows[r].id != other.m_rows[r].id
+            || m_rows[r].cut != other.m_rows[r].cut)
+            return false;
+    }
+    return true;
+}
+
+// What the reader and the writer of the file see of a table: its rows'
+// places in the file and the records it leaves out.
+struct IDTableFile {
+    using Row = IDTable::Row;
+
+    static QList<Row>& rows(IDTable& table) { return table.m_rows; }
+    static qint64& restFrom(IDTable& table) { return table.m_restFrom; }
+    static int& notHeld(IDTable& table) { return table.m_notHeld; }
+    static FileStamp& stamp(IDTable& table) { return table.m_stamp; }
+
+    // Whether a write of the table takes anything from the file.
+    static bool needsFile(const IDTable& table)
+    {
+        return table.m_restFrom >= 0
+            || std::any_of(
+                table.m_rows.begin(), table.m_rows.end(), [](const Row& row) { return row.lineStart >= 0; });
+    }
+    // Whether what it takes lies at places of the file as it was read:
+    // all of its records (from 0 on) are the same in any file.
+    static bool needsSameFile(const IDTable& table)
+    {
+        return table.m_restFrom > 0
+            || std::any_of(
+                table.m_rows.begin(), table.m_rows.end(), [](const Row& row) { return row.lineStart >= 0; });
+    }
+};
 
 namespace {
 
@@ -78,6 +156,13 @@ RecordKey recordKey(QByteArrayView key)
     return RecordKey::None;
 }
 
+// Where a line lies in the file: its first byte and its length without
+// the line end. A line of a text (not a file) lies nowhere: start -1.
+struct LineSpan {
+    qint64 start = -1;
+    qint64 length = 0;
+};
+
 // Applies records one line at a time, counting each table's records as it
 // goes: those it takes and those it leaves out, being beyond the bounds.
 class RecordReader {
@@ -89,7 +174,7 @@ public:
     }
 
     // One line, its line end already taken off.
-    void apply(const QString& line)
+    void apply(const QString& line, LineSpan span = {})
     {
         const QStringList fields = line.split(kSeparator);
         const RecordKey key = recordKey(QStringView(fields[0]));
@@ -97,7 +182,7 @@ public:
         case RecordKey::UserID:
         case RecordKey::SiteID:
             if (fields.size() >= 3)
-                addRow(key, fields[1], fields[2]);
+                addRow(key, fields[1], fields[2], span);
             break;
         case RecordKey::Precision:
             if (fields.size() >= 2)
@@ -115,55 +200,101 @@ public:
     // Whether the table of an ID record's key can take another row.
     bool hasRoom(RecordKey key) const { return counts(key).taken < m_bounds.rows; }
 
-    // The most bytes a field of an ID record can take in UTF-8 and still be
-    // held: every character takes at most three bytes (four for two UTF-16
-    // code units, and an invalid byte becomes one character).
-    qsizetype mostFieldBytes() const { return 3 * m_bounds.textLength; }
+    // The bytes of a field of an ID record that are kept: enough for more
+    // characters than a text holds, so that the text they give, cut to the
+    // bound, is that of the whole field, and a field longer than this is
+    // known to be cut. A character takes at most three bytes in UTF-8 (four
+    // for two UTF-16 code units; an invalid byte becomes one character),
+    // and the last few characters of the bytes kept may read otherwise than
+    // in the whole field, where a character was cut in two.
+    qsizetype fieldBytes() const { return 4 * m_bounds.textLength + 16; }
 
-    // An ID record (of at least three fields) that is not taken: its table
-    // is full, or a text of it is too long.
-    void leaveOut(RecordKey key) { ++counts(key).seen; }
+    // An ID record (of at least three fields) that is not taken, its table
+    // being full; the records from its line on are those left out.
+    void leaveOut(RecordKey key, qint64 lineStart)
+    {
+        Counts& n = counts(key);
+        if (n.seen == n.taken)
+            n.firstLeftOut = lineStart;
+        ++n.seen;
+    }
 
     // All lines are in: a table that got records has as many rows as it
-    // took of them, and says whether it left any out.
-    void finish()
+    // took of them, and says which records of the file it leaves out.
+    // `failedAt`: where a read that failed part way stopped, the records of
+    // every kind from there on unread. `stamp`: the file read, if any.
+    void finish(std::optional<qint64> failedAt, const FileStamp& stamp)
     {
-        finishTable(m_values.userIDs, m_users);
-        finishTable(m_values.siteIDs, m_sites);
+        finishTable(m_values.userIDs, m_users, failedAt, stamp);
+        finishTable(m_values.siteIDs, m_sites, failedAt, stamp);
     }
 
 private:
     struct Counts {
         int seen = 0; // the file's records of a table
         int taken = 0; // those in the table
+        qint64 firstLeftOut = -1; // where the first record left out starts
     };
 
     Counts& counts(RecordKey key) { return key == RecordKey::UserID ? m_users : m_sites; }
     const Counts& counts(RecordKey key) const { return key == RecordKey::UserID ? m_users : m_sites; }
 
-    void addRow(RecordKey key, const QString& description, const QString& id)
+    void addRow(RecordKey key, const QString& description, const QString& id, LineSpan span)
     {
         Counts& n = counts(key);
-        if (n.taken >= m_bounds.rows || description.size() > m_bounds.textLength
-            || id.size() > m_bounds.textLength) {
-            leaveOut(key);
+        if (n.taken >= m_bounds.rows) {
+            leaveOut(key, span.start);
             return;
         }
         IDTable& table = key == RecordKey::UserID ? m_values.userIDs : m_values.siteIDs;
-        table.resize(n.taken + 1);
-        table.setCell(n.taken, 0, description);
-        table.setCell(n.taken, 1, id);
+        QList<IDTableFile::Row>& rows = IDTableFile::rows(table);
+        // The first record of the file's replaces the rows the table had.
+        if (n.taken == 0)
+            rows.clear();
+        const bool cut = description.size() > m_bounds.textLength || id.size() > m_bounds.textLength;
+        IDTableFile::Row row { Preferences::shortened(description, m_bounds.textLength),
+            Preferences::shortened(id, m_bounds.textLength) };
+        if (cut) {
+            row.cut = true;
+            row.lineStart = span.start;
+            row.lineLength = span.start >= 0 ? span.length : 0;
+        }
+        rows.append(std::move(row));
         ++n.taken;
         ++n.seen;
     }
 
-    static void finishTable(IDTable& table, const Counts& n)
+    static void finishTable(
+        IDTable& table, const Counts& n, std::optional<qint64> failedAt, const FileStamp& stamp)
     {
-        // A file without records of the table leaves its rows as they were;
-        // there is nothing of the file they could leave out.
-        if (n.seen > 0)
-            table.resize(n.taken);
-        table.setExtent(n.taken < n.seen ? IDTable::Extent::Part : IDTable::Extent::Whole);
+        QList<IDTableFile::Row>& rows = IDTableFile::rows(table);
+        qint64& restFrom = IDTableFile::restFrom(table);
+        int& notHeld = IDTableFile::notHeld(table);
+        // Rows the file gave replace those the table had, also when it gave
+        // none, or the read failed before any.
+        if ((failedAt || n.seen > 0) && n.taken == 0)
+            rows.clear();
+        if (failedAt) {
+            // The read stopped part way: the rows are the records before
+            // it, and every record of the kind from there on is kept.
+            restFrom = n.firstLeftOut >= 0 ? qMin(n.firstLeftOut, *failedAt) : *failedAt;
+            notHeld = -1;
+        } else if (n.seen > 0) {
+            restFrom = n.firstLeftOut;
+            notHeld = n.seen - n.taken;
+        } else {
+            // A file without records of the table leaves its rows as they
+            // were; nothing of the file is theirs, so they are written as
+            // they stand.
+            for (IDTableFile::Row& row : rows) {
+                row.lineStart = -1;
+                row.lineLength = 0;
+                row.cut = false;
+            }
+            restFrom = -1;
+            notHeld = 0;
+        }
+        IDTableFile::stamp(table) = stamp;
     }
 
     PreferenceValues& m_values;
@@ -222,10 +353,11 @@ std::optional<RecordKey> keyOfLine(const QByteArray& start, bool lineEnds)
 
 // Takes a file's lines as they come, in parts of any size. Of each line it
 // holds only what a record uses: a line whose key names no record is passed
-// over as it streams by, and a record's fields after the last one it uses
-// are dropped. An ID record that its table cannot take (the table is full,
-// or a field is longer than any text the table holds) is only counted as it
-// streams by. Memory thus follows what is kept, not the size of the file.
+// over as it streams by, a record's fields after the last one it uses are
+// dropped, and of a field of an ID record only its first bytes are kept
+// (fieldBytes). An ID record that its table cannot take, the table being
+// full, is only counted as it streams by. Memory thus follows what is kept,
+// not the size of the file.
 class LineCollector {
 public:
     explicit LineCollector(RecordReader& reader)
@@ -233,10 +365,18 @@ public:
     {
     }
 
-    // The next part of the current line; `lineEnds` when the line ends
-    // right after it (its line end already taken off).
-    void add(const char* bytes, qsizetype n, bool lineEnds)
+    // The next part of the current line, `offset` where it lies in the file;
+    // `lineEnds` when the line ends right after it (its line end already
+    // taken off).
+    void add(const char* bytes, qsizetype n, bool lineEnds, qint64 offset)
     {
+        if (!m_lineOpen) {
+            m_lineOpen = true;
+            m_lineStart = offset;
+            m_lineLength = 0;
+        }
+        m_lineLength += n;
+        m_end = offset + n;
         if (m_state != State::Skipping)
             m_kept.append(bytes, n);
         if (m_state == State::Deciding) {
@@ -268,6 +408,8 @@ public:
     // The current line ends: a record it holds is applied.
     void endLine()
     {
+        if (m_state == State::Keeping && isIDRecord())
+            keepFieldStart(m_kept.size());
         if (m_state == State::Keeping || (m_state == State::Skipping && m_cut)) {
             if (m_key == RecordKey::Precision || m_key == RecordKey::AntiAlias) {
                 // A number record replaces what any earlier one of its key
@@ -277,9 +419,15 @@ public:
                 std::swap(last.line, m_kept);
                 last.seen = true;
             } else {
-                m_reader.apply(QString::fromUtf8(m_kept));
+                m_reader.apply(QString::fromUtf8(m_kept), { m_lineStart, m_lineLength });
             }
         }
+        dropLine();
+    }
+
+    // The current line is let go, applied or not.
+    void dropLine()
+    {
         // The room of a short line is used again for the next one; that of
         // a long line is given back.
         if (m_kept.capacity() > kBlockBytes)
@@ -292,17 +440,30 @@ public:
         m_searchFrom = 0;
         m_fieldStart = 0;
         m_cut = false;
+        m_lineOpen = false;
     }
 
-    // The file has ended: its last line ends, and the last number records
-    // are applied.
-    void finish()
+    // The file has ended, or its read failed (`complete` false): its last
+    // line ends, or, cut short by the failure, is no record; and the last
+    // number records are applied. Returns where a failed read stopped: the
+    // start of the line it cut, or the end of the last line it read whole.
+    std::optional<qint64> finish(bool complete)
     {
-        endLine();
+        std::optional<qint64> failedAt;
+        if (complete) {
+            endLine();
+        } else {
+            failedAt = m_lineOpen ? m_lineStart : m_end;
+            dropLine();
+        }
         for (const NumberRecord& record : m_lastNumber)
             if (record.seen)
                 m_reader.apply(QString::fromUtf8(record.line));
+        return failedAt;
     }
+
+    // Where reading starts: a read that fails before any byte stops there.
+    void startAt(qint64 offset) { m_end = offset; }
 
 private:
     // Keeping: the line's bytes are kept up to the end of the last used
@@ -317,16 +478,27 @@ private:
 
     bool isIDRecord() const { return m_key == RecordKey::UserID || m_key == RecordKey::SiteID; }
 
-    // Drops what follows the last used field as soon as it shows, and turns
-    // to counting when a field of an ID record grows too long to be held.
+    // Of the field being kept, which ends at `end`, only its first bytes
+    // stay; returns the bytes dropped.
+    qsizetype keepFieldStart(qsizetype end)
+    {
+        const qsizetype from = m_fieldStart + m_reader.fieldBytes();
+        if (end <= from)
+            return 0;
+        m_kept.remove(from, end - from);
+        return end - from;
+    }
+
+    // Drops what follows the last used field as soon as it shows, and of a
+    // field of an ID record all but its first bytes.
     void keep()
     {
         for (;;) {
-            const qsizetype at = m_kept.indexOf(kSeparatorUtf8, m_searchFrom);
-            if (at < 0) {
-                m_searchFrom = std::max<qsizetype>(m_searchFrom, m_kept.size() - kSeparatorUtf8.size() + 1);
+            qsizetype at = m_kept.indexOf(kSeparatorUtf8, m_searchFrom);
+            if (at < 0)
                 break;
-            }
+            if (isIDRecord())
+                at -= keepFieldStart(at);
             if (++m_separatorsSeen == m_separatorsWanted) {
                 m_kept.truncate(at);
                 m_cut = true;
@@ -336,10 +508,15 @@ private:
             m_searchFrom = at + kSeparatorUtf8.size();
             m_fieldStart = m_searchFrom;
         }
-        // The field's last bytes may be the start of a separator.
-        if (isIDRecord()
-            && m_kept.size() - m_fieldStart > m_reader.mostFieldBytes() + kSeparatorUtf8.size() - 1)
-            m_state = State::Counting;
+        m_searchFrom = std::max<qsizetype>(m_searchFrom, m_kept.size() - kSeparatorUtf8.size() + 1);
+        // A field still open keeps its first bytes and its last few, which
+        // may be the start of a separator.
+        if (isIDRecord()) {
+            const qsizetype tail = m_kept.size() - m_searchFrom;
+            const qsizetype dropped = keepFieldStart(m_searchFrom);
+            if (dropped > 0)
+                m_searchFrom = m_kept.size() - tail;
+        }
     }
 
     // An ID record left out is counted once its second field after the key
@@ -357,7 +534,7 @@ private:
             m_searchFrom = at + kSeparatorUtf8.size();
             ++m_separatorsSeen;
         }
-        m_reader.leaveOut(m_key);
+        m_reader.leaveOut(m_key, m_lineStart);
         m_state = State::Skipping;
     }
 
@@ -371,6 +548,47 @@ private:
     qsizetype m_searchFrom = 0;
     qsizetype m_fieldStart = 0; // where the field being kept starts
     bool m_cut = false; // fields were dropped from the line's end
+    bool m_lineOpen = false; // bytes of the current line have come
+    qint64 m_lineStart = 0; // where the current line lies in the file
+    qint64 m_lineLength = 0;
+    qint64 m_end = 0; // where the bytes that came last end
+};
+
+// The bytes of a new file, gathered into blocks (the file is unbuffered),
+// counting where each lies. After a failed write it writes no more.
+class Output {
+public:
+    explicit Output(QIODevice& out)
+        : m_out(out)
+    {
+    }
+
+    void write(const char* bytes, qsizetype n)
+    {
+        if (!m_ok)
+            return;
+        m_buffer.append(bytes, n);
+        m_offset += n;
+        if (m_buffer.size() >= kBlockBytes)
+            flush();
+    }
+    void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
+    // Where the next byte goes.
+    qint64 offset() const { return m_offset; }
+    bool ok() const { return m_ok; }
+    bool flush()
+    {
+        if (m_ok && !m_buffer.isEmpty())
+            m_ok = m_out.write(m_buffer) == m_buffer.size();
+        m_buffer.resize(0);
+        return m_ok;
+    }
+
+private:
+    QIODevice& m_out;
+    QByteArray m_buffer;
+    qint64 m_offset = 0;
+    bool m_ok = true;
 };
 
 // Copies the lines of one kind of record as they stream by, each ended by
@@ -378,24 +596,24 @@ private:
 // through in the parts they come in. Lines of other kinds are left out.
 class RecordCopier {
 public:
-    RecordCopier(RecordKey kind, QIODevice& out)
+    RecordCopier(RecordKey kind, Output& out)
         : m_kind(kind)
         , m_out(out)
     {
     }
 
-    void add(const char* bytes, qsizetype n, bool lineEnds)
+    void add(const char* bytes, qsizetype n, bool lineEnds, qint64)
     {
         if (m_state == State::Deciding) {
             m_start.append(bytes, n);
             if (const std::optional<RecordKey> key = keyOfLine(m_start, lineEnds)) {
                 m_state = *key == m_kind ? State::Copying : State::Skipping;
                 if (m_state == State::Copying)
-                    write(m_start.constData(), m_start.size());
+                    m_out.write(m_start.constData(), m_start.size());
                 m_start.resize(0);
             }
         } else if (m_state == State::Copying) {
-            write(bytes, n);
+            m_out.write(bytes, n);
         }
         if (lineEnds)
             endLine();
@@ -404,7 +622,7 @@ public:
     void endLine()
     {
         if (m_state == State::Copying)
-            write("\n", 1);
+            m_out.write("\n", 1);
         m_state = State::Deciding;
         m_start.resize(0);
     }
@@ -413,44 +631,28 @@ public:
     bool finish()
     {
         endLine();
-        if (m_ok && !m_buffer.isEmpty())
-            m_ok = m_out.write(m_buffer) == m_buffer.size();
-        m_buffer.resize(0);
-        return m_ok;
+        return m_out.ok();
     }
 
 private:
     enum class State { Deciding, Copying, Skipping };
 
-    // The device is unbuffered: lines go out gathered into blocks.
-    void write(const char* bytes, qsizetype n)
-    {
-        if (!m_ok)
-            return;
-        m_buffer.append(bytes, n);
-        if (m_buffer.size() >= kBlockBytes) {
-            m_ok = m_out.write(m_buffer) == m_buffer.size();
-            m_buffer.resize(0);
-        }
-    }
-
     RecordKey m_kind;
-    QIODevice& m_out;
+    Output& m_out;
     QByteArray m_start; // the line's first bytes, until its key is known
-    QByteArray m_buffer;
     State m_state = State::Deciding;
-    bool m_ok = true;
 };
 
 // Reads the device from where it stands to its end, one block at a time,
-// and hands each block's lines, cut at their line ends, to `lines`, so that
-// every byte is read and looked at once however short the lines are. Lines
-// end at LF, CR LF or a lone CR, so no field read keeps a CR that a write
-// would turn into a line end of its own. False when the device failed to
-// read.
+// and hands each block's lines, cut at their line ends, to `lines`, with
+// where they lie, so that every byte is read and looked at once however
+// short the lines are. Lines end at LF, CR LF or a lone CR, so no field
+// read keeps a CR that a write would turn into a line end of its own. False
+// when the device failed to read.
 template <class Lines> bool readLines(QIODevice& device, Lines& lines)
 {
     QByteArray block(kBlockBytes, Qt::Uninitialized);
+    qint64 offset = device.isSequential() ? 0 : device.pos();
     bool afterCr = false; // the last block ended with a CR that ended a line
     for (;;) {
         const qint64 n = device.read(block.data(), block.size());
@@ -458,7 +660,8 @@ template <class Lines> bool readLines(QIODevice& device, Lines& lines)
             return false;
         if (n == 0)
             return true;
-        const char* at = block.constData();
+        const char* const begin = block.constData();
+        const char* at = begin;
         const char* const end = at + n;
         // The LF of a CR LF split between two blocks belongs to the line
         // that has already ended.
@@ -468,7 +671,7 @@ template <class Lines> bool readLines(QIODevice& device, Lines& lines)
         while (at < end) {
             const char* const lineEnd = lineEndIn(at, end);
             const bool lineEnds = lineEnd < end;
-            lines.add(at, lineEnd - at, lineEnds);
+            lines.add(at, lineEnd - at, lineEnds, offset + (at - begin));
             if (!lineEnds)
                 break;
             at = lineEnd + 1;
@@ -479,7 +682,73 @@ template <class Lines> bool readLines(QIODevice& device, Lines& lines)
                     ++at;
             }
         }
+        offset += n;
     }
+}
+
+// Copies the line of `kind` that lies at `start` in `in`, `length` bytes
+// without its line end, and ends it with LF. False when the file does not
+// hold such a line there, or cannot be read.
+bool copyLine(QIODevice& in, qint64 start, qint64 length, RecordKey kind, Output& out)
+{
+    if (!in.seek(start))
+        return false;
+    QByteArray block(qMin(length, kBlockBytes), Qt::Uninitialized);
+    bool first = true;
+    for (qint64 left = length; left > 0;) {
+        const qint64 n = in.read(block.data(), qMin<qint64>(left, block.size()));
+        if (n <= 0)
+            return false;
+        if (std::memchr(block.constData(), '\n', size_t(n))
+            || std::memchr(block.constData(), '\r', size_t(n)))
+            return false;
+        if (first && keyOfLine(block.first(n), n == length) != kind)
+            return false;
+        first = false;
+        out.write(block.constData(), n);
+        left -= n;
+    }
+    out.write("\n", 1);
+    return out.ok();
+}
+
+// The stamp of an open file; no file for any other device.
+FileStamp stampOf(QIODevice& device)
+{
+    FileStamp stamp;
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    struct stat status;
+    if (!file || file->handle() < 0 || ::fstat(file->handle(), &status) != 0)
+        return stamp;
+    stamp.device = quint64(status.st_dev);
+    stamp.inode = quint64(status.st_ino);
+    stamp.size = qint64(status.st_size);
+    stamp.modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    return stamp;
+}
+
+// Opens the file for reading: the device to read it through (the file, or
+// what the test hook gives for it), or nullptr when it cannot be opened.
+QIODevice* openForReading(QFile& file, std::unique_ptr<QIODevice>& through)
+{
+    if (!openRegularFile(file))
+        return nullptr;
+    if (!Preferences::readDeviceHook)
+        return &file;
+    through = Preferences::readDeviceHook(file);
+    return through.get();
+}
+
+// The records of a device, with the stamp of the file it reads.
+Preferences::FileRead readRecords(
+    QIODevice& device, PreferenceValues& values, IDBounds bounds, const FileStamp& stamp)
+{
+    RecordReader reader(values, bounds);
+    LineCollector lines(reader);
+    lines.startAt(device.isSequential() ? 0 : device.pos());
+    const bool complete = readLines(device, lines);
+    reader.finish(lines.finish(complete), stamp);
+    return complete ? Preferences::FileRead::Complete : Preferences::FileRead::Incomplete;
 }
 
 // The two number lines.
@@ -495,25 +764,32 @@ const char* keyText(RecordKey key)
     return key == RecordKey::UserID ? "User-ID" : "Site-ID";
 }
 
-// The lines of the rows of an ID table, `key` "User-ID" or "Site-ID".
-QString rowLines(RecordKey key, const IDTable& table)
+// The line of a row of an ID table, `key` "User-ID" or "Site-ID".
+QString rowLine(RecordKey key, const IDTable& table, int row)
 {
-    QString text;
-    const QString eol = QStringLiteral("\n");
-    for (int r = 0; r < table.rowCount(); ++r)
-        text += QLatin1StringView(keyText(key)) + kSeparator + table.cell(r, 0) + kSeparator
-            + table.cell(r, 1) + eol;
-    return text;
+    return QLatin1StringView(keyText(key)) + kSeparator + table.cell(row, 0) + kSeparator + table.cell(row, 1)
+        + QLatin1Char('\n');
 }
 
 } // namespace
 
 namespace Preferences {
 
+std::function<std::unique_ptr<QIODevice>(QFile& file)> readDeviceHook;
+
 QString filePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/NuvekMesolyn");
+}
+
+QString shortened(const QString& text, qsizetype longest)
+{
+    if (text.size() <= longest)
+        return text;
+    if (longest <= 0)
+        return QString();
+    return text.left(text.at(longest - 1).isHighSurrogate() ? longest - 1 : longest);
 }
 
 void apply(const QString& text, PreferenceValues& values, IDBounds bounds)
@@ -529,73 +805,126 @@ void apply(const QString& text, PreferenceValues& values, IDBounds bounds)
         reader.apply(text.sliced(start, end - start));
         start = end + (crLf ? 2 : 1);
     }
-    reader.finish();
+    reader.finish(std::nullopt, FileStamp());
 }
 
 QString render(const PreferenceValues& values)
 {
-    return numberLines(values) + rowLines(RecordKey::UserID, values.userIDs)
-        + rowLines(RecordKey::SiteID, values.siteIDs);
+    QString text = numberLines(values);
+    for (int r = 0; r < values.userIDs.rowCount(); ++r)
+        text += rowLine(RecordKey::UserID, values.userIDs, r);
+    for (int r = 0; r < values.siteIDs.rowCount(); ++r)
+        text += rowLine(RecordKey::SiteID, values.siteIDs, r);
+    return text;
 }
 
-void read(PreferenceValues& values, IDBounds bounds)
+FileRead read(PreferenceValues& values, IDBounds bounds)
 {
     // Anything but a regular file (a folder, a named pipe that would block
-    // the open) is taken as no file: the values stay.
-    QFile file(filePath());
-    if (!openRegularFile(file))
-        return;
-    read(file, values, bounds);
+    // the open) is taken as no file: the values stay, and nothing of a file
+    // is theirs.
+    const QString path = filePath();
+    if (!isRegularFile(path)) {
+        RecordReader(values, bounds).finish(std::nullopt, FileStamp());
+        return FileRead::Absent;
+    }
+    QFile file(path);
+    std::unique_ptr<QIODevice> through;
+    QIODevice* device = openForReading(file, through);
+    if (!device) {
+        // Nothing of it is known: a write keeps all it holds.
+        values.userIDs = IDTable::unread();
+        values.siteIDs = IDTable::unread();
+        return FileRead::Incomplete;
+    }
+    return readRecords(*device, values, bounds, stampOf(file));
 }
 
-void read(QIODevice& device, PreferenceValues& values, IDBounds bounds)
+FileRead read(QIODevice& device, PreferenceValues& values, IDBounds bounds)
 {
-    RecordReader reader(values, bounds);
-    LineCollector lines(reader);
-    readLines(device, lines);
-    lines.finish();
-    reader.finish();
+    return readRecords(device, values, bounds, stampOf(device));
 }
 
-bool write(const PreferenceValues& values)
+bool write(PreferenceValues& values)
 {
     const QString path = filePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    // A table that holds only part of the file's records takes them from
-    // the file as it stands. Without a file there is nothing more to keep
-    // than the rows; a file that is there but cannot be read is not
-    // replaced.
+    IDTable* const tables[] = { &values.userIDs, &values.siteIDs };
+    constexpr RecordKey kinds[] = { RecordKey::UserID, RecordKey::SiteID };
+
+    // Records the tables hold in part are taken from the file as it stands,
+    // which must be the file they were read from. Without a file there is
+    // nothing to keep but the rows.
     QFile file(path);
-    const bool copying = (values.userIDs.extent() == IDTable::Extent::Part
-                             || values.siteIDs.extent() == IDTable::Extent::Part)
-        && QFileInfo::exists(path);
-    if (copying && !openRegularFile(file))
-        return false;
-    return writeWholeFile(path, [&](QIODevice& out) {
-        const QByteArray numbers = numberLines(values).toUtf8();
-        if (out.write(numbers) != numbers.size())
+    std::unique_ptr<QIODevice> through;
+    QIODevice* in = nullptr;
+    if (std::any_of(
+            std::begin(tables), std::end(tables), [](IDTable* t) { return IDTableFile::needsFile(*t); })
+        && QFileInfo::exists(path)) {
+        in = openForReading(file, through);
+        if (!in)
             return false;
-        const std::pair<RecordKey, const IDTable*> tables[] = {
-            { RecordKey::UserID, &values.userIDs },
-            { RecordKey::SiteID, &values.siteIDs },
-        };
-        for (const auto& [kind, table] : tables) {
-            if (copying && table->extent() == IDTable::Extent::Part) {
-                // The whole file is read, and must be: a read that ends
-                // early, or a file that changes meanwhile, would lose
-                // records.
-                RecordCopier copier(kind, out);
-                const qint64 size = file.size();
-                if (!file.seek(0) || !readLines(file, copier) || !copier.finish() || file.pos() != size)
+        const FileStamp now = stampOf(file);
+        for (IDTable* table : tables) {
+            if (IDTableFile::needsSameFile(*table) && !(IDTableFile::stamp(*table) == now))
+                return false;
+        }
+    }
+
+    // The tables as they stand once the file is written, made before it is:
+    // only their places in the file change as it is written.
+    IDTable after[] = { *tables[0], *tables[1] };
+    for (IDTable& table : after)
+        IDTableFile::rows(table).detach();
+    FileStamp written;
+    const bool ok = writeWholeFile(path, [&](QIODevice& out) {
+        Output bytes(out);
+        bytes.write(numberLines(values).toUtf8());
+        for (int t = 0; t < 2; ++t) {
+            IDTable& table = after[t];
+            QList<IDTableFile::Row>& rows = IDTableFile::rows(table);
+            for (int r = 0; r < table.rowCount(); ++r) {
+                IDTableFile::Row& row = rows[r];
+                if (in && row.lineStart >= 0) {
+                    // A text that was cut is copied whole from the file.
+                    const qint64 at = bytes.offset();
+                    if (!copyLine(*in, row.lineStart, row.lineLength, kinds[t], bytes))
+                        return false;
+                    row.lineStart = at;
+                } else {
+                    bytes.write(rowLine(kinds[t], table, r).toUtf8());
+                    row.lineStart = -1;
+                    row.lineLength = 0;
+                    row.cut = false;
+                }
+            }
+            qint64& restFrom = IDTableFile::restFrom(table);
+            if (in && restFrom >= 0) {
+                // The whole file is read from there, and must be: a read
+                // that ends early would lose records.
+                const qint64 at = bytes.offset();
+                RecordCopier copier(kinds[t], bytes);
+                const qint64 size = in->size();
+                if (!in->seek(restFrom) || !readLines(*in, copier) || !copier.finish() || in->pos() != size)
                     return false;
+                restFrom = at;
             } else {
-                const QByteArray lines = rowLines(kind, *table).toUtf8();
-                if (out.write(lines) != lines.size())
-                    return false;
+                restFrom = -1;
+                IDTableFile::notHeld(table) = 0;
             }
         }
+        if (!bytes.flush())
+            return false;
+        written = stampOf(out);
         return true;
     });
+    if (!ok)
+        return false;
+    for (int t = 0; t < 2; ++t) {
+        IDTableFile::stamp(after[t]) = written;
+        *tables[t] = std::move(after[t]);
+    }
+    return true;
 }
 
 } // namespace Preferences

@@ -6,12 +6,18 @@
 // The program holds at most kIDBounds of each ID table: a file may hold more
 // (IDs by the million, a description of hundreds of megabytes), and reading
 // it all would take minutes and gigabytes before the main window appears.
-// What lies beyond the bounds is not read into the table, and the table
-// says so; a write then takes that table's records from the file as it
-// stands, so the file never loses what the program could not hold.
+// Of each table the first records are held, their texts cut to the bound;
+// the table remembers where in the file the records it holds in part lie
+// (a record whose text was cut, those beyond the bound, those a read that
+// failed part way never reached), and a write copies them from the file as
+// it stands, so that no write holds fewer records than the file did unless
+// the user deleted or changed them.
 #include <QList>
 #include <QString>
+#include <functional>
+#include <memory>
 
+class QFile;
 class QIODevice;
 
 // How much of an ID table the program holds.
@@ -20,40 +26,78 @@ struct IDBounds {
     qsizetype textLength; // characters (UTF-16 code units) of a description or an ID
 };
 
-// A table of IDs: rows of (description, ID).
+// Which file a table's places in the file are places in: the file as it was
+// read (or written), told apart from any later change to it.
+struct FileStamp {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1; // -1: no file
+    qint64 modified = 0; // nanoseconds
+    bool operator==(const FileStamp&) const = default;
+};
+
+// A table of IDs: rows of (description, ID), and what the preferences file
+// they were read from holds beyond them.
 class IDTable {
 public:
-    // How the rows stand to the records of their kind in the preferences
-    // file they were read from.
+    // How the rows stand to the records of their kind in the file.
     enum class Extent {
         // The rows are all the file's records of their kind (or the file
         // held none, and the rows are those the table had before).
         Whole,
-        // The file holds records beyond the bounds that the rows leave
-        // out: a write keeps the file's records of this kind.
+        // The file holds records of this kind that the rows leave out
+        // (beyond the bounds, or beyond where a read failed): a write keeps
+        // them.
         Part,
     };
+
+    // A table before the file was read: it holds no row and keeps every
+    // record of the file, so that a write before a read succeeded loses
+    // nothing.
+    static IDTable unread();
 
     int rowCount() const { return int(m_rows.size()); }
     // column 0 the description, column 1 the ID
     QString cell(int row, int column) const;
+    // A row given a text is a changed row: it is written as it stands.
     void setCell(int row, int column, const QString& text);
     // Keeps the first rows, adds empty rows or drops rows from n on.
     void resize(int n);
-    Extent extent() const { return m_extent; }
-    void setExtent(Extent extent) { m_extent = extent; }
-    // The same rows with the same texts, whatever the extents.
-    bool sameRows(const IDTable& other) const { return m_rows == other.m_rows; }
-    bool operator==(const IDTable& other) const = default;
+    // Adds a row. When its texts are those of row `fromRow` of `from`, it is
+    // that row, unchanged: a text of it that was cut stays whole in the file.
+    void appendRow(const QString& description, const QString& id, const IDTable& from, int fromRow);
+    // The records of the file that `from` leaves out are left out of this
+    // table too, and kept by a write of it: the table is `from` as edited.
+    void keepRecordsNotHeld(const IDTable& from);
+
+    Extent extent() const { return m_notHeld == 0 ? Extent::Whole : Extent::Part; }
+    // The file's records of this kind that the rows leave out; -1 when that
+    // is not known (the file could not be read to its end).
+    int recordsNotHeld() const { return m_notHeld; }
+    // Whether a text of the row was cut to the bounds: the file holds it
+    // whole.
+    bool isCut(int row) const;
+    // The same rows with the same texts, whatever they leave out.
+    bool sameRows(const IDTable& other) const;
 
 private:
+    friend struct IDTableFile;
     struct Row {
         QString description;
         QString id;
-        bool operator==(const Row&) const = default;
+        // Where the row's record lies in the file, for a row whose text was
+        // cut (start -1 when none, or the file it lay in is gone).
+        qint64 lineStart = -1;
+        qint64 lineLength = 0;
+        bool cut = false;
     };
     QList<Row> m_rows;
-    Extent m_extent = Extent::Whole;
+    // Where the file's records of this kind that the rows leave out start:
+    // every record of the kind from there on is theirs. -1 when the file
+    // holds none, or there is no file to keep them in.
+    qint64 m_restFrom = -1;
+    int m_notHeld = 0;
+    FileStamp m_stamp; // the file m_restFrom and the rows' lines lie in
 };
 
 struct PreferenceValues {
@@ -71,29 +115,52 @@ namespace Preferences {
 // tables take a few megabytes at most.
 constexpr IDBounds kIDBounds { 10000, 1000 };
 
+// How a read of the file went.
+enum class FileRead {
+    Absent, // no file (or something that is not a regular file): nothing read
+    Complete, // read to its end
+    Incomplete, // there, but it could not be opened or read to its end
+};
+
 // Full path of the preferences file in the per-user settings folder.
 QString filePath();
+// `text` cut to at most `longest` UTF-16 code units, never between the two
+// halves of a character.
+QString shortened(const QString& text, qsizetype longest);
 // Applies the records of a file's text to `values`, as a read at start-up
 // does: a record replaces only what it names; a short or malformed record is
-// skipped. Of each table's records, those within `bounds` are taken, in
-// file order (the first `bounds.rows` of those whose texts are short
-// enough); when any is left out, the table's extent is Part, otherwise
-// Whole.
+// skipped. Of each table's records the first `bounds.rows` are taken, in
+// file order, their texts cut to `bounds.textLength`; when any is left out,
+// the table's extent is Part, otherwise Whole. The tables refer to no file.
 void apply(const QString& text, PreferenceValues& values, IDBounds bounds = kIDBounds);
 // The file's text for `values`, one record per line, each table's rows as
-// they stand (whatever its extent).
+// they stand (cut texts as they are held, nothing of what they leave out).
 QString render(const PreferenceValues& values);
-// Reads the file into `values`, line by line; a missing or unreadable file,
-// or anything but a regular file, changes nothing. Holds no more of a line
+// Reads the file into `values`, line by line, and says how it went.
+// Anything but a regular file is taken as no file: the values stay, and
+// the tables refer to no file any more. A file that cannot be opened
+// leaves each table unread (no row, every record kept); one that fails
+// part way gives the records of the lines read whole before it, and each
+// table keeps the file's records from there on. Holds no more of a line
 // than a record it takes uses, so a file beyond the bounds costs the time
 // to pass over it, not memory.
-void read(PreferenceValues& values, IDBounds bounds = kIDBounds);
+FileRead read(PreferenceValues& values, IDBounds bounds = kIDBounds);
 // Reads the records of an open device, from where it stands to its end, as
-// the file is read: in blocks, each byte once.
-void read(QIODevice& device, PreferenceValues& values, IDBounds bounds = kIDBounds);
-// Replaces the file whole; false when it could not be written. A table of
-// extent Part is written as the records of its kind that the file now
-// holds, copied line by line as they stand, so that none of them is lost;
-// with no file there, its rows are written.
-bool write(const PreferenceValues& values);
+// the file is read: in blocks, each byte once. Places in the file are taken
+// from where the device stood.
+FileRead read(QIODevice& device, PreferenceValues& values, IDBounds bounds = kIDBounds);
+// Replaces the file whole; false when it could not be written, and the
+// file stays as it was. A table writes its rows, a row whose text was cut
+// copied whole from the file, then the records of its kind that it leaves
+// out, copied from the file as they stand. When the file is no longer the
+// one the table was read from, or cannot be read to its end, the write is
+// refused; with no file there, there is nothing to keep and the rows are
+// written. On success the tables refer to the new file.
+bool write(PreferenceValues& values);
+
+// For tests: when set, the file is read through the device it returns for
+// the opened file (at start, and when a write copies records from it), for
+// example one that fails part way; nullptr stands for a file that cannot
+// be opened.
+extern std::function<std::unique_ptr<QIODevice>(QFile& file)> readDeviceHook;
 } // namespace Preferences

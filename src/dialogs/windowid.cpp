@@ -47,17 +47,18 @@ void commitOpenEdits(ListBox* list)
     }
 }
 
-// An ID table made of the rows of an ID list, exactly as the list holds
-// them: a typed cell was cleaned when its edit ended, and a row read from
-// the file goes back as it was read.
-IDTable tableFromList(const ListBox* list, int rows)
+// The table an ID list stands for, as the user left it: its rows in list
+// order, each either a row of `held` the user did not change (listed from
+// row origins[r]), which keeps its place in the file and a text of it cut
+// on screen stays whole there, or a row made of the list's texts (a typed
+// cell was cleaned when its edit ended). The file's records that `held`
+// leaves out stay in the file.
+IDTable editedTable(const ListBox* list, const QList<int>& origins, const IDTable& held)
 {
     IDTable table;
-    for (int r = 0; r < rows; ++r) {
-        table.resize(r + 1);
-        table.setCell(r, 0, list->cell(r, 0));
-        table.setCell(r, 1, list->cell(r, 1));
-    }
+    for (int r = 0; r < list->rowCount(); ++r)
+        table.appendRow(list->cell(r, 0), list->cell(r, 1), held, r < origins.size() ? origins[r] : -1);
+    table.keepRecordsNotHeld(held);
     return table;
 }
 
@@ -307,42 +308,60 @@ void windowID::Event_Open()
     // The file is read again for the ID tables. Graph detail and
     // anti-aliasing stay as the running program has them: the graph may be
     // holding full detail, and opening this dialog must not change the graph.
+    //
+    // The tables read and the lists' rows are made aside, in one step, and
+    // the application and the lists take them only once all of it is made:
+    // both lists are filled, or neither. Without the stored rows to show, OK
+    // is off and only Cancel is left.
     App* app = App::instance();
-    const qint64 detail = app->vDetail;
-    const qint64 antiAlias = app->vAntiAlias;
-    const qint64 tmpDetail = app->vTmpDetail;
-    const bool read = app->getPreferences();
-    app->vDetail = detail;
-    app->vAntiAlias = antiAlias;
-    app->vTmpDetail = tmpDetail;
-
-    // Rows of the file beyond what the program holds are not listed, and the
-    // user learns so before editing: OK then stores what the lists hold,
-    // in place of all the file's rows, for a table the user changes.
-    if (read && !app->holdsAllIDs())
-        Seams::showMessage(Lingua::kNotSupported());
-
-    // Both lists are filled, or neither: without the stored rows to show,
-    // OK could only store less than there is, so only Cancel is left. The
-    // rows are made aside, and let go before the user is told.
-    const bool listed = Seams::withRoom([&] {
-        ListBox* lists[] = { tableUser(), tableSite() };
-        const IDTable* tables[] = { &app->aUserID, &app->aSiteID };
+    ListBox* lists[] = { tableUser(), tableSite() };
+    IDTable read[2];
+    ListStore made[2];
+    QList<int> origins[2];
+    ListBox::RoomToShow room;
+    for (int t = 0; t < 2; ++t)
+        made[t].configureLike(*lists[t]->store());
+    const bool built = Seams::withRoom([&] {
+        PreferenceValues values { app->vDetail, app->vAntiAlias, app->aUserID, app->aSiteID };
+        Preferences::read(values);
+        const IDTable* tables[] = { &values.userIDs, &values.siteIDs };
         ListStore filled[2];
+        QList<int> rows[2];
         for (int t = 0; t < 2; ++t) {
             filled[t].configureLike(*lists[t]->store());
-            for (int i = 0; i < tables[t]->rowCount(); ++i)
+            rows[t].reserve(tables[t]->rowCount());
+            for (int i = 0; i < tables[t]->rowCount(); ++i) {
                 filled[t].appendRow({ tables[t]->cell(i, 0), tables[t]->cell(i, 1) });
+                rows[t].append(i);
+            }
         }
-        // The views' room is made sure of while the rows are still aside,
-        // then handed to them.
-        ListBox::RoomToShow room(qint64(filled[0].rows()) + filled[1].rows());
-        room.release();
-        for (int t = 0; t < 2; ++t)
-            lists[t]->store()->takeRows(filled[t]);
+        // The views' room is made sure of while the rows are still aside.
+        ListBox::RoomToShow roomMade(qint64(filled[0].rows()) + filled[1].rows());
+        // All is made; handing it out of the step cannot fail.
+        for (int t = 0; t < 2; ++t) {
+            made[t].takeRows(filled[t]);
+            origins[t] = std::move(rows[t]);
+        }
+        read[0] = std::move(values.userIDs);
+        read[1] = std::move(values.siteIDs);
+        room = std::move(roomMade);
     });
-    if (!listed)
+    if (!built) {
         buttonOK()->setEnabled(false);
+        return;
+    }
+    app->aUserID = std::move(read[0]);
+    app->aSiteID = std::move(read[1]);
+    room.release();
+    for (int t = 0; t < 2; ++t) {
+        lists[t]->store()->takeRows(made[t]);
+        m_origins[t] = std::move(origins[t]);
+    }
+    // IDs of the file that are not listed are kept in it, whatever the user
+    // does here; the user learns so before editing.
+    const QString notice = app->idTablesNotice();
+    if (!notice.isEmpty())
+        Seams::showMessage(notice);
 }
 
 void windowID::buttonCancel_Action()
@@ -443,6 +462,7 @@ void windowID::addRowAndEdit(ListBox* list)
         return;
     }
     list->addRow();
+    originsOf(list).append(-1);
     const int row = list->lastIndex();
     // The new cell becomes the current one without being selected, so that
     // Tab moves on to the ID of this row.
@@ -457,6 +477,14 @@ void windowID::removeSelectedRow(ListBox* list)
         return;
     commitOpenEdits(list);
     list->removeRow(row);
+    QList<int>& origins = originsOf(list);
+    if (row < origins.size())
+        origins.remove(row);
+}
+
+QList<int>& windowID::originsOf(const ListBox* list)
+{
+    return m_origins[list == tableSite() ? 1 : 0];
 }
 
 // ---------------------------------------------------------------------------
@@ -480,10 +508,7 @@ QString windowID::storableText(const QString& typed, int column)
     } while (text != before);
     // No longer than the program reads back from the file, and never cut
     // between the two halves of a character.
-    const qsizetype longest = Preferences::kIDBounds.textLength;
-    if (text.size() > longest)
-        text.truncate(text.at(longest - 1).isHighSurrogate() ? longest - 1 : longest);
-    return text;
+    return Preferences::shortened(text, Preferences::kIDBounds.textLength);
 }
 
 void windowID::buttonOK_Action()
@@ -492,41 +517,33 @@ void windowID::buttonOK_Action()
     ListBox* site = tableSite();
     commitOpenEdits(user);
     commitOpenEdits(site);
-    const int userRows = user->rowCount();
-    const int siteRows = site->rowCount();
 
-    // The file is written from the application object's tables. When it
-    // cannot be written, the tables go back to what they were and the
+    // The tables the lists stand for, and the main window's rows of them,
+    // are made aside first. The application takes the tables only once the
+    // file is written with them; when it cannot be, nothing changes and the
     // dialog stays open with the user's rows, to try again or cancel.
     App* app = App::instance();
-    const IDTable previousUsers = app->aUserID;
-    const IDTable previousSites = app->aSiteID;
-    // A table whose rows the user left as they were is kept as it is, with
-    // its extent: when the file holds more rows than the program could
-    // take, they stay in the file. A changed table replaces all of them.
+    windowMain* main = windowMain::instance();
     IDTable users;
     IDTable sites;
+    IDRows userRows;
+    IDRows siteRows;
     if (!Seams::withRoom([&] {
-            // Both or neither: a first table made is let go when the second
+            // Both or neither: what is made first is let go when the rest
             // finds no room.
-            IDTable madeUsers = tableFromList(user, userRows);
-            IDTable madeSites = tableFromList(site, siteRows);
+            IDTable madeUsers = editedTable(user, m_origins[0], app->aUserID);
+            IDTable madeSites = editedTable(site, m_origins[1], app->aSiteID);
+            IDRows madeUserRows = makeIDRows(madeUsers);
+            IDRows madeSiteRows = makeIDRows(madeSites);
             users = std::move(madeUsers);
             sites = std::move(madeSites);
+            userRows = std::move(madeUserRows);
+            siteRows = std::move(madeSiteRows);
         }))
         return;
-    if (!users.sameRows(app->aUserID))
-        app->aUserID = users;
-    if (!sites.sameRows(app->aSiteID))
-        app->aSiteID = sites;
-    if (!app->setPreferences()) {
-        app->aUserID = previousUsers;
-        app->aSiteID = previousSites;
+    if (!app->setPreferences(std::move(users), std::move(sites)))
         return;
-    }
-
-    windowMain* main = windowMain::instance();
-    fillIDRows(main->cmbUser, app->aUserID);
-    fillIDRows(main->cmbSite, app->aSiteID);
+    putIDRows(main->cmbUser, std::move(userRows));
+    putIDRows(main->cmbSite, std::move(siteRows));
     instance()->accept();
 }

@@ -6,14 +6,17 @@
 // Cancel keeps nothing. At most one ID dialog is open at a time, and every
 // opening starts from the preferences file.
 //
-// A file may hold more IDs than the program holds (Preferences::kIDBounds).
-// The dialog then lists those held and says "Not supported" as it opens; OK
-// leaves the file's IDs of a table the user did not change as they are, and
-// a changed table replaces them all.
+// A file may hold more IDs than the program holds (Preferences::kIDBounds),
+// and texts longer than it holds. The dialog lists those held, a text cut
+// to the bound, and says so as it opens; OK keeps every ID of the file that
+// is not listed, and a listed one the user did not change stays as the file
+// has it, its text whole.
 //
-// The dialog has no state of its own: until OK, its two lists are the only
-// copy of the user's edits. Its controls are found by name.
+// Until OK, the two lists are the only copy of the user's edits; beside
+// them the dialog keeps only which stored row each listed row came from.
+// Its controls are found by name.
 #include <QDialog>
+#include <QList>
 
 class ListBox;
 class QPainter;
@@ -86,4 +89,12 @@ private:
     void addRowAndEdit(ListBox* list);
     // Removes the selected row of `list`, if there is one.
     void removeSelectedRow(ListBox* list);
+    // The rows of the application's table that the rows of `list` were
+    // listed from.
+    QList<int>& originsOf(const ListBox* list);
+
+    // For each list (user, site), the row of the application's table each
+    // of its rows was listed from, -1 for a row added here. Rows are only
+    // added at the end and removed, never moved.
+    QList<int> m_origins[2];
 };

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -36,12 +37,39 @@ private:
     QByteArray m_bytes;
 };
 
-// A table's rows as "description|ID".
+// A device that reads another until `failAt` bytes, then fails as a
+// faulty disk would.
+class FailingDevice : public QIODevice {
+public:
+    FailingDevice(QIODevice& source, qint64 failAt)
+        : m_source(source)
+        , m_failAt(failAt)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 size() const override { return m_source.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (pos() >= m_failAt || !m_source.seek(pos()))
+            return -1;
+        return m_source.read(data, qMin(maxSize, m_failAt - pos()));
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice& m_source;
+    qint64 m_failAt;
+};
+
+// A table's rows as "description|ID", a "*" after a row whose text was cut.
 QStringList rowsOf(const IDTable& table)
 {
     QStringList rows;
     for (int r = 0; r < table.rowCount(); ++r)
-        rows << table.cell(r, 0) + QLatin1Char('|') + table.cell(r, 1);
+        rows << table.cell(r, 0) + QLatin1Char('|') + table.cell(r, 1)
+                + (table.isCut(r) ? QStringLiteral("*") : QString());
     return rows;
 }
 
@@ -176,8 +204,8 @@ private slots:
 
         PreferenceValues back;
         Preferences::apply(Preferences::render(v), back);
-        QVERIFY(back.userIDs == v.userIDs);
-        QVERIFY(back.siteIDs == v.siteIDs);
+        QVERIFY(back.userIDs.sameRows(v.userIDs));
+        QVERIFY(back.siteIDs.sameRows(v.siteIDs));
     }
 
     void writeAndReadBack()
@@ -201,8 +229,8 @@ private slots:
         Preferences::read(back);
         QCOMPARE(back.detail, 50);
         QCOMPARE(back.antiAlias, 1);
-        QVERIFY(back.userIDs == v.userIDs);
-        QVERIFY(back.siteIDs == v.siteIDs);
+        QVERIFY(back.userIDs.sameRows(v.userIDs));
+        QVERIFY(back.siteIDs.sameRows(v.siteIDs));
 
         PreferenceValues empty;
         QCOMPARE(Preferences::render(empty).count(QLatin1Char('\n')), 2);
@@ -261,8 +289,8 @@ private slots:
         Preferences::apply(QString::fromUtf8(bytes), applied);
         QCOMPARE(read.detail, applied.detail);
         QCOMPARE(read.antiAlias, applied.antiAlias);
-        QVERIFY(read.userIDs == applied.userIDs);
-        QVERIFY(read.siteIDs == applied.siteIDs);
+        QVERIFY(read.userIDs.sameRows(applied.userIDs));
+        QVERIFY(read.siteIDs.sameRows(applied.siteIDs));
         QFile::remove(Preferences::filePath());
     }
 
@@ -287,15 +315,16 @@ private slots:
         QCOMPARE(read.detail, applied.detail);
         QCOMPARE(read.antiAlias, applied.antiAlias);
         QCOMPARE(read.userIDs.rowCount(), 1);
-        QVERIFY(read.userIDs == applied.userIDs);
+        QVERIFY(read.userIDs.sameRows(applied.userIDs));
     }
 
-    // Of each table's records, those within the bounds are taken in file
-    // order, and the table says whether it left any out. The file's bytes
-    // read in blocks must give what their text gives, also where a field
-    // too long to keep is only counted as it streams by. Both tables start
-    // with a row of their own, marked as having left records out, so that a
-    // table the file holds no record of shows that it stays.
+    // Of each table's records the first ones are taken in file order, their
+    // texts cut to the bound, and the table says whether it left any out.
+    // The file's bytes read in blocks must give what their text gives, also
+    // where a field too long to keep whole streams by and is cut, perhaps
+    // inside a character. Both tables start with a row of their own, as
+    // tables not yet read, so that a table the file holds no record of
+    // shows that it stays.
     void idRecordsWithinTheBounds_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -324,11 +353,22 @@ private slots:
         QTest::newRow("texts one too long") << QByteArray(
             "User-ID<BREAK>abcde<BREAK>1\nUser-ID<BREAK>b<BREAK>2\n"
             "User-ID<BREAK>c<BREAK>\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\nUser-ID<BREAK>d<BREAK>4\n")
-                                            << QStringList { "b|2", "d|4" } << true << old << false;
-        QTest::newRow("fields far too long to keep")
+                                            << QStringList { "abcd|1*", "b|2",
+                                                   QStringLiteral("c|\u00e9\u00e9\u00e9\u00e9*") }
+                                            << true << old << false;
+        QTest::newRow("fields far too long to keep whole")
             << "User-ID<BREAK>" + longText + "<BREAK>1\nUser-ID<BREAK>y<BREAK>" + longText
                 + "\nUser-ID<BREAK>" + acrossBlocks + "<BREAK>2\nUser-ID<BREAK>z<BREAK>3\n"
-            << QStringList { "z|3" } << true << old << false;
+            << QStringList { "xxxx|1*", "y|xxxx*", "xxxx|2*" } << true << old << false;
+        QTest::newRow("cut inside a character, or just before one")
+            << "User-ID<BREAK>abc\xF0\x9F\x98\x80<BREAK>1\nUser-ID<BREAK>ab\xF0\x9F\x98\x80"
+               "cd<BREAK>2\n"
+               "User-ID<BREAK>"
+                + QByteArray(50, 'a') + "\xC3\xA9\xFF\xE2\x82" + QByteArray(50, 'b') + "<BREAK>\xC3"
+                + QByteArray(80, '\xA9') + "\n"
+            << QStringList { "abc|1*", QStringLiteral("ab\U0001F600|2*"),
+                   QStringLiteral("aaaa|\u00e9\uFFFD\uFFFD\uFFFD*") }
+            << false << old << false;
         QTest::newRow("lines that are no ID records")
             << "User-ID<BREAK>u1<BREAK>1\nUser-ID<BREAK>u2<BREAK>2\nUser-ID<BREAK>u3<BREAK>3\n"
                "User-ID<BREAK>only two fields\nUser-ID<BREAK>"
@@ -336,9 +376,9 @@ private slots:
             << QStringList { "u1|1", "u2|2", "u3|3" } << false << old << false;
         QTest::newRow("fields after the used ones") << "User-ID<BREAK>a<BREAK>b<BREAK>" + longText + "\n"
                                                     << QStringList { "a|b" } << false << old << false;
-        QTest::newRow("every record of a table left out")
+        QTest::newRow("every text of a table too long")
             << QByteArray("Site-ID<BREAK>toolong<BREAK>S\nSite-ID<BREAK>s<BREAK>S12345\n") << old << false
-            << QStringList() << true;
+            << QStringList { "tool|S*", "s|S123*" } << false;
     }
     void idRecordsWithinTheBounds()
     {
@@ -346,10 +386,10 @@ private slots:
         for (const bool fromFile : { false, true }) {
             PreferenceValues v;
             for (IDTable* table : { &v.userIDs, &v.siteIDs }) {
+                *table = IDTable::unread();
                 table->resize(1);
                 table->setCell(0, 0, QStringLiteral("old"));
                 table->setCell(0, 1, QStringLiteral("O"));
-                table->setExtent(IDTable::Extent::Part);
             }
             if (fromFile) {
                 QBuffer file(&bytes);
@@ -363,7 +403,8 @@ private slots:
             QFETCH(bool, usersLeftOut);
             QFETCH(QStringList, sites);
             QFETCH(bool, sitesLeftOut);
-            QVERIFY2(rowsOf(v.userIDs) == users, qPrintable(rowsOf(v.userIDs).join('/') + " " + from));
+            QVERIFY2(
+                rowsOf(v.userIDs) == users, (rowsOf(v.userIDs).join('/') + " " + from).toUtf8().constData());
             QVERIFY2(leftOut(v.userIDs) == usersLeftOut, from);
             QVERIFY2(rowsOf(v.siteIDs) == sites, qPrintable(rowsOf(v.siteIDs).join('/') + " " + from));
             QVERIFY2(leftOut(v.siteIDs) == sitesLeftOut, from);
@@ -371,7 +412,7 @@ private slots:
     }
 
     // A record too long to hold costs no memory in proportion to its
-    // length: the reader passes over it as it streams by.
+    // length: the reader keeps what its cut text needs as it streams by.
     void recordTooLongIsNotHeld()
     {
         QByteArray bytes
@@ -385,15 +426,16 @@ private slots:
         PreferenceValues v;
         Preferences::read(file, v);
         const long grownKb = statusKb("VmHWM:") - before;
-        QCOMPARE(rowsOf(v.userIDs), QStringList { "a|U2" });
-        QVERIFY(leftOut(v.userIDs));
+        const QString cut(Preferences::kIDBounds.textLength, QLatin1Char('d'));
+        QCOMPARE(rowsOf(v.userIDs), QStringList({ cut + "|U1*", "a|U2" }));
+        QVERIFY(!leftOut(v.userIDs));
         QVERIFY2(grownKb < 8 * 1024, qPrintable(QStringLiteral("%1 kB more at the peak").arg(grownKb)));
     }
 
-    // A write keeps the file's records of a table that left some out: they
-    // are copied as they stand, in file order, whatever their length, key
-    // case or line ends; a table that holds all its records is written from
-    // its rows.
+    // A write keeps the file's records that a table leaves out: those
+    // beyond the bounds are copied as they stand, in file order, whatever
+    // their length, key case or line ends, and a row whose text was cut is
+    // copied whole; the other rows are written from their texts.
     void writeKeepsRecordsLeftOut()
     {
         const QByteArray longText(100, 'x');
@@ -403,26 +445,31 @@ private slots:
             + longText
             + "<BREAK>3\rNotes<BREAK>n\nUSER-ID<BREAK>u4<BREAK>4\nSite-ID<BREAK>s2<BREAK>S2\n"
               "User-ID<BREAK>u5<BREAK>5";
-        const QByteArray userLines
-            = "User-ID<BREAK>u1<BREAK>1\nuser-id<BREAK>u2<BREAK>2<BREAK>extra\nUser-ID<BREAK>" + longText
-            + "<BREAK>3\nUSER-ID<BREAK>u4<BREAK>4\nUser-ID<BREAK>u5<BREAK>5\n";
+        const QByteArray restOfUsers = "USER-ID<BREAK>u4<BREAK>4\nUser-ID<BREAK>u5<BREAK>5\n";
         const QString path = Preferences::filePath();
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
 
-        // Users left out, sites all held and then changed.
+        // Users left out, one of them cut; sites all held and then changed.
         QVERIFY(writeAll(path, original));
         PreferenceValues v;
-        Preferences::read(v, kSmall);
-        QCOMPARE(rowsOf(v.userIDs), QStringList({ "u1|1", "u2|2", "u4|4" }));
+        QCOMPARE(Preferences::read(v, kSmall), Preferences::FileRead::Complete);
+        QCOMPARE(rowsOf(v.userIDs), QStringList({ "u1|1", "u2|2", "xxxx|3*" }));
         QVERIFY(leftOut(v.userIDs));
+        QCOMPARE(v.userIDs.recordsNotHeld(), 2);
         QVERIFY(!leftOut(v.siteIDs));
         v.detail = 70;
         v.siteIDs.resize(1);
         v.siteIDs.setCell(0, 0, QStringLiteral("s9"));
         v.siteIDs.setCell(0, 1, QStringLiteral("S9"));
         QVERIFY(Preferences::write(v));
-        QCOMPARE(readAll(path),
-            "Precision<BREAK>70\nAntiAlias<BREAK>1\n" + userLines + "Site-ID<BREAK>s9<BREAK>S9\n");
+        const QByteArray firstWrite = "Precision<BREAK>70\nAntiAlias<BREAK>1\nUser-ID<BREAK>u1<BREAK>1\n"
+                                      "User-ID<BREAK>u2<BREAK>2\nUser-ID<BREAK>"
+            + longText + "<BREAK>3\n" + restOfUsers + "Site-ID<BREAK>s9<BREAK>S9\n";
+        QCOMPARE(readAll(path), firstWrite);
+        // The tables now refer to the file just written: writing them again
+        // gives it again.
+        QVERIFY(Preferences::write(v));
+        QCOMPARE(readAll(path), firstWrite);
 
         // Both tables left out: both keep all their records.
         QVERIFY(writeAll(path, original));
@@ -432,21 +479,174 @@ private slots:
         QVERIFY(Preferences::write(both));
         const QByteArray written = readAll(path);
         QCOMPARE(written,
-            "Precision<BREAK>10\nAntiAlias<BREAK>1\n" + userLines
+            "Precision<BREAK>10\nAntiAlias<BREAK>1\nUser-ID<BREAK>u1<BREAK>1\n"
+            "user-id<BREAK>u2<BREAK>2<BREAK>extra\nUser-ID<BREAK>"
+                + longText + "<BREAK>3\n" + restOfUsers
                 + "Site-ID<BREAK>s1<BREAK>S1\nSite-ID<BREAK>s2<BREAK>S2\n");
         PreferenceValues fromOriginal;
         Preferences::apply(QString::fromUtf8(original), fromOriginal);
         PreferenceValues fromWritten;
         Preferences::apply(QString::fromUtf8(written), fromWritten);
-        QVERIFY(fromWritten.userIDs == fromOriginal.userIDs);
-        QVERIFY(fromWritten.siteIDs == fromOriginal.siteIDs);
+        QVERIFY(fromWritten.userIDs.sameRows(fromOriginal.userIDs));
+        QVERIFY(fromWritten.siteIDs.sameRows(fromOriginal.siteIDs));
+
+        // A file that is no longer the one the tables were read from: their
+        // places in it mean nothing, and the write is refused.
+        QVERIFY(!Preferences::write(v));
+        QCOMPARE(readAll(path), written);
 
         // No file any more: there is nothing to keep but the rows.
         QVERIFY(QFile::remove(path));
         QVERIFY(Preferences::write(v));
         QCOMPARE(readAll(path),
             QByteArray("Precision<BREAK>70\nAntiAlias<BREAK>1\nUser-ID<BREAK>u1<BREAK>1\n"
-                       "User-ID<BREAK>u2<BREAK>2\nUser-ID<BREAK>u4<BREAK>4\nSite-ID<BREAK>s9<BREAK>S9\n"));
+                       "User-ID<BREAK>u2<BREAK>2\nUser-ID<BREAK>xxxx<BREAK>3\nSite-ID<BREAK>s9<BREAK>S9\n"));
+        QFile::remove(path);
+    }
+
+    // A table edited as the ID dialog does it: rows kept, changed, removed
+    // and added. A kept row whose text was cut stays whole in the file, a
+    // changed one is written as it now reads, and the records not held
+    // follow the rows.
+    void editedTableKeepsWhatIsNotHeld()
+    {
+        const QByteArray longText(100, 'x');
+        const QByteArray original = "User-ID<BREAK>u1<BREAK>1\nUser-ID<BREAK>" + longText
+            + "<BREAK>2\nUser-ID<BREAK>u3<BREAK>3\nUser-ID<BREAK>" + longText
+            + "<BREAK>4\nUser-ID<BREAK>u5<BREAK>5\nUser-ID<BREAK>u6<BREAK>6\n";
+        const QString path = Preferences::filePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(writeAll(path, original));
+        PreferenceValues v;
+        Preferences::read(v, { 4, 4 });
+        QCOMPARE(rowsOf(v.userIDs), QStringList({ "u1|1", "xxxx|2*", "u3|3", "xxxx|4*" }));
+
+        // Row 0 removed, row 1 kept, row 2 changed, row 3 given its own
+        // texts back, a row added.
+        IDTable edited;
+        edited.appendRow(QStringLiteral("xxxx"), QStringLiteral("2"), v.userIDs, 1);
+        edited.appendRow(QStringLiteral("u3"), QStringLiteral("33"), v.userIDs, 2);
+        edited.appendRow(QStringLiteral("xxxx"), QStringLiteral("4"), v.userIDs, 3);
+        edited.appendRow(QStringLiteral("new"), QStringLiteral("7"), v.userIDs, -1);
+        edited.keepRecordsNotHeld(v.userIDs);
+        QCOMPARE(rowsOf(edited), QStringList({ "xxxx|2*", "u3|33", "xxxx|4*", "new|7" }));
+        v.userIDs = edited;
+        QVERIFY(Preferences::write(v));
+        QCOMPARE(readAll(path),
+            "Precision<BREAK>50\nAntiAlias<BREAK>1\nUser-ID<BREAK>" + longText
+                + "<BREAK>2\nUser-ID<BREAK>u3<BREAK>33\nUser-ID<BREAK>" + longText
+                + "<BREAK>4\nUser-ID<BREAK>new<BREAK>7\nUser-ID<BREAK>u5<BREAK>5\nUser-ID<BREAK>u6<BREAK>"
+                  "6\n");
+
+        // A cut row changed is written as it reads: the user changed it.
+        // The rows removed are gone; those not held stay.
+        PreferenceValues again;
+        Preferences::read(again, { 4, 4 });
+        IDTable changed;
+        changed.appendRow(QStringLiteral("xxxx"), QStringLiteral("22"), again.userIDs, 0);
+        changed.keepRecordsNotHeld(again.userIDs);
+        again.userIDs = changed;
+        QVERIFY(Preferences::write(again));
+        QCOMPARE(readAll(path),
+            QByteArray("Precision<BREAK>50\nAntiAlias<BREAK>1\nUser-ID<BREAK>xxxx<BREAK>22\n"
+                       "User-ID<BREAK>u5<BREAK>5\nUser-ID<BREAK>u6<BREAK>6\n"));
+        QFile::remove(path);
+    }
+
+    // A read that fails part way: the lines read whole give their records,
+    // the line the failure cut gives none (not even one whose cut end would
+    // still read as a record), and both tables keep the file's records from
+    // there on. A device that fails before its first byte gives nothing.
+    void readThatFailsPartWay_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("failAt");
+        QTest::addColumn<QStringList>("users");
+        QTest::addColumn<qint64>("detail");
+        const QByteArray file = "Precision<BREAK>100\nUser-ID<BREAK>u1<BREAK>1\nUser-ID<BREAK>u2<BREAK>22\n"
+                                "Site-ID<BREAK>s1<BREAK>S1\n";
+        const auto at = [&file](const char* after) { return qint64(file.indexOf(after) + qstrlen(after)); };
+        QTest::newRow("inside an ID, the line a record without it")
+            << file << at("u2<BREAK>2") << QStringList { "u1|1" } << qint64(100);
+        QTest::newRow("right after a separator")
+            << file << at("u2<BREAK>") << QStringList { "u1|1" } << qint64(100);
+        QTest::newRow("at a line's end") << file << at("22") << QStringList { "u1|1" } << qint64(100);
+        QTest::newRow("after a line end")
+            << file << at("22\n") << QStringList { "u1|1", "u2|22" } << qint64(100);
+        QTest::newRow("inside a number") << file << at("Precision<BREAK>1") << QStringList() << qint64(70);
+        QTest::newRow("at once") << file << qint64(0) << QStringList() << qint64(70);
+        const QByteArray wide(200 * 1024, 'w');
+        QTest::newRow("in a later block, in a long field")
+            << "User-ID<BREAK>u1<BREAK>1\nUser-ID<BREAK>" + wide + "<BREAK>2\n"
+            << qint64(150 * 1024) << QStringList { "u1|1" } << qint64(70);
+    }
+    void readThatFailsPartWay()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, failAt);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        FailingDevice device(buffer, failAt);
+        PreferenceValues v;
+        v.detail = 70;
+        v.siteIDs.resize(1);
+        QCOMPARE(Preferences::read(device, v), Preferences::FileRead::Incomplete);
+        QTEST(rowsOf(v.userIDs), "users");
+        QTEST(v.detail, "detail");
+        QCOMPARE(v.siteIDs.rowCount(), 0);
+        for (const IDTable* table : { &v.userIDs, &v.siteIDs }) {
+            QVERIFY(leftOut(*table));
+            QCOMPARE(table->recordsNotHeld(), -1);
+        }
+    }
+
+    // A file read in part, because a read failed part way or the file could
+    // not be opened at all: a write takes the records not held from the
+    // file, or, when it cannot read them either, is refused and the file
+    // stays as it was.
+    void writeAfterAReadThatFailed_data()
+    {
+        QTest::addColumn<qint64>("failAt"); // -1: the file cannot be opened
+        QTest::addColumn<QStringList>("users");
+        QTest::newRow("a read error part way") << qint64(60) << QStringList { "u1|1" };
+        QTest::newRow("a file that cannot be opened") << qint64(-1) << QStringList();
+    }
+    void writeAfterAReadThatFailed()
+    {
+        QFETCH(qint64, failAt);
+        QByteArray original = "Precision<BREAK>60\nUser-ID<BREAK>u1<BREAK>1\nUser-ID<BREAK>u2<BREAK>2\n";
+        for (int n = 1; n <= 5; ++n)
+            original += "Site-ID<BREAK>s" + QByteArray::number(n) + "<BREAK>S\nUser-ID<BREAK>v"
+                + QByteArray::number(n) + "<BREAK>V\n";
+        const QString path = Preferences::filePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(writeAll(path, original));
+        Preferences::readDeviceHook = [failAt](QFile& file) -> std::unique_ptr<QIODevice> {
+            if (failAt < 0)
+                return nullptr;
+            return std::make_unique<FailingDevice>(file, failAt);
+        };
+        PreferenceValues v;
+        QCOMPARE(Preferences::read(v), Preferences::FileRead::Incomplete);
+        QTEST(rowsOf(v.userIDs), "users");
+        QVERIFY(leftOut(v.userIDs) && leftOut(v.siteIDs));
+
+        // Still failing: refused, the file as it was.
+        v.detail = 10;
+        const bool writtenWhileFailing = Preferences::write(v);
+        Preferences::readDeviceHook = nullptr;
+        QVERIFY(!writtenWhileFailing);
+        QCOMPARE(readAll(path), original);
+
+        // Readable again: every record stays.
+        QVERIFY(Preferences::write(v));
+        PreferenceValues fromOriginal;
+        Preferences::apply(QString::fromUtf8(original), fromOriginal);
+        PreferenceValues fromWritten;
+        Preferences::apply(QString::fromUtf8(readAll(path)), fromWritten);
+        QCOMPARE(fromWritten.detail, 10);
+        QCOMPARE(rowsOf(fromWritten.userIDs), rowsOf(fromOriginal.userIDs));
+        QCOMPARE(rowsOf(fromWritten.siteIDs), rowsOf(fromOriginal.siteIDs));
         QFile::remove(path);
     }
 };

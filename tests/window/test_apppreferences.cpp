@@ -2,6 +2,7 @@
 // failed write reported; a file with more IDs than the program holds keeps
 // them whoever writes it.
 #include "app/app.h"
+#include "app/lingua.h"
 #include "app/preferences.h"
 #include "controls/listbox.h"
 #include "dialogs/windowid.h"
@@ -11,13 +12,82 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 #include <functional>
+#include <memory>
 #include <new>
+#include <optional>
 
 namespace {
 
 // The ways the file is written: each must keep the IDs it could not hold.
 enum class Writer { App, PreferencesDialog, IDDialog };
+
+// A device that reads the file until `failAt` bytes, then fails as a faulty
+// disk would.
+class FailingFile : public QIODevice {
+public:
+    FailingFile(QFile& file, qint64 failAt)
+        : m_file(file)
+        , m_failAt(failAt)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 size() const override { return m_file.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (pos() >= m_failAt || !m_file.seek(pos()))
+            return -1;
+        return m_file.read(data, qMin(maxSize, m_failAt - pos()));
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QFile& m_file;
+    qint64 m_failAt;
+};
+
+// Reads of the preferences file fail at `failAt` bytes, or the file cannot
+// be opened at all (-1), until the object goes.
+struct ReadsFail {
+    explicit ReadsFail(qint64 failAt)
+    {
+        Preferences::readDeviceHook = [failAt](QFile& file) -> std::unique_ptr<QIODevice> {
+            if (failAt < 0)
+                return nullptr;
+            return std::make_unique<FailingFile>(file, failAt);
+        };
+    }
+    ~ReadsFail() { Preferences::readDeviceHook = nullptr; }
+};
+
+// `users` user IDs and `sites` site IDs, as a file of those numbers has them.
+QByteArray idLines(int users, int sites)
+{
+    QByteArray lines;
+    for (int n = 1; n <= users; ++n)
+        lines += "User-ID<BREAK>User number " + QByteArray::number(n) + "<BREAK>U" + QByteArray::number(n)
+            + '\n';
+    for (int n = 1; n <= sites; ++n)
+        lines += "Site-ID<BREAK>Site number " + QByteArray::number(n) + "<BREAK>S" + QByteArray::number(n)
+            + '\n';
+    return lines;
+}
+
+// The ID records of a file's bytes, as "description|ID" lines, users then
+// sites.
+QStringList idRecords(const QByteArray& bytes)
+{
+    PreferenceValues values;
+    Preferences::apply(QString::fromUtf8(bytes), values);
+    QStringList records;
+    for (const IDTable* table : { &values.userIDs, &values.siteIDs })
+        for (int r = 0; r < table->rowCount(); ++r)
+            records << table->cell(r, 0) + QLatin1Char('|') + table->cell(r, 1);
+    return records;
+}
 
 } // namespace
 
@@ -69,7 +139,8 @@ private slots:
             << QStringList();
         QTest::newRow("OK in the ID dialog, the IDs as they were")
             << Writer::IDDialog << QByteArray("Precision<BREAK>60\nAntiAlias<BREAK>2\n")
-            << QStringList { QStringLiteral("Not supported") };
+            << QStringList { Lingua::kIDsPartlyListed(
+                   Preferences::kIDBounds.rows, Preferences::kIDBounds.rows + 2, 1, 1) };
     }
     void writersKeepIDsNotHeld()
     {
@@ -134,6 +205,131 @@ private slots:
         QCOMPARE(app->vDetail, 50);
         QCOMPARE(app->vAntiAlias, 1);
         QCOMPARE(app->aUserID.rowCount(), 0);
+        QFile::remove(path);
+    }
+
+    // At start the user learns, once, what the tables leave out of the
+    // file: nothing, IDs beyond what is held (how many of each kind are
+    // listed), or a file that could not be read whole.
+    void startSaysWhatIsLeftOut_data()
+    {
+        QTest::addColumn<QByteArray>("ids");
+        QTest::addColumn<qint64>("failAt"); // -2: reads do not fail
+        QTest::addColumn<QStringList>("messages");
+        const int held = Preferences::kIDBounds.rows;
+        QTest::newRow("all held") << idLines(3, 2) << qint64(-2) << QStringList();
+        QTest::newRow("users beyond the bounds") << idLines(
+            held + 500, 2) << qint64(-2) << QStringList { Lingua::kIDsPartlyListed(held, held + 500, 2, 2) };
+        QTest::newRow("a read error part way")
+            << idLines(held + 500, 2) << qint64(1000) << QStringList { Lingua::kPreferencesNotReadWhole() };
+        QTest::newRow("a file that cannot be read")
+            << idLines(3, 2) << qint64(-1) << QStringList { Lingua::kPreferencesNotReadWhole() };
+    }
+    void startSaysWhatIsLeftOut()
+    {
+        QFETCH(QByteArray, ids);
+        QFETCH(qint64, failAt);
+        const QString path = Preferences::filePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(writeAll(path, "Precision<BREAK>60\n" + ids));
+        App* app = App::instance();
+        app->aUserID = IDTable::unread();
+        app->aSiteID = IDTable::unread();
+        shownMessages().clear();
+        {
+            std::optional<ReadsFail> fails;
+            if (failAt > -2)
+                fails.emplace(failAt);
+            app->Event_Open();
+        }
+        QVERIFY(shownMessages().isEmpty()); // not before the main window
+        QCoreApplication::processEvents();
+        QTEST(shownMessages(), "messages");
+        QFile::remove(path);
+    }
+
+    // A read that did not give the whole file (a read error part way, as
+    // in a file of 50,000 user and 50,000 site IDs that fails after 200 KB;
+    // a file that cannot be read; no room to read it): no writer loses an
+    // ID of it. A write that cannot read what it keeps is refused and the
+    // file stays; once it can, every ID stays.
+    void readNotWholeLosesNoID_data()
+    {
+        QTest::addColumn<Writer>("writer");
+        QTest::addColumn<qint64>("failAt"); // -1: cannot be opened, -2: no room
+        for (const auto& [name, writer] : { std::pair { "App::setPreferences", Writer::App },
+                 std::pair { "OK in Preferences", Writer::PreferencesDialog },
+                 std::pair { "OK in the ID dialog", Writer::IDDialog } }) {
+            QTest::addRow("%s, a read error after 200 KB", name) << writer << qint64(200 * 1024);
+            QTest::addRow("%s, a file that cannot be read", name) << writer << qint64(-1);
+            QTest::addRow("%s, no room to read it", name) << writer << qint64(-2);
+        }
+    }
+    void readNotWholeLosesNoID()
+    {
+        QFETCH(Writer, writer);
+        QFETCH(qint64, failAt);
+        const QByteArray original = "Precision<BREAK>60\nAntiAlias<BREAK>2\n" + idLines(50000, 50000);
+        const QString path = Preferences::filePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(writeAll(path, original));
+        App* app = App::instance();
+        // As the program starts.
+        app->aUserID = IDTable::unread();
+        app->aSiteID = IDTable::unread();
+        shownMessages().clear();
+        std::optional<ReadsFail> fails;
+        if (failAt == -2) {
+            Seams::tableAllocationHook = [] { throw std::bad_alloc(); };
+            QVERIFY(!app->getPreferences());
+            Seams::tableAllocationHook = nullptr;
+        } else {
+            fails.emplace(failAt);
+            QVERIFY(app->getPreferences());
+        }
+        // The lines read whole before the failure, but the two number lines.
+        const int usersRead = failAt > 0 ? int(original.left(failAt).count('\n')) - 2 : 0;
+        QCOMPARE(app->aUserID.rowCount(), usersRead);
+        QCOMPARE(app->aSiteID.rowCount(), 0);
+        QVERIFY(!app->holdsAllIDs());
+
+        // Each writer; the dialogs read the file again as they open.
+        const auto runWriter = [&] {
+            switch (writer) {
+            case Writer::App:
+                return app->setPreferences();
+            case Writer::PreferencesDialog: {
+                windowPrefs::showDialog();
+                windowPrefs* dialog = windowPrefs::instance();
+                dialog->buttonOK->click();
+                const bool closed = !windowPrefs::exists();
+                if (!closed)
+                    dialog->buttonCancel->click();
+                return closed;
+            }
+            case Writer::IDDialog: {
+                windowID* dialog = windowID::openDialog();
+                dialog->buttonOK()->click();
+                const bool closed = !dialog->isVisible();
+                if (!closed)
+                    dialog->reject();
+                return closed;
+            }
+            }
+            return false;
+        };
+        // While the file still cannot be read, a write is refused.
+        if (fails) {
+            shownMessages().clear();
+            QVERIFY(!runWriter());
+            QCOMPARE(shownMessages().last(), QStringLiteral("Not supported"));
+            QVERIFY(readAll(path) == original);
+            fails.reset();
+        }
+        QVERIFY(runWriter());
+        const QByteArray written = readAll(path);
+        QVERIFY(written.startsWith("Precision<BREAK>60\nAntiAlias<BREAK>2\n"));
+        QVERIFY(idRecords(written) == idRecords(original));
         QFile::remove(path);
     }
 };

@@ -2,6 +2,7 @@
 // removing rows in both lists, OK and Cancel, and what reaches the file and
 // the main window's user and site combo boxes.
 #include "app/app.h"
+#include "app/lingua.h"
 #include "app/preferences.h"
 #include "controls/listbox.h"
 #include "controls/segmentedcontrol.h"
@@ -18,9 +19,13 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
+#include <functional>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -175,6 +180,8 @@ private slots:
     void storedRowsAreWrittenBackAsRead();
     void idsBeyondWhatIsHeld_data();
     void idsBeyondWhatIsHeld();
+    void overLongTextsAreListedCut();
+    void noRoomChangesNothing();
     void noRowBeyondWhatIsHeld();
     void okWritesTheConfirmedGraphSettings();
     void rowShading();
@@ -781,31 +788,34 @@ void TestIDDialog::storedRowsAreWrittenBackAsRead()
 }
 
 // A file with more user IDs than the program holds: the dialog lists those
-// held and says so when it opens. OK keeps all the file's user IDs unless
-// the user changed that table; then the table as listed replaces them.
+// held and says how many of each kind, and that the rest stay in the file,
+// when it opens. OK keeps every user ID of the file that is not listed,
+// whatever the user does to those listed: the listed rows as edited come
+// first, the others after them.
 void TestIDDialog::idsBeyondWhatIsHeld_data()
 {
     QTest::addColumn<int>("editedTab"); // -1 for none
-    QTest::addColumn<bool>("usersKept");
-    QTest::newRow("nothing changed") << -1 << true;
-    QTest::newRow("a site changed") << 1 << true;
+    QTest::addColumn<bool>("remove"); // the row is removed rather than edited
+    QTest::newRow("nothing changed") << -1 << false;
+    QTest::newRow("a site changed") << 1 << false;
     QTest::newRow("a user changed") << 0 << false;
+    QTest::newRow("a user removed") << 0 << true;
 }
 
 void TestIDDialog::idsBeyondWhatIsHeld()
 {
     QFETCH(int, editedTab);
-    QFETCH(bool, usersKept);
+    QFETCH(bool, remove);
     const int held = Preferences::kIDBounds.rows;
     QString users;
-    for (int n = 1; n <= held + 2; ++n)
+    for (int n = 1; n <= held + 500; ++n)
         users += QStringLiteral("User-ID<BREAK>User number %1<BREAK>U%1\n").arg(n);
     const QString numbers = QStringLiteral("Precision<BREAK>50\nAntiAlias<BREAK>1\n");
     const QString site = QStringLiteral("Site-ID<BREAK>Pond<BREAK>S1\n");
     writePreferences(numbers + users + site);
 
     windowID* dialog = open();
-    QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
+    QCOMPARE(shownMessages(), QStringList { Lingua::kIDsPartlyListed(held, held + 500, 1, 1) });
     ListBox* lists[] = { dialog->tableUser(), dialog->tableSite() };
     QCOMPARE(lists[0]->rowCount(), held);
     QCOMPARE(lists[0]->cell(held - 1, 1), QStringLiteral("U%1").arg(held));
@@ -813,25 +823,185 @@ void TestIDDialog::idsBeyondWhatIsHeld()
         ListBox* list = lists[editedTab];
         dialog->tabpanelManageIDs()->setCurrentIndex(editedTab);
         QTRY_VERIFY(list->isVisible());
-        clickCell(list, 0, 0);
-        QTRY_COMPARE(editedCell(list), QStringLiteral("0,0"));
-        typeAndEnd(list, QStringLiteral("Changed"), Qt::Key_Return);
-        QTRY_COMPARE(list->cell(0, 0), QStringLiteral("Changed"));
+        if (remove) {
+            list->setListIndex(4);
+            (editedTab == 0 ? dialog->SegmentedControlUser() : dialog->SegmentedControlSite())
+                ->segmentButton(1)
+                ->click();
+        } else {
+            clickCell(list, 0, 0);
+            QTRY_COMPARE(editedCell(list), QStringLiteral("0,0"));
+            typeAndEnd(list, QStringLiteral("Changed"), Qt::Key_Return);
+            QTRY_COMPARE(list->cell(0, 0), QStringLiteral("Changed"));
+        }
     }
     dialog->buttonOK()->click();
     QVERIFY(!dialog->isVisible());
 
     QString storedUsers = users;
-    if (!usersKept) {
-        // The rows as listed: those held, the first one changed.
-        storedUsers = storedUsers.section(QLatin1Char('\n'), 0, held - 1) + QLatin1Char('\n');
+    if (editedTab == 0 && remove)
+        storedUsers.remove(QStringLiteral("User-ID<BREAK>User number 5<BREAK>U5\n"));
+    else if (editedTab == 0)
         storedUsers.replace(QStringLiteral("User number 1<BREAK>"), QStringLiteral("Changed<BREAK>"));
-    }
     const QString storedSite = editedTab == 1 ? QStringLiteral("Site-ID<BREAK>Changed<BREAK>S1\n") : site;
     QCOMPARE(readPreferences(), numbers + storedUsers + storedSite);
     QCOMPARE(shownMessages().size(), 1);
-    QCOMPARE(w->cmbUser->count(), held);
-    QCOMPARE(App::instance()->holdsAllIDs(), !usersKept);
+    QCOMPARE(w->cmbUser->count(), remove ? held - 1 : held);
+    QVERIFY(!App::instance()->holdsAllIDs());
+
+    // The next opening lists the first IDs of the file as it now is.
+    dialog = open();
+    QCOMPARE(dialog->tableUser()->rowCount(), held);
+    QCOMPARE(dialog->tableUser()->cell(held - 1, 1), QStringLiteral("U%1").arg(remove ? held + 1 : held));
+}
+
+// A description or an ID longer than the program holds: its row is listed
+// in its place, the text cut on screen, in the dialog and in the main
+// window's combo box, and its line stays whole in the file until the user
+// changes that row.
+void TestIDDialog::overLongTextsAreListedCut()
+{
+    const qsizetype longest = Preferences::kIDBounds.textLength;
+    const QString longDescription = QString(longest + 500, QLatin1Char('d'));
+    const QString longID = QStringLiteral("U") + QString(longest, QLatin1Char('9'));
+    const QString stored = QStringLiteral("Precision<BREAK>50\nAntiAlias<BREAK>1\n"
+                                          "User-ID<BREAK>Anna<BREAK>U1\n")
+        + QStringLiteral("User-ID<BREAK>%1<BREAK>U2\n").arg(longDescription)
+        + QStringLiteral("User-ID<BREAK>Cleo<BREAK>%1\n").arg(longID)
+        + QStringLiteral("User-ID<BREAK>Dora<BREAK>U4\n");
+    writePreferences(stored);
+    windowID* dialog = open();
+    QVERIFY(shownMessages().isEmpty());
+    ListBox* user = dialog->tableUser();
+    const QString cutDescription = longDescription.left(longest);
+    const QString cutID = longID.left(longest);
+    QCOMPARE(listRows(user),
+        (QStringList { "Anna|U1", cutDescription + "|U2", "Cleo|" + cutID, QStringLiteral("Dora|U4") }));
+
+    // OK with another row changed: the long lines stay whole.
+    clickCell(user, 3, 1);
+    QTRY_COMPARE(editedCell(user), QStringLiteral("3,1"));
+    typeAndEnd(user, QStringLiteral("U7"), Qt::Key_Return);
+    QTRY_COMPARE(user->cell(3, 1), QStringLiteral("U7"));
+    dialog->buttonOK()->click();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(
+        readPreferences(), QString(stored).replace(QStringLiteral("<BREAK>U4"), QStringLiteral("<BREAK>U7")));
+    QCOMPARE(comboRows(w->cmbUser),
+        (QStringList {
+            "U1 (Anna)", "U2 (" + cutDescription + ")", cutID + " (Cleo)", QStringLiteral("U7 (Dora)") }));
+
+    // The row of the long description changed: it is stored as it now reads.
+    dialog = open();
+    user = dialog->tableUser();
+    clickCell(user, 1, 1);
+    QTRY_COMPARE(editedCell(user), QStringLiteral("1,1"));
+    typeAndEnd(user, QStringLiteral("U8"), Qt::Key_Return);
+    QTRY_COMPARE(user->cell(1, 1), QStringLiteral("U8"));
+    dialog->buttonOK()->click();
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(readPreferences().contains(QStringLiteral("\nUser-ID<BREAK>%1<BREAK>U8\n").arg(cutDescription)));
+    QVERIFY(readPreferences().contains(QStringLiteral("<BREAK>%1\n").arg(longID)));
+}
+
+// No room part way through opening or OK: the dialog and the application
+// either take all that was made or change nothing, and a refusal never
+// comes while the application's tables, the lists, the combo boxes or the
+// file hold anything new. Each step that may run out is made to, in turn.
+void TestIDDialog::noRoomChangesNothing()
+{
+    App* app = App::instance();
+    // The file holds another user than the application read before.
+    const QString stored = kStored + QStringLiteral("User-ID<BREAK>Dora<BREAK>U4\n");
+
+    // What the application, the dialog and the main window hold whenever a
+    // refusal is shown.
+    struct Seen {
+        QStringList users;
+        int listed;
+        QStringList combo;
+        QString file;
+    };
+    QList<Seen> seen;
+    const std::function<void(const QString&)> recordMessages = Seams::messageHook;
+    const auto restore = qScopeGuard([&recordMessages] {
+        Seams::messageHook = recordMessages;
+        Seams::tableAllocationHook = nullptr;
+    });
+    Seams::messageHook = [&](const QString& text) {
+        recordMessages(text);
+        const windowID* dialog = w->findChild<windowID*>();
+        seen.append({ tableRows(app->aUserID), dialog ? dialog->tableUser()->rowCount() : -1,
+            comboRows(w->cmbUser), readPreferences() });
+    };
+    // The k-th step that makes something in proportion to the rows runs
+    // out of memory.
+    const auto failOnStep = [](int k) {
+        auto steps = std::make_shared<int>(0);
+        Seams::tableAllocationHook = [steps, k] {
+            if (++*steps == k)
+                throw std::bad_alloc();
+        };
+    };
+
+    bool openingRefused = false;
+    bool okRefused = false;
+    for (int k = 1; k <= 3; ++k) {
+        writePreferences(kStored);
+        QVERIFY(app->getPreferences());
+        fillCombos();
+        const QStringList usersBefore = tableRows(app->aUserID);
+        const QStringList combosBefore = comboRows(w->cmbUser);
+        writePreferences(stored);
+
+        // Opening: listed and read, or neither.
+        seen.clear();
+        failOnStep(k);
+        windowID* dialog = windowID::instance();
+        Seams::tableAllocationHook = nullptr;
+        const bool listed = dialog->tableUser()->rowCount() > 0;
+        openingRefused = openingRefused || !listed;
+        QCOMPARE(dialog->buttonOK()->isEnabled(), listed);
+        QCOMPARE(tableRows(app->aUserID), listed ? listRows(dialog->tableUser()) : usersBefore);
+        for (const Seen& s : seen) {
+            QCOMPARE(s.users, usersBefore);
+            QCOMPARE(s.listed, 0);
+        }
+        dialog->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // OK with a row added: stored everywhere, or nowhere.
+        dialog = open();
+        const QStringList opened = tableRows(app->aUserID);
+        QCOMPARE(opened.size(), 4);
+        dialog->SegmentedControlUser()->segmentButton(0)->click();
+        typeAndEnd(dialog->tableUser(), QStringLiteral("Emil"), Qt::Key_Return);
+        QTRY_COMPARE(dialog->tableUser()->cell(4, 0), QStringLiteral("Emil"));
+        seen.clear();
+        failOnStep(k);
+        dialog->buttonOK()->click();
+        Seams::tableAllocationHook = nullptr;
+        for (const Seen& s : seen) {
+            QCOMPARE(s.users, opened);
+            QCOMPARE(s.combo, combosBefore);
+            QCOMPARE(s.file, stored);
+        }
+        if (dialog->isVisible()) {
+            okRefused = true;
+            QVERIFY(!seen.isEmpty());
+            QCOMPARE(tableRows(app->aUserID), opened);
+            QCOMPARE(comboRows(w->cmbUser), combosBefore);
+            QCOMPARE(readPreferences(), stored);
+            dialog->reject();
+        } else {
+            QCOMPARE(tableRows(app->aUserID).size(), 5);
+            QCOMPARE(comboRows(w->cmbUser).size(), 5);
+            QVERIFY(readPreferences().endsWith(
+                QStringLiteral("User-ID<BREAK>Emil<BREAK>\nSite-ID<BREAK>Pond<BREAK>S1\n")));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVERIFY(openingRefused && okRefused);
 }
 
 // A table as long as the program holds takes no further row: plus says so.

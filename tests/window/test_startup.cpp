@@ -78,15 +78,19 @@ private slots:
     // Files far beyond what the program holds: five million user IDs
     // (240 MB), and one user ID with a description of 200 MB. The start
     // takes what it holds of them within 256 MB more address space than the
-    // process uses before it, tells the user once, and leaves the file as it
-    // was.
+    // process uses before it, tells the user once when IDs are not listed,
+    // and leaves the file as it was.
     void startOnAHugeFile_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("users");
-        QTest::newRow("five million user IDs")
-            << QStringList { "users", "5000000", "256" } << Preferences::kIDBounds.rows;
-        QTest::newRow("a description of 200 MB") << QStringList { "description", "200", "256" } << 0;
+        QTest::addColumn<QString>("messages");
+        const int held = Preferences::kIDBounds.rows;
+        QTest::newRow("five million user IDs") << QStringList { "users", "5000000", "256" } << held
+                                               << Lingua::kIDsPartlyListed(held, 5000000, 0, 0);
+        // Its text cut, the one ID is listed.
+        QTest::newRow("a description of 200 MB")
+            << QStringList { "description", "200", "256" } << 1 << QString();
     }
     void startOnAHugeFile()
     {
@@ -95,6 +99,7 @@ private slots:
 #endif
         QFETCH(QStringList, arguments);
         QFETCH(int, users);
+        QFETCH(QString, messages);
         QProcess child;
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QStringLiteral(MESOLYN_STARTUP_CHILD), arguments);
@@ -102,7 +107,7 @@ private slots:
         const QString output = QString::fromUtf8(child.readAll());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
         for (const QString& line : { QStringLiteral("users: %1\n").arg(users), QStringLiteral("sites: 0\n"),
-                 QStringLiteral("messages: Not supported\n"), QStringLiteral("file: unchanged\n") })
+                 QStringLiteral("messages: %1\n").arg(messages), QStringLiteral("file: unchanged\n") })
             QVERIFY2(output.contains(line), qPrintable(output));
     }
 };
