@@ -212,7 +212,8 @@ private slots:
     void sweptThroughTheLimits_data()
     {
         QTest::addColumn<QString>("action");
-        for (const char* action : { "Replace all", "choosing another protocol", "a search", "an import" })
+        for (const char* action :
+            { "Replace", "Replace all", "choosing another protocol", "a search", "an import" })
             QTest::newRow(action) << QString::fromUtf8(action);
     }
     void sweptThroughTheLimits()
