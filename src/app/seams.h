@@ -81,10 +81,11 @@ enum class Refusal { Told, Quiet };
 template <typename Build, typename Place>
 bool withRoom(Build&& build, Place&& place, Refusal refusal = Refusal::Told);
 
-// Memory kept back for message boxes// Memory kept back for message boxes: a box needs memory too, and a
-// refusal for want of memory comes exactly when there is none. showMessage() gives it to the box and keeps it
-// again once the box is closed; this keeps it again if that failed then (it is called at start-up and before
-// every action that may run out).
+// Memory kept back for message boxes: a box needs memory too, and a refusal
+// for want of memory comes exactly when there is none. showMessage() gives
+// it to the box and keeps it again once the box is closed; this keeps it
+// again if that failed then (it is called at start-up and before every
+// action that may run out).
 void keepMessageReserve();
 
 // Runs when a file that is read whole (the CSV import's) has been opened and
