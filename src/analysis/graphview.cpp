@@ -91,13 +91,14 @@ void windowMain::popView_Change()
         bDoRefresh = true;
         return;
     }
-    // A graph variable whose records do not fit is not chosen after all.
-    if (!assembleRecords()) {
+    // A graph variable whose records do not fit is not chosen after all:
+    // the earlier one is back before the user hears of the refusal.
+    assembleRecords([&] {
         sSetMode = kind;
         sUnit = unit;
         const QSignalBlocker blocker(popView);
         popView->setCurrentIndex(m_recordsVariable);
-    }
+    });
 }
 
 void windowMain::chkMaximumDetails_Action()

@@ -120,8 +120,10 @@ void windowMain::showReadout(Readout& readout)
 void windowMain::getStats(qint64 first, qint64 last)
 {
     // Made aside: when memory runs out the lists stay as they were, and
-    // what was made is let go before the user is told.
-    Seams::withRoom([&] { showReadout(*readoutAside(*lstExport->store(), first, last)); });
+    // what was made is let go before the user is told. Only what is whole
+    // is shown.
+    Seams::withRoom([&] { return readoutAside(*lstExport->store(), first, last); },
+        [&](std::unique_ptr<Readout>& readout) { showReadout(*readout); });
 }
 
 QString windowMain::getInfo(double row)

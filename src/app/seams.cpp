@@ -74,18 +74,51 @@ void keepMessageReserve()
 
 bool withRoom(const std::function<void()>& change)
 {
+    if (Detail::buildAside(change))
+        return true;
+    showMessage(Lingua::kNotSupported());
+    return false;
+}
+
+namespace Detail {
+
+bool buildAside(const std::function<void()>& build)
+{
     keepMessageReserve();
     try {
         if (tableAllocationHook)
             tableAllocationHook();
-        change();
+        build();
         return true;
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    showMessage(Lingua::kNotSupported());
     return false;
 }
+
+void putInPlace(const std::function<void()>& place)
+{
+    // Everything in proportion to the rows is built: what is left are a
+    // few small allocations, which the reserve's memory is there for.
+    releaseMessageReserve();
+    try {
+        place();
+    } catch (const std::bad_alloc&) {
+        // Not even the reserve was enough. The window has begun to change,
+        // so no refusal can be told any more: the program goes on rather
+        // than end.
+    } catch (const std::length_error&) {
+    }
+    keepMessageReserve();
+}
+
+void refuse(Refusal refusal)
+{
+    if (refusal == Refusal::Told)
+        showMessage(Lingua::kNotSupported());
+}
+
+} // namespace Detail
 
 void showMessage(const QString& text)
 {

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 class QFileDialog;
 class QWidget;
@@ -64,6 +65,22 @@ extern std::function<void()> tableAllocationHook;
 // the message box has that memory too.
 bool withRoom(const std::function<void()>& change);
 
+// Whether a refusal is told to the user ("Not supported") or only given
+// back to the caller, which then has something else to do.
+enum class Refusal { Told, Quiet };
+
+// The same in two phases, for an action that changes the window in more
+// than one step: `build()` makes everything aside, after
+// tableAllocationHook, and gives it back as one value; only once it has
+// succeeded does `place(value)` put it in the window. A shortage can stop
+// only the build, so a refusal always comes before the window changes,
+// never after. The place phase runs with the message reserve given back,
+// so that its small allocations (headings, the views' own bookkeeping) find
+// memory; it is not refused. What the build made is gone before a refusal
+// is told.
+template <typename Build, typename Place>
+bool withRoom(Build&& build, Place&& place, Refusal refusal = Refusal::Told);
+
 // Memory kept back for message boxes: a box needs memory too, and a refusal
 // for want of memory comes exactly when there is none. showMessage() gives
 // it to the box and keeps it again once the box is closed; this keeps it
@@ -80,5 +97,32 @@ extern std::function<void(const QString& path)> fileSizeTakenHook;
 
 // The parent for modal dialogs: the main window when it exists.
 QWidget* dialogParent();
+
+namespace Detail {
+
+// The two phases of withRoom(build, place): false when the build ran short
+// (nothing is told here); the place phase with the message reserve given
+// back, any shortage in it caught.
+bool buildAside(const std::function<void()>& build);
+void putInPlace(const std::function<void()>& place);
+void refuse(Refusal refusal);
+
+} // namespace Detail
+
+template <typename Build, typename Place> bool withRoom(Build&& build, Place&& place, Refusal refusal)
+{
+    using Built = std::invoke_result_t<Build&>;
+    bool made = false;
+    {
+        std::optional<Built> built;
+        made = Detail::buildAside([&] { built.emplace(build()); });
+        if (made)
+            Detail::putInPlace([&] { place(*built); });
+    }
+    // What was built is gone by now.
+    if (!made)
+        Detail::refuse(refusal);
+    return made;
+}
 
 } // namespace Seams

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <memory>
 #include <vector>
 
 using Editing::FindOperator;
@@ -76,17 +77,22 @@ void windowMain::connectFindHandlers()
     connect(popOperator, &QComboBox::currentIndexChanged, this, &windowMain::popOperator_Change);
 }
 
-void windowMain::findString(const QString& text)
+namespace {
+
+// The search of the find field's text under the chosen column and operator.
+// The matches are found aside while the match list still shows the earlier
+// ones, and take their place only when they are whole; false when they do
+// not fit, with the match list as it was and `refusal` deciding whether the
+// user is told.
+bool searchMatches(windowMain& w, Seams::Refusal refusal)
 {
-    // Every caller passes the find field's text; the field is the source.
-    Q_UNUSED(text);
-    ListStore& editor = *lstImport->store();
+    ListStore& editor = *w.lstImport->store();
     const int columns = editor.columns();
-    const QString find = cmbFind->currentText();
+    const QString find = w.cmbFind->currentText();
 
     // "All" searches every data column, item k column k alone; the check
     // column 0 is never searched.
-    const int chosen = popColumn->currentIndex();
+    const int chosen = w.popColumn->currentIndex();
     int first = 1;
     int last = 0;
     if (chosen == 0) {
@@ -95,26 +101,63 @@ void windowMain::findString(const QString& text)
         first = chosen;
         last = chosen;
     }
-    const FindOperator op = Editing::findOperatorFromText(popOperator->currentText());
+    const FindOperator op = Editing::findOperatorFromText(w.popOperator->currentText());
 
-    // The matches are found aside while the match list still shows the
-    // earlier ones: when they do not fit, nothing changes, and they are let
-    // go before the user is told.
-    if (!Seams::withRoom([&] {
-            ListStore found;
-            found.configureLike(*lstMatches->store());
+    struct Found {
+        std::unique_ptr<ListStore> rows;
+        ListBox::RoomToShow room;
+    };
+    return Seams::withRoom(
+        [&] {
+            Found found { std::make_unique<ListStore>(), {} };
+            found.rows->configureLike(*w.lstMatches->store());
             if (op != FindOperator::None)
-                Editing::appendMatches(editor, first, last, Editing::FindTest(op, find), found);
-            ListBox::RoomToShow room(found.rows());
-            // Nothing below runs out: the earlier matches go, the views get
-            // the room kept for them, and the new matches take their place.
-            highlightRemove();
-            lstMatches->removeAllRows();
-            room.release();
-            lstMatches->store()->takeRows(found);
-        }))
-        return;
+                Editing::appendMatches(editor, first, last, Editing::FindTest(op, find), *found.rows);
+            found.room = ListBox::RoomToShow(found.rows->rows());
+            return found;
+        },
+        [&](Found& found) {
+            // The earlier matches go, the views get the room kept for them,
+            // and the new matches take their place.
+            w.highlightRemove();
+            w.lstMatches->removeAllRows();
+            found.room.release();
+            w.lstMatches->store()->takeRows(*found.rows);
+        },
+        refusal);
+}
 
+// The search again after Replace or Replace all. Once a replacement has
+// changed the editor, the match list cannot stay as it was when the new
+// matches do not fit, since it shows the old texts: it is emptied, with
+// its highlight and the buttons that act on it, and the user is not told,
+// as the replacement was made.
+void searchAfterReplacement(windowMain& w, bool replaced)
+{
+    if (!replaced) {
+        // Nothing changed: a search like any other, refused as one.
+        w.findString(w.cmbFind->currentText());
+        return;
+    }
+    if (searchMatches(w, Seams::Refusal::Quiet)) {
+        if (w.lstMatches->rowCount() > 0 && !w.cmbReplace->currentText().isEmpty())
+            w.btnReplaceAll->setEnabled(true);
+        return;
+    }
+    w.highlightRemove();
+    w.lstMatches->removeAllRows();
+    w.btnReplace->setEnabled(false);
+    w.btnReplaceAll->setEnabled(false);
+}
+
+} // namespace
+
+void windowMain::findString(const QString& text)
+{
+    // Every caller passes the find field's text; the field is the source.
+    Q_UNUSED(text);
+    if (!searchMatches(*this, Seams::Refusal::Told))
+        return;
     if (lstMatches->rowCount() > 0 && !cmbReplace->currentText().isEmpty())
         btnReplaceAll->setEnabled(true);
 }
@@ -168,6 +211,7 @@ qint64 windowMain::replacementGrowth(const CellReplacement& change) const
 void windowMain::btnReplace_Action()
 {
     const int selected = lstMatches->listIndex();
+    bool replaced = false;
     if (selected >= 0) {
         const int operatorIndex = popOperator->currentIndex();
         const QString find = cmbFind->currentText();
@@ -185,6 +229,7 @@ void windowMain::btnReplace_Action()
                 if (tooLong)
                     return;
                 lstImport->setCell(change->row, change->column, change->text);
+                replaced = true;
                 // The export list was built from the old text.
                 bDoRefresh = true;
             }))
@@ -196,7 +241,7 @@ void windowMain::btnReplace_Action()
     }
     highlightRemove();
     btnReplace->setEnabled(false);
-    findString(cmbFind->currentText());
+    searchAfterReplacement(*this, replaced);
     if (lstMatches->rowCount() == 0)
         btnReplaceAll->setEnabled(false);
 }
@@ -243,7 +288,7 @@ void windowMain::btnReplaceAll_Action()
     if (changed)
         bDoRefresh = true;
     btnReplaceAll->setEnabled(false);
-    findString(cmbFind->currentText());
+    searchAfterReplacement(*this, changed);
 }
 
 bool windowMain::cmbFind_KeyDown(const QString& key)

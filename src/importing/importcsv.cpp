@@ -19,6 +19,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include <memory>
+
 void windowMain::importCSV()
 {
     const QString path = Seams::openFileName(Lingua::kImport(), QStringLiteral("text/csv (*.csv)"));
@@ -51,80 +53,99 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
     // The file is read and split, and its rows are put together in stores
     // of their own, while the window still shows the earlier file: whatever
     // does not fit in memory fails here, the window stays exactly as it
-    // was, and what was made is let go before the user is told.
+    // was, and what was made is let go before the user is told. Only then
+    // does the window give up the earlier file and take the new one.
+    struct Imported {
+        CsvError error = CsvError::None;
+        int rows = 0;
+        int columns = 0;
+        std::unique_ptr<ListStore> editorRows;
+        std::unique_ptr<ListStore> recordRows;
+        QString widths;
+        QStringList headings;
+        QStringList numbers;
+        ListBox::RoomToShow room;
+    };
     CsvError error = CsvError::None;
-    int rows = 0;
-    if (!Seams::withRoom([&] {
+    const bool built = Seams::withRoom(
+        [&] {
+            Imported imported;
             CsvLinesResult split = readCsvFileLines(path, separator);
-            error = split.error;
+            imported.error = split.error;
+            if (imported.error != CsvError::None)
+                return imported;
+            imported.rows = int(split.lines.rowCount());
+            imported.columns = int(split.lines.columns);
+            imported.editorRows = std::make_unique<ListStore>();
+            fillEditorRows(*imported.editorRows, std::move(split.lines), separator);
+            // One empty record row per line, until records are assembled.
+            imported.recordRows = std::make_unique<ListStore>();
+            imported.recordRows->configureLike(*lstExport->store());
+            imported.recordRows->appendBlankRows(imported.rows);
+            QStringList widths { QStringLiteral("25") };
+            imported.headings.reserve(imported.columns);
+            imported.numbers.reserve(imported.columns);
+            for (int k = 1; k <= imported.columns; ++k) {
+                widths << QStringLiteral("150");
+                imported.headings << Lingua::kColumn() + QLatin1Char(' ') + QString::number(k);
+                imported.numbers << QString::number(k);
+            }
+            imported.widths = widths.join(QLatin1Char(','));
+            imported.room = ListBox::RoomToShow(2 * qint64(imported.rows));
+            return imported;
+        },
+        [&](Imported& imported) {
+            error = imported.error;
             if (error != CsvError::None)
                 return;
-            rows = int(split.lines.rowCount());
-            const int columns = int(split.lines.columns);
-            ListStore editorRows;
-            ListStore recordRows;
-            fillEditorRows(editorRows, std::move(split.lines), separator);
-            // One empty record row per line, until records are assembled.
-            recordRows.configureLike(*lstExport->store());
-            recordRows.appendBlankRows(rows);
-            ListBox::RoomToShow room(2 * qint64(rows));
-
-            // From here the previous data is gone; nothing below allocates
-            // more than the headings, and the views get the room kept for
-            // them.
+            const int rows = imported.rows;
+            const int columns = imported.columns;
+            // From here the previous data is gone; the views get the room
+            // kept for them.
             resetUI();
             // The widths come before the columns, so that the columns get
             // their widths as they are added, in one pass.
-            QStringList widths { QStringLiteral("25") };
-            for (int k = 1; k <= columns; ++k)
-                widths << QStringLiteral("150");
-            lstImport->setColumnWidths(widths.join(QLatin1Char(',')));
+            lstImport->setColumnWidths(imported.widths);
             lstImport->setColumnCount(columns + 1);
             lstImport->setHeading(0, QStringLiteral(" "));
             for (int k = 1; k <= columns; ++k)
-                lstImport->setHeading(k, Lingua::kColumn() + QLatin1Char(' ') + QString::number(k));
-            room.release();
-            lstImport->store()->takeRows(editorRows);
-            lstExport->store()->takeRows(recordRows);
-        }))
+                lstImport->setHeading(k, imported.headings.at(k - 1));
+            imported.room.release();
+            lstImport->store()->takeRows(*imported.editorRows);
+            lstExport->store()->takeRows(*imported.recordRows);
+
+            setWindowTitle(QFileInfo(path).fileName());
+            vChecked = rows;
+            setStatusLine(checkedStatusLine(sActiveProtocolText, rows, vChecked));
+            segSideBar->setEnabled(true);
+            segSideBar->setSelected(int(SidebarSegment::Setup), true);
+            segSideBar->setSelected(int(SidebarSegment::Tools), false);
+            pnlSidebar->setCurrentIndex(int(SidebarPage::Setup));
+            lstImport->setHasHeading(true);
+            {
+                const QSignalBlocker columnBlocker(popColumn);
+                const QSignalBlocker timeBlocker(cmbColumn);
+                // Each box takes its items in one go rather than one signal
+                // and one update per column.
+                for (int k = 1; k <= columns; ++k)
+                    lstImport->setColumnType(k, ListStore::TypeTextField);
+                popColumn->addItems(imported.headings);
+                cmbColumn->addItems(imported.numbers);
+                popColumn->setCurrentIndex(0);
+                // Rows are offered, none is chosen: the time column stays
+                // unnamed.
+                cmbColumn->setCurrentIndex(-1);
+                cmbColumn->setEditText(QString());
+            }
+            // The rows came checked.
+            lstImport->setColumnType(0, ListStore::TypeCheckBox);
+            mSetButtons(viewMode());
+        });
+    if (!built)
         return false;
     if (error != CsvError::None) {
         Seams::showMessage(error == CsvError::OutOfBounds ? Lingua::kOutOfBounds() : Lingua::kNotSupported());
         return false;
     }
-    const int columns = lstImport->columnCount() - 1;
-
-    setWindowTitle(QFileInfo(path).fileName());
-    vChecked = rows;
-    setStatusLine(checkedStatusLine(sActiveProtocolText, rows, vChecked));
-    segSideBar->setEnabled(true);
-    segSideBar->setSelected(int(SidebarSegment::Setup), true);
-    segSideBar->setSelected(int(SidebarSegment::Tools), false);
-    pnlSidebar->setCurrentIndex(int(SidebarPage::Setup));
-    lstImport->setHasHeading(true);
-    {
-        const QSignalBlocker columnBlocker(popColumn);
-        const QSignalBlocker timeBlocker(cmbColumn);
-        // Each box takes its items in one go rather than one signal and one
-        // update per column.
-        QStringList headings;
-        QStringList numbers;
-        headings.reserve(columns);
-        numbers.reserve(columns);
-        for (int k = 1; k <= columns; ++k) {
-            lstImport->setColumnType(k, ListStore::TypeTextField);
-            headings << lstImport->heading(k);
-            numbers << QString::number(k);
-        }
-        popColumn->addItems(headings);
-        cmbColumn->addItems(numbers);
-        popColumn->setCurrentIndex(0);
-        // Rows are offered, none is chosen: the time column stays unnamed.
-        cmbColumn->setCurrentIndex(-1);
-        cmbColumn->setEditText(QString());
-    }
-    // The rows came checked.
-    lstImport->setColumnType(0, ListStore::TypeCheckBox);
-    mSetButtons(viewMode());
     return true;
 }

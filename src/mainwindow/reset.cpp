@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -59,10 +60,17 @@ void windowMain::resetUI()
     popFormat->setCurrentIndex(0);
     popProtocol->setCurrentIndex(0);
 
-    popColumn->clear();
-    popColumn->addItem(Lingua::kAll());
-    popColumn->setCurrentIndex(0);
-    popOperator->setCurrentIndex(0);
+    {
+        // The find field still holds its text here: a column or operator
+        // choice would search again, over rows already gone, while the
+        // match list is empty anyway.
+        const QSignalBlocker columnBlocker(popColumn);
+        const QSignalBlocker operatorBlocker(popOperator);
+        popColumn->clear();
+        popColumn->addItem(Lingua::kAll());
+        popColumn->setCurrentIndex(0);
+        popOperator->setCurrentIndex(0);
+    }
 
     popView->setEnabled(false);
     chkMaximumDetails->setEnabled(false);

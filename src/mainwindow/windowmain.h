@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -540,8 +541,10 @@ private:
     // Builds the records of the checked editor rows, and what the value
     // list and the statistics show of them, aside, then shows them all;
     // false (the user told "Not supported", nothing changed) when memory or
-    // the export list's room runs out.
-    bool assembleRecords();
+    // the export list's room runs out. `takeBack` undoes what the caller
+    // changed for the records before asking for them; it runs before the
+    // user is told.
+    bool assembleRecords(const std::function<void()>& takeBack = {});
     // The graph variable (its place in popView) whose records are shown.
     int m_recordsVariable = -1;
     // The protocol and graph variable as they stand, and their restoring:

@@ -79,8 +79,8 @@ void windowMain::chooseProtocol(const QString& caption)
     --m_assemblyHold;
     if (!segSelect->isEnabled())
         segSelect->setEnabled(true);
-    if (!assembleRecords())
-        restoreGraphChoice(before);
+    // The earlier choice is back before the user hears of the refusal.
+    assembleRecords([&] { restoreGraphChoice(before); });
 }
 
 windowMain::GraphChoice windowMain::graphChoice() const
@@ -172,7 +172,7 @@ void windowMain::mAssembleData()
     assembleRecords();
 }
 
-bool windowMain::assembleRecords()
+bool windowMain::assembleRecords(const std::function<void()>& takeBack)
 {
     const ListStore& editor = *lstImport->store();
     // What the builder sets on the export list, put back when the records
@@ -206,42 +206,54 @@ bool windowMain::assembleRecords()
     // The records, the value list and the statistics are made aside while
     // the window still shows the earlier ones: when they do not fit, nothing
     // changes, and what was made is let go before the user is told.
-    const bool built = Seams::withRoom([&] {
-        ListStore records;
-        records.configureLike(*lstExport->store());
-        Records::appendRecords(editor, builder, header, records);
-        const std::unique_ptr<Readout> readout
-            = readoutAside(records, 0, qint64(records.rows()) - 1, records.rows());
+    struct Assembled {
+        std::unique_ptr<ListStore> records;
+        std::unique_ptr<Readout> readout;
+    };
+    const bool built = Seams::withRoom(
+        [&] {
+            Assembled assembled { std::make_unique<ListStore>(), nullptr };
+            ListStore& records = *assembled.records;
+            records.configureLike(*lstExport->store());
+            Records::appendRecords(editor, builder, header, records);
+            assembled.readout = readoutAside(records, 0, qint64(records.rows()) - 1, records.rows());
+            return assembled;
+        },
+        [&](Assembled& assembled) {
+            // The earlier records go, the views get the room kept for them,
+            // and the new records take their place.
+            vMarkX1 = 0;
+            vMarkX2 = 0;
+            lstExport->removeAllRows();
+            lstExport->setHasHeading(true);
+            lstExport->setEnabled(true);
+            lstExport->setVerticalScrollBarShown(true);
+            lstExport->setHorizontalScrollBarShown(true);
+            lstExport->setHeading(0, Lingua::kProtocol());
+            lstExport->setHeading(1, Lingua::kUserID());
+            lstExport->setHeading(2, Lingua::kSiteID());
+            lstExport->setHeading(3, Lingua::kTimeStamp());
+            if (viewMode() == ViewMode::Preview)
+                tlbMain->buttonSend->setEnabled(true);
+            assembled.readout->room.release();
+            lstExport->store()->takeRows(*assembled.records);
 
-        // Nothing below runs out: the earlier records go, the views get the
-        // room kept for them, and the new records take their place.
-        vMarkX1 = 0;
-        vMarkX2 = 0;
-        lstExport->removeAllRows();
-        lstExport->setHasHeading(true);
-        lstExport->setEnabled(true);
-        lstExport->setVerticalScrollBarShown(true);
-        lstExport->setHorizontalScrollBarShown(true);
-        lstExport->setHeading(0, Lingua::kProtocol());
-        lstExport->setHeading(1, Lingua::kUserID());
-        lstExport->setHeading(2, Lingua::kSiteID());
-        lstExport->setHeading(3, Lingua::kTimeStamp());
-        if (viewMode() == ViewMode::Preview)
-            tlbMain->buttonSend->setEnabled(true);
-        readout->room.release();
-        lstExport->store()->takeRows(records);
-
-        bShowMarker = false;
-        bShowStatistics = false;
-        cnvPlot->update();
-        showReadout(*readout);
-    });
+            bShowMarker = false;
+            bShowStatistics = false;
+            cnvPlot->update();
+            showReadout(*assembled.readout);
+        },
+        Seams::Refusal::Quiet);
     if (!built) {
+        // The window is put back as it was before the user is told.
         for (int column = 0; column < headings.size(); ++column)
             lstExport->setHeading(column, headings.at(column));
         if (lstExport->columnWidths() != widths)
             lstExport->setColumnWidths(widths);
         vVariables = variables;
+        if (takeBack)
+            takeBack();
+        Seams::showMessage(Lingua::kNotSupported());
         return false;
     }
     m_recordsVariable = popView->currentIndex();

@@ -152,24 +152,31 @@ inline QString firstDifference(const LowMemory::Picture& a, const LowMemory::Pic
     return {};
 }
 
-// The actions that allocate in proportion to the rows. `editorMayChange`:
-// the action writes the editor list and then searches again, two steps each
-// whole or not at all, so the search may find no room after the cell was
-// written; the editor's rows are then not held to their old texts.
+// The first match row that no longer shows what its editor cell holds (a
+// match list left behind by a change of the editor), or nothing.
+inline QString staleMatch(const windowMain* w)
+{
+    const ListBox* matches = w->lstMatches;
+    for (int row = 0; row < matches->rowCount(); ++row) {
+        const int editorRow = matches->cell(row, 1).toInt();
+        const int column = matches->cell(row, 2).toInt();
+        const QString cell = w->lstImport->cell(editorRow, column);
+        if (matches->cell(row, 0) != cell)
+            return QStringLiteral("match %1 shows \"%2\", its cell (%3, %4) holds \"%5\"")
+                .arg(row)
+                .arg(matches->cell(row, 0))
+                .arg(editorRow)
+                .arg(column)
+                .arg(cell);
+    }
+    return {};
+}
+
+// The actions that allocate in proportion to the rows.
 struct Action {
     const char* name;
     std::function<void(windowMain*)> run;
-    bool editorMayChange = false;
 };
-
-// The pictures, the editor's rows left out where an action may change them.
-inline bool samePicture(const Picture& a, const Picture& b, const Action& action)
-{
-    if (!action.editorMayChange)
-        return a == b;
-    return a.state == b.state
-        && std::equal(a.lists.begin() + 1, a.lists.end(), b.lists.begin() + 1, b.lists.end());
-}
 
 inline const std::vector<Action>& actions()
 {
@@ -190,14 +197,15 @@ inline const std::vector<Action>& actions()
                 w->cmbFind->setEditText(QStringLiteral("x"));
                 w->findString(w->cmbFind->currentText());
             } },
+        // Replace and Replace all search again after the change: when that
+        // search runs short, the change stands and the match list is emptied,
+        // with no refusal told.
         { "Replace",
             [](windowMain* w) {
                 w->lstMatches->setListIndex(0);
                 w->btnReplace_Action();
-            },
-            true },
-        // Replace all searches again too.
-        { "Replace all", [](windowMain* w) { w->btnReplaceAll_Action(); }, true },
+            } },
+        { "Replace all", [](windowMain* w) { w->btnReplaceAll_Action(); } },
         { "Check / Uncheck",
             [](windowMain* w) {
                 w->lstImport->selectAll();

@@ -1,8 +1,9 @@
 // Runs actions that allocate in proportion to the rows on a window with a
 // large file, under a limit on the process's address space just above what
 // it uses before the action, and says what came of each: "done" (no
-// message), "refused: <message>" (the window exactly as it was), or "FAULT"
-// (a message and a changed window, or more than one message). Crashing or
+// message, and no match row showing a text its cell no longer holds),
+// "refused: <message>" (the window exactly as it was), or "FAULT" (a
+// message and a changed window, more than one message, or a stale match). Crashing or
 // aborting is the other way to fail. The low-memory test starts it as a
 // process of its own.
 //
@@ -56,11 +57,15 @@ Outcome runLimited(
     QApplication::processEvents();
     limitAddressSpace(RLIM_INFINITY);
     const LowMemory::Picture after = LowMemory::picture(w, 200);
-    const bool unchanged = LowMemory::samePicture(before, after, action);
+    const bool unchanged = after == before;
+    const QString stale = messages.isEmpty() ? LowMemory::staleMatch(w) : QString();
     const QString told = messages.join(QLatin1Char('/'));
     std::printf("[%lu MB] %s: ", static_cast<unsigned long>(margin >> 20), action.name);
     Outcome outcome = Outcome::Done;
-    if (messages.isEmpty()) {
+    if (messages.isEmpty() && !stale.isEmpty()) {
+        std::printf("FAULT: done, but the match list shows what is no longer there: %s\n", qPrintable(stale));
+        outcome = Outcome::Fault;
+    } else if (messages.isEmpty()) {
         std::printf("done\n");
     } else if (messages.size() > 1) {
         std::printf("FAULT: %lld messages for one action: %s\n", static_cast<long long>(messages.size()),

@@ -862,6 +862,61 @@ private slots:
         QVERIFY(w->btnReplaceAll->isEnabled()); // and enabled it again
     }
 
+    // When memory runs short only for the search that follows a
+    // replacement, the replacement stands and no refusal follows it: the
+    // match list, which showed the old texts, is emptied with its highlight
+    // and buttons. Where nothing was replaced, the search is refused as any
+    // search is, with the match list as it was.
+    void replacementStandsWhenTheSearchAfterItRunsShort_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<bool>("cellEditedMeanwhile"); // so that Replace changes nothing
+        QTest::newRow("Replace") << false << false;
+        QTest::newRow("Replace all") << true << false;
+        QTest::newRow("Replace of a cell edited since the search") << false << true;
+    }
+    void replacementStandsWhenTheSearchAfterItRunsShort()
+    {
+        QFETCH(bool, all);
+        QFETCH(bool, cellEditedMeanwhile);
+        w->cmbReplace->setEditText(QStringLiteral("Z"));
+        search(Contains, QStringLiteral("a"));
+        const QStringList found = matches();
+        QCOMPARE(found.size(), 6);
+        w->lstMatches->setListIndex(3);
+        QCOMPARE(w->lstMatches->cell(3, 0), QStringLiteral("Bar"));
+        if (cellEditedMeanwhile)
+            w->lstImport->setCell(2, 1, QStringLiteral("Bor"));
+        shownMessages().clear();
+        int calls = 0;
+        Seams::tableAllocationHook = [&calls] {
+            if (++calls == 2)
+                throw std::bad_alloc();
+        };
+        (all ? w->btnReplaceAll : w->btnReplace)->click();
+        Seams::tableAllocationHook = nullptr;
+        QCOMPARE(calls, 2);
+
+        if (cellEditedMeanwhile) {
+            QCOMPARE(shownMessages(), QStringList { Lingua::kNotSupported() });
+            QCOMPARE(w->lstImport->cell(2, 1), QStringLiteral("Bor"));
+            QCOMPARE(matches(), found);
+            return;
+        }
+        QCOMPARE(shownMessages(), QStringList());
+        QCOMPARE(w->lstImport->cell(2, 1), QStringLiteral("BZr"));
+        QCOMPARE(w->lstImport->cell(0, 1), all ? QStringLiteral("Zbc") : QStringLiteral("abc"));
+        QVERIFY(w->bDoRefresh);
+        QCOMPARE(matches(), QStringList());
+        QVERIFY(!highlighted());
+        QVERIFY(!w->btnReplace->isEnabled());
+        QVERIFY(!w->btnReplaceAll->isEnabled());
+
+        // With memory back, a search lists what the cells hold now.
+        search(Contains, QStringLiteral("Z"));
+        QCOMPARE(matches().size(), all ? 6 : 1);
+    }
+
     // ---- Replacement field
 
     void replacementField()

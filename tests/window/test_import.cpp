@@ -19,6 +19,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <new>
 
 namespace {
 
@@ -407,6 +408,34 @@ private slots:
         QVERIFY(!w->lstImport->cellCheck(1, 0));
         QCOMPARE(w->vChecked, qint64(2));
         QCOMPARE(w->lstExport->rowCount(), 3);
+    }
+
+    // An import over a file with a search listed: once the new file is
+    // read, taking it in is no step that can be refused. The find field's
+    // text is cleared with the rest, without a search over the rows being
+    // let go, so a shortage there cannot tell "Not supported" about an
+    // import that went through.
+    void importOverASearchIsRefusedOnlyBeforeItChangesTheWindow()
+    {
+        QVERIFY(w->importCSVFile(testDataPath(QStringLiteral("csv_comma_quotes.csv")), QStringLiteral(",")));
+        w->cmbFind->setEditText(QStringLiteral("a"));
+        w->findString(w->cmbFind->currentText());
+        QVERIFY(w->lstMatches->rowCount() > 0);
+        shownMessages().clear();
+        int calls = 0;
+        Seams::tableAllocationHook = [&calls] {
+            if (++calls > 1)
+                throw std::bad_alloc();
+        };
+        const bool imported
+            = w->importCSVFile(testDataPath(QStringLiteral("csv_semicolon_widen.csv")), QStringLiteral(";"));
+        Seams::tableAllocationHook = nullptr;
+        QVERIFY(imported);
+        QCOMPARE(shownMessages(), QStringList());
+        QCOMPARE(calls, 1);
+        QCOMPARE(w->windowTitle(), QStringLiteral("csv_semicolon_widen.csv"));
+        QCOMPARE(w->lstMatches->rowCount(), 0);
+        QCOMPARE(w->cmbFind->currentText(), QString());
     }
 
     // A wide file's columns get their widths in one pass: each section is

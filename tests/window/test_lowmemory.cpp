@@ -44,7 +44,20 @@ private slots:
         mail.urls.clear();
     }
 
-    void cleanup() { Seams::tableAllocationHook = nullptr; }
+    void cleanup()
+    {
+        Seams::tableAllocationHook = nullptr;
+        Seams::messageHook = [](const QString& text) { shownMessages().append(text); };
+    }
+
+    // Takes the messages, and the window as it stands when each is told.
+    void pictureAtEveryMessage(std::vector<LowMemory::Picture>& pictures)
+    {
+        Seams::messageHook = [this, &pictures](const QString& text) {
+            shownMessages().append(text);
+            pictures.push_back(LowMemory::picture(w));
+        };
+    }
 
     void actionWithoutRoomChangesNothing_data()
     {
@@ -61,6 +74,8 @@ private slots:
         QFETCH(Shortage, shortage);
         QApplication::clipboard()->setText(QStringLiteral("on the clipboard before"));
         const LowMemory::Picture before = LowMemory::picture(w);
+        std::vector<LowMemory::Picture> told;
+        pictureAtEveryMessage(told);
         Seams::tableAllocationHook = [shortage] {
             if (shortage == Shortage::Memory)
                 throw std::bad_alloc();
@@ -70,6 +85,8 @@ private slots:
         Seams::tableAllocationHook = nullptr;
 
         QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
+        // The refusal is told with the window as it was, not put back after.
+        QVERIFY2(told.at(0) == before, qPrintable(LowMemory::firstDifference(before, told.at(0))));
         const LowMemory::Picture after = LowMemory::picture(w);
         QVERIFY2(after == before, qPrintable(LowMemory::firstDifference(before, after)));
         QVERIFY(mail.urls.isEmpty());
@@ -78,6 +95,54 @@ private slots:
         // With room again, the same action goes through.
         shownMessages().clear();
         LowMemory::actions()[size_t(action)].run(w);
+        QCOMPARE(shownMessages(), QStringList());
+    }
+
+    // Memory that runs out just as a list gives up its rows for the new
+    // ones: the allocation that fails is the first after that change (a
+    // slot on the list's removal throws in its place). No refusal may be
+    // told then, since the window has changed; when one is told, it is
+    // with the window as it was.
+    void shortageOnceTheWindowChanges_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("list"); // the list whose rows go first
+        QTest::newRow("records") << "choosing another protocol"
+                                 << "lstExport";
+        QTest::newRow("value list") << "statistics of a section"
+                                    << "lstValues";
+        QTest::newRow("search") << "a search"
+                                << "lstMatches";
+        QTest::newRow("import") << "an import"
+                                << "lstImport";
+    }
+    void shortageOnceTheWindowChanges()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, list);
+        const LowMemory::Action* run = nullptr;
+        for (const LowMemory::Action& a : LowMemory::actions())
+            if (action == QLatin1String(a.name))
+                run = &a;
+        QVERIFY(run);
+        auto* changed = w->findChild<ListBox*>(list);
+        QVERIFY(changed);
+        const LowMemory::Picture before = LowMemory::picture(w);
+        std::vector<LowMemory::Picture> told;
+        pictureAtEveryMessage(told);
+        bool thrown = false;
+        const QMetaObject::Connection shortage
+            = connect(changed->store(), &QAbstractItemModel::rowsRemoved, this, [&thrown] {
+                  if (!thrown) {
+                      thrown = true;
+                      throw std::bad_alloc();
+                  }
+              });
+        run->run(w);
+        disconnect(shortage);
+        QVERIFY(thrown);
+        for (const LowMemory::Picture& picture : told)
+            QVERIFY2(picture == before, qPrintable(LowMemory::firstDifference(before, picture)));
         QCOMPARE(shownMessages(), QStringList());
     }
 
@@ -147,7 +212,8 @@ private slots:
     void sweptThroughTheLimits_data()
     {
         QTest::addColumn<QString>("action");
-        for (const char* action : { "Replace all", "choosing another protocol", "a search", "an import" })
+        for (const char* action :
+            { "Replace", "Replace all", "choosing another protocol", "a search", "an import" })
             QTest::newRow(action) << QString::fromUtf8(action);
     }
     void sweptThroughTheLimits()
