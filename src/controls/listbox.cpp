@@ -624,6 +624,28 @@ void ListBox::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+bool ListBox::event(QEvent* event)
+{
+    const bool handled = QTableView::event(event);
+    // A list that frames no current cell would show nothing while it has
+    // the keyboard focus: its border is drawn in the selection's colour then,
+    // which stands out in a light and in a dark palette alike. The border
+    // is repainted as the focus comes and goes.
+    if (event->type() == QEvent::Paint && !m_useFocusRing && hasFocus()) {
+        const int width = frameWidth();
+        const QRect frame = frameRect();
+        if (width > 0 && frame.width() > 2 * width && frame.height() > 2 * width) {
+            const QColor colour = palette().color(QPalette::Active, QPalette::Highlight);
+            QPainter painter(this);
+            painter.fillRect(QRect(frame.left(), frame.top(), frame.width(), width), colour);
+            painter.fillRect(QRect(frame.left(), frame.bottom() - width + 1, frame.width(), width), colour);
+            painter.fillRect(QRect(frame.left(), frame.top(), width, frame.height()), colour);
+            painter.fillRect(QRect(frame.right() - width + 1, frame.top(), width, frame.height()), colour);
+        }
+    }
+    return handled;
+}
+
 void ListBox::contextMenuEvent(QContextMenuEvent* event)
 {
     // The menu key reaches some platforms as a context menu request instead.

@@ -102,7 +102,8 @@ public:
     // Whether the list frames its current cell (the cell Space, Return and
     // F2 act on) and shows a focus ring while it has the keyboard focus. On
     // by default; a list whose rows are only read turns it off, so that no
-    // cell looks half selected.
+    // cell looks half selected. Such a list, when it has a border, shows the
+    // keyboard focus on its border instead.
     void setUseFocusRing(bool shown);
     bool useFocusRing() const { return m_useFocusRing; }
 
@@ -150,6 +151,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
