@@ -163,6 +163,8 @@ enum class Scheme {
 // The windows whose keyboard order is walked.
 enum class FocusWindow {
     GraphPage, // the main window's Graph page with records
+    PreviewPage, // its Preview page with records
+    ToolsPage, // its Editor page with the sidebar's Tools, before any search
     Preferences, // the Preferences dialog
 };
 
@@ -499,8 +501,9 @@ private slots:
         }
     }
 
-    // Every control the Tab key reaches on the Graph page (with records)
-    // and in the Preferences dialog shows that it has the focus, under each
+    // Every control the Tab key reaches on the Graph and Preview pages (with
+    // records), on the Tools page before a search (its list of matches
+    // empty) and in the Preferences dialog shows that it has the focus, under each
     // of Qt's own styles: with the focus brought by Tab the control looks
     // different, in pixels whose lightness changes by at least 50. On a
     // dark palette the lightest of those pixels is at least as light as the
@@ -515,11 +518,13 @@ private slots:
         QTest::addColumn<Scheme>("scheme");
         const std::pair<Scheme, const char*> schemes[] = { { Scheme::Light, "light" },
             { Scheme::Dark, "dark" }, { Scheme::DarkDeepHighlight, "dark, deep highlight" } };
+        const std::pair<FocusWindow, const char*> windows[]
+            = { { FocusWindow::GraphPage, "Graph page" }, { FocusWindow::PreviewPage, "Preview page" },
+                  { FocusWindow::ToolsPage, "Tools page" }, { FocusWindow::Preferences, "Preferences" } };
         for (const char* style : { "Fusion", "Windows" })
-            for (FocusWindow window : { FocusWindow::GraphPage, FocusWindow::Preferences })
+            for (const auto& [window, windowName] : windows)
                 for (const auto& [scheme, name] : schemes)
-                    QTest::addRow("%s %s %s", style,
-                        window == FocusWindow::GraphPage ? "Graph page" : "Preferences", name)
+                    QTest::addRow("%s %s %s", style, windowName, name)
                         << QString::fromLatin1(style) << window << scheme;
     }
     void everyTabStopShowsTheFocus()
@@ -533,7 +538,7 @@ private slots:
             ? m_light
             : darkPalette(scheme == Scheme::Dark ? DarkHighlight::Light : DarkHighlight::Deep);
         usePalette(palette);
-        if (window == FocusWindow::GraphPage) {
+        if (window != FocusWindow::Preferences) {
             // Air temperature records, made as a user makes them.
             if (w->lstExport->rowCount() == 0) {
                 w->setViewMode(ViewMode::Editor);
@@ -542,10 +547,17 @@ private slots:
                 QTest::mouseClick(w->tlbMain->buttonView, Qt::LeftButton);
                 QVERIFY(chooseFromMenu(w->tlbMain->buttonAtmosphere, Lingua::kProtocolATM()));
             }
-            w->setViewMode(ViewMode::Graph);
             QVERIFY(w->lstValues->rowCount() > 1);
+            if (window == FocusWindow::ToolsPage) {
+                w->setViewMode(ViewMode::Editor);
+                w->pnlSidebar->setCurrentIndex(int(SidebarPage::Tools));
+                QCOMPARE(w->lstMatches->rowCount(), 0);
+            } else {
+                w->setViewMode(window == FocusWindow::GraphPage ? ViewMode::Graph : ViewMode::Preview);
+            }
             w->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(w));
+            QCoreApplication::processEvents(); // the lists fit their columns to the rows in view
             w->tlbMain->buttonEdit->setFocus(Qt::TabFocusReason);
         } else {
             QVERIFY(windowPrefs::showDialog());
