@@ -10,6 +10,12 @@ constexpr int kToolBarSeparatorMargin = 6;
 // How far around its rectangle a style may draw a focus mark or a frame.
 constexpr int kMarkOverhang = 2;
 
+// `rect` with the room around it where a style may draw a mark.
+QRect markArea(const QRect& rect)
+{
+    return rect.adjusted(-kMarkOverhang, -kMarkOverhang, kMarkOverhang, kMarkOverhang);
+}
+
 // The bounds of what `draw` paints in and around `rect`, empty when it
 // paints nothing. Lets the wrapped style decide whether a mark shows and
 // where it lies, while the colour is chosen here.
@@ -17,7 +23,7 @@ template <typename Draw> QRect paintedBounds(const QRect& rect, Draw draw)
 {
     if (rect.isEmpty())
         return {};
-    const QRect area = rect.adjusted(-kMarkOverhang, -kMarkOverhang, kMarkOverhang, kMarkOverhang);
+    const QRect area = markArea(rect);
     QImage probe(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (probe.isNull())
         return {};
@@ -43,6 +49,100 @@ template <typename Draw> QRect paintedBounds(const QRect& rect, Draw draw)
         return {};
     return QRect(QPoint(left, top), QPoint(right, bottom)).translated(area.topLeft());
 }
+
+// A transparent picture of `area` at the pixel ratio of `device`, with
+// `draw` painted into it in the coordinates `area` lies in, and with the
+// font, pen and brush of `like` (when given), as the real painter has them.
+// A null picture when there is no memory for it.
+template <typename Draw>
+QImage picture(const QRect& area, const QPaintDevice* device, const QPainter* like, Draw draw)
+{
+    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
+    QImage image((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    if (like) {
+        painter.setFont(like->font());
+        painter.setPen(like->pen());
+        painter.setBrush(like->brush());
+        painter.setLayoutDirection(like->layoutDirection());
+        painter.setRenderHints(like->renderHints());
+    }
+    painter.translate(-area.topLeft());
+    draw(&painter);
+    return image;
+}
+
+// The palette's highlight at full brightness, its hue kept. Styles draw the
+// keyboard focus in a shade of the highlight, darkened: from a deep blue
+// highlight that is a dark blue line, barely seen on a dark window.
+QColor brightHighlight(const QPalette& palette)
+{
+    const QColor highlight = palette.color(QPalette::Highlight).toHsv();
+    return QColor::fromHsv(highlight.hsvHue(), highlight.hsvSaturation(), 255);
+}
+
+// Marks the time a control is drawn into probe pictures, so that what it
+// draws through the style meanwhile is drawn as the wrapped style has it.
+class Probing {
+public:
+    explicit Probing(bool& flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
+    ~Probing() { m_flag = false; }
+    Probing(const Probing&) = delete;
+    Probing& operator=(const Probing&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+// Draws a control that has the keyboard focus. On a dark palette the
+// wrapped style still decides whether and where its focus mark shows: the
+// control is drawn as the style draws it without the focus, and the pixels
+// that the focus changes as the style draws them with the highlight at full
+// brightness. Elsewhere, and while a probe is drawn, it is drawn as the
+// style has it.
+template <typename Option, typename Draw>
+void drawReadableFocus(const Option& option, QPainter* painter, bool& probing, Draw draw)
+{
+    if (!(option.state & QStyle::State_HasFocus) || probing || !ReadableStyle::isDark(option.palette)) {
+        draw(painter, option);
+        return;
+    }
+    Option unfocused = option;
+    unfocused.state &= ~QStyle::State_HasFocus;
+    Option readable = option;
+    readable.palette.setColor(QPalette::Highlight, brightHighlight(option.palette));
+    const QRect area = markArea(option.rect);
+    QImage plain, marked, bright;
+    {
+        const Probing guard(probing);
+        plain = picture(area, painter->device(), painter, [&](QPainter* p) { draw(p, unfocused); });
+        marked = picture(area, painter->device(), painter, [&](QPainter* p) { draw(p, option); });
+        if (!plain.isNull() && !marked.isNull() && plain != marked)
+            bright = picture(area, painter->device(), painter, [&](QPainter* p) { draw(p, readable); });
+    }
+    if (bright.isNull()) {
+        draw(painter, option);
+        return;
+    }
+    for (int y = 0; y < plain.height(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(plain.scanLine(y));
+        const auto* mark = reinterpret_cast<const QRgb*>(marked.constScanLine(y));
+        const auto* in = reinterpret_cast<const QRgb*>(bright.constScanLine(y));
+        for (int x = 0; x < plain.width(); ++x) {
+            if (mark[x] != out[x])
+                out[x] = in[x];
+        }
+    }
+    painter->drawImage(QPointF(area.topLeft()), plain);
+}
 } // namespace
 
 ReadableStyle::ReadableStyle(const QString& key)
@@ -65,9 +165,117 @@ QColor ReadableStyle::midTone(const QPalette& palette)
         mix(back.red(), text.red()), mix(back.green(), text.green()), mix(back.blue(), text.blue()));
 }
 
+bool ReadableStyle::showsFocus(
+    const QRect& rect, const QPaintDevice* device, const std::function<void(QPainter*, bool)>& draw)
+{
+    const QRect area = markArea(rect);
+    const QImage with = picture(area, device, nullptr, [&](QPainter* p) { draw(p, true); });
+    const QImage without = picture(area, device, nullptr, [&](QPainter* p) { draw(p, false); });
+    return !with.isNull() && !without.isNull() && with != without;
+}
+
+void ReadableStyle::drawControl(
+    ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (element != CE_PushButton || !button || !(button->state & State_HasFocus) || m_probing) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    auto drawButton
+        = [&](QPainter* p, const QStyleOptionButton& o) { QProxyStyle::drawControl(element, &o, p, widget); };
+    drawReadableFocus(*button, painter, m_probing, drawButton);
+    if (!(button->features & QStyleOptionButton::DefaultButton))
+        return;
+    // Some styles draw a default button and a focused one alike, so the
+    // focus on the default button does not show. Where the style shows it
+    // on the button as it is drawn not being the default, and not on the
+    // default one, the button gets the style's focus frame inside it.
+    auto focusShown = [&](const QStyleOptionButton& shape) {
+        return showsFocus(button->rect, painter->device(), [&](QPainter* p, bool focused) {
+            QStyleOptionButton o = shape;
+            if (!focused)
+                o.state &= ~State_HasFocus;
+            drawButton(p, o);
+        });
+    };
+    QStyleOptionButton notDefault = *button;
+    notDefault.features &= ~QStyleOptionButton::DefaultButton;
+    bool hidden = false;
+    {
+        const Probing guard(m_probing);
+        hidden = focusShown(notDefault) && !focusShown(*button);
+    }
+    if (!hidden)
+        return;
+    QStyleOptionFocusRect focus;
+    focus.QStyleOption::operator=(*button);
+    focus.rect = subElementRect(SE_PushButtonFocusRect, button, widget);
+    focus.backgroundColor = button->palette.color(QPalette::Button);
+    if (!isDark(button->palette)) {
+        proxy()->drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+        return;
+    }
+    // On a dark palette the frame lies on the button's face, lighter than
+    // the window: it is drawn in the highlight at full brightness, as the
+    // focus marks drawn from the highlight are.
+    const QRect bounds = paintedBounds(focus.rect,
+        [&](QPainter* probe) { QProxyStyle::drawPrimitive(PE_FrameFocusRect, &focus, probe, widget); });
+    if (bounds.isEmpty())
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(brightHighlight(button->palette), 1));
+    painter->drawRect(bounds.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
+void ReadableStyle::drawComplexControl(
+    ComplexControl control, const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const
+{
+    // The controls whose focus styles draw in a shade of the highlight.
+    auto readable = [&](auto* typed) {
+        if (!typed)
+            return false;
+        drawReadableFocus(*typed, painter, m_probing,
+            [&](QPainter* p, const auto& o) { QProxyStyle::drawComplexControl(control, &o, p, widget); });
+        return true;
+    };
+    switch (control) {
+    case CC_Slider:
+        if (readable(qstyleoption_cast<const QStyleOptionSlider*>(option)))
+            return;
+        break;
+    case CC_ComboBox:
+        if (readable(qstyleoption_cast<const QStyleOptionComboBox*>(option)))
+            return;
+        break;
+    case CC_SpinBox:
+        if (readable(qstyleoption_cast<const QStyleOptionSpinBox*>(option)))
+            return;
+        break;
+    case CC_ToolButton:
+        if (readable(qstyleoption_cast<const QStyleOptionToolButton*>(option)))
+            return;
+        break;
+    default:
+        break;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
 void ReadableStyle::drawPrimitive(
     PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
+    if (element == PE_PanelLineEdit) {
+        if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
+            drawReadableFocus(*frame, painter, m_probing, [&](QPainter* p, const QStyleOptionFrame& o) {
+                QProxyStyle::drawPrimitive(element, &o, p, widget);
+            });
+            return;
+        }
+    }
     const bool dark = isDark(option->palette);
     // Styles draw a toolbar separator in shades barely off the window colour,
     // which vanish on a dark window: there it is one line in the palette's

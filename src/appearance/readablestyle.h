@@ -1,7 +1,10 @@
 #pragma once
 // The application's style: the platform's (or the chosen) style, with the
-// few marks that would vanish on a dark palette drawn so they stay visible.
+// few marks that would vanish on a dark palette drawn so they stay visible,
+// the keyboard focus among them, and the focus on a default button shown
+// where the style draws a default and a focused button alike.
 #include <QProxyStyle>
+#include <functional>
 
 class ReadableStyle : public QProxyStyle {
     Q_OBJECT
@@ -15,6 +18,22 @@ public:
     // divider lines and edges that must show without standing out.
     static QColor midTone(const QPalette& palette);
 
+    // Whether `draw` paints `rect` differently with the keyboard focus
+    // (`focused` true) than without it: whether the style shows the focus
+    // in the state it is drawn in (some show it only once the keyboard has
+    // been used). `device` gives the pixel ratio to compare at.
+    static bool showsFocus(const QRect& rect, const QPaintDevice* device,
+        const std::function<void(QPainter*, bool focused)>& draw);
+
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
         const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+        const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+        const QWidget* widget = nullptr) const override;
+
+private:
+    // Set while a control is drawn into a probe picture, so that the parts
+    // it draws through this style are drawn as the wrapped style has them.
+    mutable bool m_probing = false;
 };

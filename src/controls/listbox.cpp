@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -28,6 +29,10 @@
 #include <utility>
 
 namespace {
+
+// How wide the focus edges drawn inside a list without a border are: as
+// wide as the frame of a current cell.
+constexpr int kFocusEdgeWidth = 2;
 
 // Selected rows as sorted, merged [first, last] intervals. A row counts as
 // selected when its column-0 cell is, which every whole-row selection covers.
@@ -214,6 +219,12 @@ ListBox::ListBox(QWidget* parent)
     });
     connect(m_model, &QAbstractItemModel::columnsRemoved, this, &ListBox::applyColumnWidths);
     connect(m_model, &QAbstractItemModel::modelReset, this, &ListBox::applyColumnWidths);
+    // A reset takes the current cell away without a word: the focus may
+    // move to the list's edges.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (hasFocus())
+            update();
+    });
 }
 
 ListBox::RoomToShow::RoomToShow(qint64 rows)
@@ -624,6 +635,57 @@ void ListBox::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+// A list that frames no current cell, or has none, would show nothing
+// while it has the keyboard focus: its edges are drawn in the selection's
+// colour then, which stands out in a light and in a dark palette alike.
+bool ListBox::focusOnEdges() const
+{
+    return hasFocus() && (!m_useFocusRing || !currentIndex().isValid());
+}
+
+void ListBox::drawFocusEdges(QPainter& painter, const QRect& rect, int width) const
+{
+    if (width <= 0 || rect.width() <= 2 * width || rect.height() <= 2 * width)
+        return;
+    const QColor colour = palette().color(QPalette::Active, QPalette::Highlight);
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), width), colour);
+    painter.fillRect(QRect(rect.left(), rect.bottom() - width + 1, rect.width(), width), colour);
+    painter.fillRect(QRect(rect.left(), rect.top(), width, rect.height()), colour);
+    painter.fillRect(QRect(rect.right() - width + 1, rect.top(), width, rect.height()), colour);
+}
+
+bool ListBox::event(QEvent* event)
+{
+    const bool handled = QTableView::event(event);
+    // A list with a border shows the focus on it; the border is repainted
+    // as the focus comes and goes.
+    if (event->type() == QEvent::Paint && frameWidth() > 0 && focusOnEdges()) {
+        QPainter painter(this);
+        drawFocusEdges(painter, frameRect(), frameWidth());
+    }
+    return handled;
+}
+
+void ListBox::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    // The edges drawn inside a list without a border stay where they are
+    // while the rows move under them.
+    if (frameWidth() == 0 && focusOnEdges())
+        viewport()->update();
+}
+
+void ListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    // A list that frames its current cell shows the focus on its edges
+    // while it has none.
+    if (m_useFocusRing && hasFocus() && current.isValid() != previous.isValid()) {
+        update();
+        viewport()->update();
+    }
+}
+
 void ListBox::contextMenuEvent(QContextMenuEvent* event)
 {
     // The menu key reaches some platforms as a context menu request instead.
@@ -662,6 +724,14 @@ void ListBox::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end
 void ListBox::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
+    // A list without a border shows the focus inside its edges, over
+    // everything else painted here.
+    const auto focusEdges = qScopeGuard([this] {
+        if (frameWidth() == 0 && focusOnEdges()) {
+            QPainter painter(viewport());
+            drawFocusEdges(painter, viewport()->rect(), kFocusEdgeWidth);
+        }
+    });
     if (!cellBackgroundPaint)
         return;
     // The background hook also paints the empty rows below the last one, so

@@ -102,7 +102,9 @@ public:
     // Whether the list frames its current cell (the cell Space, Return and
     // F2 act on) and shows a focus ring while it has the keyboard focus. On
     // by default; a list whose rows are only read turns it off, so that no
-    // cell looks half selected.
+    // cell looks half selected. Such a list, and a list without a current
+    // cell (an empty one), shows the keyboard focus along its edges instead:
+    // on its border, or inside a list without one.
     void setUseFocusRing(bool shown);
     bool useFocusRing() const { return m_useFocusRing; }
 
@@ -150,6 +152,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -170,6 +175,8 @@ private:
     void scheduleFit();
     void selectWholeRows();
     bool consumePress(QMouseEvent* event);
+    bool focusOnEdges() const;
+    void drawFocusEdges(QPainter& painter, const QRect& rect, int width) const;
     bool openCellMenuByKey();
     ListStore* m_model;
     QString m_widths;

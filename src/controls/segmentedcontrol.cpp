@@ -1,4 +1,5 @@
 #include "controls/segmentedcontrol.h"
+#include "appearance/readablestyle.h"
 #include <QHBoxLayout>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
@@ -35,7 +36,40 @@ protected:
         option.palette.setColor(QPalette::ButtonText, palette().color(group, QPalette::HighlightedText));
         option.rect = rect();
         painter.drawControl(QStyle::CE_ToolButtonLabel, option);
+        if (option.state & QStyle::State_HasFocus)
+            drawFocusOnFill(painter, frame, palette().color(group, QPalette::HighlightedText));
     }
+
+private:
+    // The fill hides the style's own focus mark, so a segment that is
+    // chosen shows the keyboard focus as a line in the label's colour
+    // inside the fill, where styles put their focus frame, whenever the
+    // style shows the focus on the segment as it looks unchosen (some show
+    // it only once the keyboard has been used).
+    void drawFocusOnFill(QStylePainter& painter, const QStyleOptionToolButton& frame, const QColor& colour)
+    {
+        QStyleOptionToolButton unchosen = frame;
+        unchosen.state |= QStyle::State_Raised;
+        const bool shown = ReadableStyle::showsFocus(rect(), this, [&](QPainter* probe, bool focused) {
+            QStyleOptionToolButton look = unchosen;
+            if (!focused)
+                look.state &= ~QStyle::State_HasFocus;
+            style()->drawComplexControl(QStyle::CC_ToolButton, &look, probe, this);
+        });
+        const QRect line = rect().adjusted(kFocusInset, kFocusInset, -kFocusInset - 1, -kFocusInset - 1);
+        if (!shown || line.isEmpty())
+            return;
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(colour, 1));
+        painter.drawRect(line);
+        painter.restore();
+    }
+
+    // How far inside the segment's edges its focus line runs: one pixel
+    // inside the fill.
+    static constexpr int kFocusInset = 3;
 };
 
 } // namespace

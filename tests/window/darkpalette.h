@@ -4,7 +4,12 @@
 #include <QApplication>
 #include <QPalette>
 
-inline QPalette darkPalette()
+// The highlight of a dark palette: the light blue of most dark desktops, or
+// the deep blue of a light palette, which a dark palette built by changing
+// only the window, base and text colours keeps.
+enum class DarkHighlight { Light, Deep };
+
+inline QPalette darkPalette(DarkHighlight highlight = DarkHighlight::Light)
 {
     const QColor window(0x2d, 0x2d, 0x2d);
     const QColor text(0xe8, 0xe8, 0xe8);
@@ -12,7 +17,8 @@ inline QPalette darkPalette()
     QPalette p(text, button, button.lighter(150), button.darker(200), button.darker(150), text,
         QColor(Qt::white), QColor(0x1e, 0x1e, 0x1e), window);
     p.setColor(QPalette::AlternateBase, QColor(0x26, 0x26, 0x26));
-    p.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    p.setColor(QPalette::Highlight,
+        highlight == DarkHighlight::Light ? QColor(0x2a, 0x82, 0xda) : QColor(0x30, 0x8c, 0xc6));
     p.setColor(QPalette::HighlightedText, Qt::white);
     p.setColor(QPalette::ToolTipBase, window);
     p.setColor(QPalette::ToolTipText, text);

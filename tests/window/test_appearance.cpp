@@ -1,5 +1,6 @@
 // Light and dark icons of the toolbar and the graph-mode selector, switched
 // by the application palette while the program runs.
+#include "app/lingua.h"
 #include "app/pictures.h"
 #include "appearance/readablestyle.h"
 #include "controls/canvas.h"
@@ -13,6 +14,7 @@
 #include "mainwindow/toolbar.h"
 #include "mainwindow/windowmain.h"
 #include "testsupport.h"
+#include "viewfixture.h"
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPointer>
@@ -149,6 +151,50 @@ QList<QPoint> differing(const QImage& one, const QImage& other, const QRect& apa
             if (one.pixel(x, y) != other.pixel(x, y) && !apart.contains(x, y))
                 points << QPoint(x, y);
     return points;
+}
+
+// The palettes the focus is checked in.
+enum class Scheme {
+    Light, // the application's own
+    Dark, // a dark one with a light blue highlight
+    DarkDeepHighlight, // a dark one that keeps the deep blue highlight of a light one
+};
+
+// The windows whose keyboard order is walked.
+enum class FocusWindow {
+    GraphPage, // the main window's Graph page with records
+    PreviewPage, // its Preview page with records
+    ToolsPage, // its Editor page with the sidebar's Tools, before any search
+    Preferences, // the Preferences dialog
+};
+
+// The controls the Tab key reaches from the one that has the focus, in
+// order, each once.
+QList<QWidget*> tabStops()
+{
+    QList<QWidget*> stops;
+    for (int i = 0; i < 60; ++i) {
+        QWidget* at = QApplication::focusWidget();
+        if (!at || stops.contains(at))
+            break;
+        stops << at;
+        QTest::keyClick(at, Qt::Key_Tab);
+    }
+    return stops;
+}
+
+// How a control looks with the keyboard focus brought by the Tab key.
+QImage withTabFocus(QWidget* control)
+{
+    control->setFocus(Qt::TabFocusReason);
+    return grabbed(control);
+}
+
+// A control's name for a failure message.
+QString nameOf(const QWidget* control)
+{
+    return control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
+                                           : control->objectName();
 }
 
 } // namespace
@@ -452,6 +498,106 @@ private slots:
                 contrast = std::max(contrast,
                     std::abs(QColor(image.pixel(p)).lightness() - QColor(without.pixel(p)).lightness()));
             QVERIFY2(!shown || contrast >= 50, qPrintable(QStringLiteral("contrast %1").arg(contrast)));
+        }
+    }
+
+    // Every control the Tab key reaches on the Graph and Preview pages (with
+    // records), on the Tools page before a search (its list of matches
+    // empty) and in the Preferences dialog shows that it has the focus, under each
+    // of Qt's own styles: with the focus brought by Tab the control looks
+    // different, in pixels whose lightness changes by at least 50. On a
+    // dark palette the lightest of those pixels is at least as light as the
+    // mid tone of the other marks, also where the palette's highlight is a
+    // deep blue, from which styles draw the focus in a dark blue. On a
+    // light palette a control on which the wrapped style shows the focus
+    // looks exactly as that style draws it.
+    void everyTabStopShowsTheFocus_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<FocusWindow>("window");
+        QTest::addColumn<Scheme>("scheme");
+        const std::pair<Scheme, const char*> schemes[] = { { Scheme::Light, "light" },
+            { Scheme::Dark, "dark" }, { Scheme::DarkDeepHighlight, "dark, deep highlight" } };
+        const std::pair<FocusWindow, const char*> windows[]
+            = { { FocusWindow::GraphPage, "Graph page" }, { FocusWindow::PreviewPage, "Preview page" },
+                  { FocusWindow::ToolsPage, "Tools page" }, { FocusWindow::Preferences, "Preferences" } };
+        for (const char* style : { "Fusion", "Windows" })
+            for (const auto& [window, windowName] : windows)
+                for (const auto& [scheme, name] : schemes)
+                    QTest::addRow("%s %s %s", style, windowName, name)
+                        << QString::fromLatin1(style) << window << scheme;
+    }
+    void everyTabStopShowsTheFocus()
+    {
+        QFETCH(QString, style);
+        QFETCH(FocusWindow, window);
+        QFETCH(Scheme, scheme);
+        windowMain* w = shownWindow();
+        QApplication::setStyle(new ReadableStyle(style));
+        const QPalette palette = scheme == Scheme::Light
+            ? m_light
+            : darkPalette(scheme == Scheme::Dark ? DarkHighlight::Light : DarkHighlight::Deep);
+        usePalette(palette);
+        if (window != FocusWindow::Preferences) {
+            // Air temperature records, made as a user makes them.
+            if (w->lstExport->rowCount() == 0) {
+                w->setViewMode(ViewMode::Editor);
+                importThroughMenu(w, QStringLiteral("views_air.csv"));
+                chooseAirColumns(w);
+                QTest::mouseClick(w->tlbMain->buttonView, Qt::LeftButton);
+                QVERIFY(chooseFromMenu(w->tlbMain->buttonAtmosphere, Lingua::kProtocolATM()));
+            }
+            QVERIFY(w->lstValues->rowCount() > 1);
+            if (window == FocusWindow::ToolsPage) {
+                w->setViewMode(ViewMode::Editor);
+                w->pnlSidebar->setCurrentIndex(int(SidebarPage::Tools));
+                QCOMPARE(w->lstMatches->rowCount(), 0);
+            } else {
+                w->setViewMode(window == FocusWindow::GraphPage ? ViewMode::Graph : ViewMode::Preview);
+            }
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QCoreApplication::processEvents(); // the lists fit their columns to the rows in view
+            w->tlbMain->buttonEdit->setFocus(Qt::TabFocusReason);
+        } else {
+            QVERIFY(windowPrefs::showDialog());
+            QTRY_VERIFY(QApplication::activeWindow() == windowPrefs::instance());
+        }
+        const QList<QWidget*> stops = tabStops();
+        QVERIFY(stops.size() > 3);
+
+        const int midTone = ReadableStyle::midTone(palette).lightness();
+        QStringList faint;
+        QList<QImage> focused;
+        for (QWidget* stop : stops) {
+            const QImage with = withTabFocus(stop);
+            stop->clearFocus();
+            const QImage without = grabbed(stop);
+            int change = 0;
+            int lightest = 0;
+            for (QPoint p : differing(with, without, QRect())) {
+                const int lightness = QColor(with.pixel(p)).lightness();
+                change = std::max(change, std::abs(lightness - QColor(without.pixel(p)).lightness()));
+                lightest = std::max(lightest, lightness);
+            }
+            if (change < 50 || (scheme != Scheme::Light && lightest < midTone))
+                faint << QStringLiteral("%1 (change %2, lightest %3)")
+                             .arg(nameOf(stop))
+                             .arg(change)
+                             .arg(lightest);
+            focused << with;
+        }
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
+
+        if (scheme == Scheme::Light) {
+            QApplication::setStyle(QStyleFactory::create(style));
+            usePalette(m_light);
+            for (qsizetype i = 0; i < stops.size(); ++i) {
+                const QImage with = withTabFocus(stops[i]);
+                stops[i]->clearFocus();
+                if (grabbed(stops[i]) != with)
+                    QVERIFY2(with == focused[i], qPrintable(nameOf(stops[i])));
+            }
         }
     }
 
