@@ -189,7 +189,7 @@ private slots:
         const long long peakKb = numberAfter(free.out, QStringLiteral("VmPeak"));
         QVERIFY2(heldKb > 0 && peakKb >= heldKb, qPrintable(free.out));
 
-        const rlim_t from = rlim_t(heldKb) * 1024 * 3 / 4;
+        const rlim_t from = rlim_t(heldKb) * 1024 / 2;
         const rlim_t enough = rlim_t(peakKb + 8192) * 1024;
         const rlim_t step = rlim_t(3) << 20;
         int started = 0, refused = 0;
