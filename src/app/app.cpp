@@ -17,7 +17,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 #include <new>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -44,10 +46,10 @@ constexpr size_t kRoomForTheWindow = size_t(32) << 20;
 // never end.
 bool s_poolMayNeverFinish = false;
 
-// Ends the process at once with kNoMemoryText and kExitNoMemory. Nothing is
-// lost: the preferences are written when a dialog is confirmed, never at
-// the end. Nothing is freed or waited for either, which needs no memory and
-// cannot hang on a half-built window.
+// Ends the process at once with kNoMemoryText and kExitNoMemory. Nothing
+// waits to be written: the preferences are written when a dialog is
+// confirmed, never at the end. Nothing is freed or waited for either, which
+// needs no memory and cannot hang on a half-built window.
 [[noreturn]] void endForWantOfMemory()
 {
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kNoMemoryText, sizeof kNoMemoryText - 1);
@@ -103,8 +105,8 @@ std::terminate_handler s_defaultTerminate = nullptr;
 // program's pre-initialisation functions first.
 //
 // One heap for all threads. Each thread that allocates would otherwise get
-// a heap of its own with 64 MB of address space reserved, so that on eight
-// cores every action needed twice the address space it needs on one; the
+// a heap of its own, with 64 MB of address space reserved: on eight cores
+// an action would need about twice the address space it needs on one. The
 // import and the records, which spread their work over the cores, are no
 // slower for sharing one.
 void prepareProcess(int, char**, char**)
@@ -113,7 +115,9 @@ void prepareProcess(int, char**, char**)
     if (prepared)
         return;
     prepared = true;
+#ifdef __GLIBC__
     mallopt(M_ARENA_MAX, 1);
+#endif
     s_defaultTerminate = std::set_terminate(terminateForWantOfMemory);
 }
 
