@@ -8,50 +8,147 @@
 #include "mainwindow/windowmain.h"
 #include <QCheckBox>
 #include <QEvent>
+#include <QScreen>
 #include <QSemaphore>
 #include <QStyle>
 #include <QThreadPool>
 #include <QTimer>
-#include <memory>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <new>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
-// Qt spreads large fills of a paint over its global thread pool and waits
-// for them; a pool thread that cannot be started just then (the address
-// space short) would leave the paint, and the program, waiting for ever.
-// So the pool's threads, as many as the program's own work may use, are
-// started now and kept: later paints only ever hand work to them.
-void keepPoolThreads()
+// What the process says on stderr when memory runs out where nothing can
+// show a message: during the start, or in something that has no way back.
+constexpr char kNoMemoryText[] = "Mesolyn: not enough memory to run.\n";
+
+// The address space the start needs, checked before it is used: many of
+// the libraries under the window (the font configuration, parts of Qt)
+// take a failed allocation for a success and crash, so the start must not
+// run short inside them. Measured with room to spare: the platform and the
+// application object take under 1 MB offscreen and 15 MB on X11; the
+// style, its fonts, the kept message memory, the menu bar and the main
+// window take 12 MB offscreen and 20 MB on X11, besides the pool threads'
+// stacks and the window's picture.
+constexpr size_t kRoomForThePlatform = size_t(32) << 20;
+constexpr size_t kRoomForTheWindow = size_t(32) << 20;
+
+// True when a thread of the global pool may have failed to start: the pool
+// then counts it as busy for ever, and waiting for the pool at exit would
+// never end.
+bool s_poolMayNeverFinish = false;
+
+// Ends the process at once with kNoMemoryText and kExitNoMemory. Nothing
+// waits to be written: the preferences are written when a dialog is
+// confirmed, never at the end. Nothing is freed or waited for either, which
+// needs no memory and cannot hang on a half-built window.
+[[noreturn]] void endForWantOfMemory()
 {
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int count = Parallel::threadCount();
-    pool->setMaxThreadCount(count);
-    pool->setExpiryTimeout(-1);
-    // Each task waits until all are running, so that each has a thread of
-    // its own. A thread that cannot be started is not waited for long; its
-    // task runs whenever a thread is free.
-    auto started = std::make_shared<QSemaphore>();
-    auto go = std::make_shared<QSemaphore>();
-    for (int i = 0; i < count; ++i) {
-        pool->start([started, go] {
-            started->release();
-            go->acquire();
-        });
-    }
-    started->tryAcquire(count, 2000);
-    go->release(count);
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kNoMemoryText, sizeof kNoMemoryText - 1);
+    _exit(App::kExitNoMemory);
 }
+
+// True when `bytes` more can be had now, in address space and in memory the
+// system commits: they are mapped (never touched) and given back.
+bool roomFor(size_t bytes)
+{
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        return false;
+    munmap(block, bytes);
+    return true;
+}
+
+// The picture of the main window maximised on the largest screen, twice
+// (while it grows, the old picture and the new one are both held).
+size_t windowPictureBytes()
+{
+    qreal most = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QSize size = screen->size() * screen->devicePixelRatio();
+        most = std::max(most, qreal(size.width()) * qreal(size.height()));
+    }
+    return size_t(2 * 4 * most);
+}
+
+std::terminate_handler s_defaultTerminate = nullptr;
+
+// Memory that runs out where no one catches it (building the window, a
+// paint, a thread's start, the libraries' own set-up) ends the program with
+// a message instead of an abort. Anything else goes to the C++ library's
+// own handler.
+[[noreturn]] void terminateForWantOfMemory()
+{
+    if (std::current_exception()) {
+        try {
+            throw;
+        } catch (const std::bad_alloc&) {
+            endForWantOfMemory();
+        } catch (...) {
+        }
+    }
+    if (s_defaultTerminate)
+        s_defaultTerminate();
+    std::abort();
+}
+
+// Set before anything else of the process runs, the libraries' own set-up
+// included (Qt's allocates, and can run short): the C library calls the
+// program's pre-initialisation functions first.
+//
+// One heap for all threads. Each thread that allocates would otherwise get
+// a heap of its own, with 64 MB of address space reserved: on eight cores
+// an action would need about twice the address space it needs on one. The
+// import and the records, which spread their work over the cores, are no
+// slower for sharing one.
+void prepareProcess(int, char**, char**)
+{
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 1);
+#endif
+    s_defaultTerminate = std::set_terminate(terminateForWantOfMemory);
+}
+
+#if defined(__GLIBC__) && defined(__ELF__)
+[[gnu::section(".preinit_array"), gnu::used]] void (*const s_prepareProcess)(int, char**, char**)
+    = prepareProcess;
+#endif
 
 } // namespace
 
 App::App(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    // The rest of the start, checked for room before any of it runs.
+    if (!roomFor(kRoomForTheWindow + size_t(Parallel::threadCount()) * Parallel::kPoolStackBytes
+            + windowPictureBytes()))
+        endForWantOfMemory();
     setApplicationName(QStringLiteral("Mesolyn"));
     setApplicationVersion(QStringLiteral("%1.%2.%3").arg(MajorVersion).arg(MinorVersion).arg(BugVersion));
     // The style in use, with the marks a dark palette would hide kept visible.
     setStyle(new ReadableStyle(style()->name()));
-    keepPoolThreads();
+    // Qt spreads large fills of a paint over the global thread pool and
+    // waits for them: a pool thread that could not be started then would
+    // leave the paint, and the program, waiting for ever. So the pool's
+    // threads, as many as the program's own work may use, are started now
+    // and kept. Without a single one, the first large paint would hang.
+    const Parallel::PoolThreads pool
+        = Parallel::keepPoolThreads(QThreadPool::globalInstance(), Parallel::threadCount());
+    s_poolMayNeverFinish = pool.oneMayHaveFailed;
+    if (pool.started == 0)
+        endForWantOfMemory();
     Seams::keepMessageReserve();
     m_lastDark = Seams::isDarkAppearance();
     // The one menu bar is built now, before any window exists.
@@ -72,9 +169,21 @@ App* App::instance()
 
 int App::run(int argc, char* argv[])
 {
+    // Where the C library runs no pre-initialisation functions.
+    prepareProcess(argc, argv, nullptr);
+    if (!roomFor(kRoomForThePlatform))
+        endForWantOfMemory();
     App app(argc, argv);
     app.start();
-    return app.exec();
+    const int code = app.exec();
+    // The application object waits for the pool's threads at its end, which
+    // never comes for one that failed to start. The event loop is over and
+    // nothing is pending, so the program leaves without it then.
+    if (s_poolMayNeverFinish) {
+        std::fflush(nullptr);
+        _exit(code);
+    }
+    return code;
 }
 
 void App::start()

@@ -4,6 +4,7 @@
 // and the two application events (open and appearance change).
 #include "app/preferences.h"
 #include <QApplication>
+#include <cstdlib>
 
 class MainMenuBar;
 
@@ -16,8 +17,12 @@ public:
     // The running application object.
     static App* instance();
     // Start-up: creates the application object, reads the preferences,
-    // opens the main window and runs the event loop.
+    // opens the main window and runs the event loop. A start that cannot
+    // get the memory it needs (or memory that runs out where nothing
+    // catches it) ends the process with a message on stderr and
+    // kExitNoMemory.
     static int run(int argc, char* argv[]);
+    static constexpr int kExitNoMemory = EXIT_FAILURE;
     // The start of a run once the application object exists: reads the
     // preferences and shows the main window.
     void start();

@@ -1,12 +1,18 @@
 #include "app/parallel.h"
 
+#include <QSemaphore>
+#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <thread>
 
 #ifdef __linux__
 #include <sched.h>
+#endif
+#ifdef Q_OS_UNIX
+#include <pthread.h>
 #endif
 
 namespace Parallel {
@@ -33,7 +39,75 @@ int usableCores()
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+// How long a pool thread may take to be seen running. A thread starts in
+// well under a millisecond; only one that failed takes this long.
+constexpr int kThreadStartMs = 5000;
+
+#ifdef Q_OS_UNIX
+void* doNothing(void*)
+{
+    return nullptr;
+}
+#endif
+
+// True when a thread with a stack of `stackBytes` can be started now: one
+// is started and joined. The C library keeps the stack of a joined thread
+// for the next thread of that size, so the pool's thread started right
+// after it finds its stack already there.
+bool threadStarts(size_t stackBytes)
+{
+#ifdef Q_OS_UNIX
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return false;
+    pthread_t thread;
+    const bool started = pthread_attr_setstacksize(&attributes, stackBytes) == 0
+        && pthread_create(&thread, &attributes, doNothing, nullptr) == 0;
+    pthread_attr_destroy(&attributes);
+    if (started)
+        pthread_join(thread, nullptr);
+    return started;
+#else
+    (void)stackBytes;
+    return true;
+#endif
+}
+
 } // namespace
+
+PoolThreads keepPoolThreads(QThreadPool* pool, int count)
+{
+    PoolThreads kept;
+    pool->setStackSize(uint(kPoolStackBytes));
+    pool->setExpiryTimeout(-1);
+    // Each task waits until all are asked for, so that the next task finds
+    // no idle thread and the pool starts a new one for it.
+    auto running = std::make_shared<QSemaphore>();
+    auto go = std::make_shared<QSemaphore>();
+    for (int i = 0; i < count; ++i) {
+        if (!threadStarts(kPoolStackBytes))
+            break;
+        pool->setMaxThreadCount(i + 1);
+        try {
+            pool->start([running, go] {
+                running->release();
+                go->acquire();
+            });
+        } catch (...) {
+            // Out of memory part way: the thread may or may not be counted.
+            kept.oneMayHaveFailed = true;
+            break;
+        }
+        if (!running->tryAcquire(1, kThreadStartMs)) {
+            kept.oneMayHaveFailed = true;
+            break;
+        }
+        ++kept.started;
+    }
+    go->release(count);
+    pool->setMaxThreadCount(kept.started + (kept.oneMayHaveFailed ? 1 : 0));
+    return kept;
+}
 
 int threadCount()
 {

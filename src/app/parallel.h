@@ -11,8 +11,11 @@
 // three), or fewer when the environment variable MESOLYN_THREADS asks for
 // fewer (1 works on the caller's thread alone, exactly as a plain loop).
 #include <QtGlobal>
+#include <cstddef>
 #include <functional>
 #include <vector>
+
+class QThreadPool;
 
 namespace Parallel {
 
@@ -43,6 +46,32 @@ std::vector<Chunk> chunks(qint64 count, qint64 minimum);
 // serial chunks set, the calls run one after another, in index order, on the
 // caller's thread.
 void forEachChunk(size_t chunkCount, const std::function<void(size_t)>& work);
+
+// The stack of a kept pool thread. Qt's paint tasks touch at most about
+// 40 KB of it in the 32-bit formats a window paints in, about 164 KB in the
+// floating-point formats; the default of 8 MB would cost that much address
+// space per thread for nothing.
+inline constexpr size_t kPoolStackBytes = size_t(512) << 10;
+
+// What keepPoolThreads() got.
+struct PoolThreads {
+    // The threads seen running, kept in the pool for good.
+    int started = 0;
+    // A thread was asked of the pool but not seen running: it may have
+    // failed to start, and the pool counts it as busy for ever, so that
+    // waiting for the pool to finish would never end.
+    bool oneMayHaveFailed = false;
+};
+
+// Starts `count` threads in `pool`, one at a time, with stacks of
+// kPoolStackBytes, and keeps them for good, so that work handed to the pool
+// later (Qt's paints hand it their large fills and wait) never needs a
+// thread that cannot be had just then. Before each, a plain thread with the
+// same stack is started and joined: when that fails, no more are asked of
+// the pool, because a pool thread that fails to start cannot be taken back.
+// The pool's maximum is set to the threads kept (counting one that may
+// have failed, so that every real one stays usable).
+PoolThreads keepPoolThreads(QThreadPool* pool, int count);
 
 // Serial chunks, for the fuzz targets: from now on chunks() cuts every count
 // into `count` chunks and forEachChunk() starts no thread, so that every

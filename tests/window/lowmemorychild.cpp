@@ -28,7 +28,6 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
-#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -87,10 +86,6 @@ Outcome runLimited(
 
 int main(int argc, char** argv)
 {
-    // One heap for all threads: otherwise each worker thread's heap keeps
-    // address space of its own in reserve, which a limit set afterwards does
-    // not reach.
-    mallopt(M_ARENA_MAX, 1);
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");

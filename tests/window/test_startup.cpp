@@ -1,6 +1,7 @@
 // Start-up: the application object, the version and the main window as it
-// first opens; and, in a process of its own, a start on a preferences file
-// far beyond what the program holds.
+// first opens; and, in processes of their own, a start on a preferences
+// file far beyond what the program holds, starts under limits on the
+// address space, and the pool's threads kept when not all can be had.
 #include "app/app.h"
 #include "app/lingua.h"
 #include "controls/listbox.h"
@@ -9,6 +10,60 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
+#include <sys/resource.h>
+
+namespace {
+
+// What came of a child process: its exit, its output on each channel.
+struct Run {
+    bool finished = false; // false: still running at the deadline, and killed
+    bool crashed = false;
+    int code = 0;
+    QString out;
+    QString err;
+};
+
+// Runs the start-up child with `arguments` and `environment` added, its
+// address space limited to `limit` bytes (none for 0), for at most
+// `seconds`.
+Run runChild(const QStringList& arguments, const QStringList& environment, rlim_t limit, int seconds)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& pair : environment)
+        env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+    child.setProcessEnvironment(env);
+    if (limit > 0) {
+        child.setChildProcessModifier([limit] {
+            const rlimit bound { limit, limit };
+            setrlimit(RLIMIT_AS, &bound);
+        });
+    }
+    child.start(QStringLiteral(MESOLYN_STARTUP_CHILD), arguments);
+    Run run;
+    run.finished = child.waitForFinished(seconds * 1000);
+    if (!run.finished) {
+        child.kill();
+        child.waitForFinished();
+    }
+    run.crashed = child.exitStatus() == QProcess::CrashExit;
+    run.code = child.exitCode();
+    run.out = QString::fromUtf8(child.readAllStandardOutput());
+    run.err = QString::fromUtf8(child.readAllStandardError());
+    return run;
+}
+
+// The number after `key` in `text` ("painted: VmSize 96680 kB" gives 96680
+// for "VmSize"); -1 when there is none.
+long long numberAfter(const QString& text, const QString& key)
+{
+    const QRegularExpressionMatch match
+        = QRegularExpression(QRegularExpression::escape(key) + QStringLiteral(":? (\\d+)")).match(text);
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+} // namespace
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -109,6 +164,97 @@ private slots:
         for (const QString& line : { QStringLiteral("users: %1\n").arg(users), QStringLiteral("sites: 0\n"),
                  QStringLiteral("messages: %1\n").arg(messages), QStringLiteral("file: unchanged\n") })
             QVERIFY2(output.contains(line), qPrintable(output));
+    }
+
+    // The program's own start and run under limits on its address space,
+    // swept in steps from well below what a start needs to above it, on one
+    // thread and on every core. Each run either starts, paints its window
+    // and quits when File > Exit is chosen (exit code 0), or ends by itself
+    // with the message on stderr and a non-zero exit code: no signal, no
+    // hang. Far enough below, the system cannot even load the program's
+    // libraries, and says so itself. Above what the start needs, it starts.
+    void startsOrEndsWithAMessage_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::newRow("one thread") << QStringList { QStringLiteral("MESOLYN_THREADS=1") };
+        QTest::newRow("every core") << QStringList {};
+    }
+    void startsOrEndsWithAMessage()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves far more address space than any limit this test sets");
+#endif
+        QFETCH(QStringList, environment);
+        const QStringList run { QStringLiteral("run") };
+        // Free of limits, what the start takes: what it holds once the
+        // window is painted, and at most.
+        const Run free = runChild(run, environment, 0, 60);
+        QVERIFY2(free.finished && !free.crashed && free.code == 0, qPrintable(free.out + free.err));
+        const long long heldKb = numberAfter(free.out, QStringLiteral("VmSize"));
+        const long long peakKb = numberAfter(free.out, QStringLiteral("VmPeak"));
+        QVERIFY2(heldKb > 0 && peakKb >= heldKb, qPrintable(free.out));
+
+        const rlim_t from = rlim_t(heldKb) * 1024 / 2;
+        const rlim_t enough = rlim_t(peakKb + 8192) * 1024;
+        const rlim_t step = rlim_t(3) << 20;
+        int started = 0, refused = 0;
+        for (rlim_t limit = from; limit <= enough + step; limit += step) {
+            const Run limited = runChild(run, environment, limit, 60);
+            const QString what = QStringLiteral("under %1 MB: exit %2%3\n%4%5")
+                                     .arg(limit >> 20)
+                                     .arg(limited.code)
+                                     .arg(limited.crashed ? QStringLiteral(" (a signal)") : QString())
+                                     .arg(limited.out, limited.err);
+            QVERIFY2(limited.finished, qPrintable(QStringLiteral("hangs ") + what));
+            QVERIFY2(!limited.crashed, qPrintable(what));
+            if (limited.code == 0) {
+                QVERIFY2(limited.out.contains(QStringLiteral("painted:")), qPrintable(what));
+                ++started;
+            } else if (limited.err.contains(QStringLiteral("Mesolyn: not enough memory to run.\n"))) {
+                ++refused;
+            } else {
+                QVERIFY2(limited.err.contains(QStringLiteral("error while loading shared libraries")),
+                    qPrintable(what));
+            }
+            if (limit >= enough)
+                QVERIFY2(limited.code == 0, qPrintable(QStringLiteral("does not start ") + what));
+        }
+        // The sweep crossed the limits where the program runs but cannot
+        // start.
+        QVERIFY(refused > 0);
+        QVERIFY(started > 0);
+    }
+
+    // The pool's threads when the address space has room for only some of
+    // them: the margins swept from none to room for all eight. Each time
+    // the threads kept are the threads that started, the pool's maximum is
+    // set to them, a task handed to the pool afterwards runs, and the
+    // process ends (which waits for the pool).
+    void poolKeepsTheThreadsThatStarted()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves far more address space than any limit this test sets");
+#endif
+        bool some = false, all = false;
+        for (int marginKb = 0; marginKb <= 12288; marginKb += 512) {
+            const Run run = runChild(
+                { QStringLiteral("pool"), QStringLiteral("8"), QString::number(marginKb) }, {}, 0, 60);
+            const QString what = QStringLiteral("%1 KB more: exit %2\n%3%4")
+                                     .arg(marginKb)
+                                     .arg(run.code)
+                                     .arg(run.out, run.err);
+            QVERIFY2(run.finished, qPrintable(QStringLiteral("hangs with ") + what));
+            QVERIFY2(!run.crashed && run.code == 0, qPrintable(what));
+            const long long started = numberAfter(run.out, QStringLiteral("started"));
+            QVERIFY2(started >= 0 && started <= 8, qPrintable(what));
+            QVERIFY2(numberAfter(run.out, QStringLiteral("maximum")) == started, qPrintable(what));
+            if (started > 0)
+                QVERIFY2(run.out.contains(QStringLiteral("task: ran")), qPrintable(what));
+            some = some || (started > 0 && started < 8);
+            all = all || started == 8;
+        }
+        QVERIFY(some);
+        QVERIFY(all);
     }
 };
 
