@@ -6,6 +6,7 @@
 // fails part way gives what the lines read whole before it give, and keeps
 // the rest.
 #include "app/preferences.h"
+#include "failingdevice.h"
 #include "fuzzcheck.h"
 #include <QBuffer>
 
@@ -92,31 +93,6 @@ void checkFileReadsAsText(const QByteArray& bytes, IDBounds bounds)
     FUZZ_CHECK_EQUAL(read.userIDs.recordsNotHeld(), applied.userIDs.recordsNotHeld());
     FUZZ_CHECK_EQUAL(read.siteIDs.recordsNotHeld(), applied.siteIDs.recordsNotHeld());
 }
-
-// A device that reads another until `failAt` bytes, then fails.
-class FailingDevice : public QIODevice {
-public:
-    FailingDevice(QIODevice& source, qint64 failAt)
-        : m_source(source)
-        , m_failAt(failAt)
-    {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    qint64 size() const override { return m_source.size(); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        if (pos() >= m_failAt || !m_source.seek(pos()))
-            return -1;
-        return m_source.read(data, qMin(maxSize, m_failAt - pos()));
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QIODevice& m_source;
-    qint64 m_failAt;
-};
 
 // The bytes read until a failure part way (where the input's first byte
 // says) give the records of the lines that ended before it, as their text

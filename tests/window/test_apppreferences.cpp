@@ -7,6 +7,7 @@
 #include "controls/listbox.h"
 #include "dialogs/windowid.h"
 #include "dialogs/windowprefs.h"
+#include "failingdevice.h"
 #include "testsupport.h"
 #include <QDir>
 #include <QFile>
@@ -23,32 +24,6 @@ namespace {
 // The ways the file is written: each must keep the IDs it could not hold.
 enum class Writer { App, PreferencesDialog, IDDialog };
 
-// A device that reads the file until `failAt` bytes, then fails as a faulty
-// disk would.
-class FailingFile : public QIODevice {
-public:
-    FailingFile(QFile& file, qint64 failAt)
-        : m_file(file)
-        , m_failAt(failAt)
-    {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    qint64 size() const override { return m_file.size(); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        if (pos() >= m_failAt || !m_file.seek(pos()))
-            return -1;
-        return m_file.read(data, qMin(maxSize, m_failAt - pos()));
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QFile& m_file;
-    qint64 m_failAt;
-};
-
 // Reads of the preferences file fail at `failAt` bytes, or the file cannot
 // be opened at all (-1), until the object goes.
 struct ReadsFail {
@@ -57,7 +32,7 @@ struct ReadsFail {
         Preferences::readDeviceHook = [failAt](QFile& file) -> std::unique_ptr<QIODevice> {
             if (failAt < 0)
                 return nullptr;
-            return std::make_unique<FailingFile>(file, failAt);
+            return std::make_unique<FailingDevice>(file, failAt);
         };
     }
     ~ReadsFail() { Preferences::readDeviceHook = nullptr; }
