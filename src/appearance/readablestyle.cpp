@@ -143,6 +143,18 @@ void drawReadableFocus(const Option& option, QPainter* painter, bool& probing, D
     }
     painter->drawImage(QPointF(area.topLeft()), plain);
 }
+// A one-pixel line of `colour` round `bounds`, in place of a mark a style
+// drew there.
+void outline(QPainter* painter, const QRect& bounds, const QColor& colour)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(colour, 1));
+    painter->drawRect(bounds.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
 } // namespace
 
 ReadableStyle::ReadableStyle(const QString& key)
@@ -223,12 +235,7 @@ void ReadableStyle::drawControl(
         [&](QPainter* probe) { QProxyStyle::drawPrimitive(PE_FrameFocusRect, &focus, probe, widget); });
     if (bounds.isEmpty())
         return;
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(brightHighlight(button->palette), 1));
-    painter->drawRect(bounds.adjusted(0, 0, -1, -1));
-    painter->restore();
+    outline(painter, bounds, brightHighlight(button->palette));
 }
 
 void ReadableStyle::drawComplexControl(
@@ -309,12 +316,7 @@ void ReadableStyle::drawPrimitive(
             [&](QPainter* probe) { QProxyStyle::drawPrimitive(element, option, probe, widget); });
         if (bounds.isEmpty())
             return;
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setBrush(Qt::NoBrush);
-        painter->setPen(QPen(midTone(option->palette), 1));
-        painter->drawRect(bounds.adjusted(0, 0, -1, -1));
-        painter->restore();
+        outline(painter, bounds, midTone(option->palette));
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
