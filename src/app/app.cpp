@@ -211,14 +211,19 @@ void App::Event_AppearanceChanged()
 
 bool App::getPreferences()
 {
-    PreferenceValues values { vDetail, vAntiAlias, aUserID, aSiteID };
-    if (!Seams::withRoom([&values] { Preferences::read(values); }))
-        return false;
-    vDetail = values.detail;
-    vAntiAlias = values.antiAlias;
-    aUserID = std::move(values.userIDs);
-    aSiteID = std::move(values.siteIDs);
-    return true;
+    // What a read that ran short made is gone before the user is told.
+    return Seams::withRoom(
+        [this] {
+            PreferenceValues values { vDetail, vAntiAlias, aUserID, aSiteID };
+            Preferences::read(values);
+            return values;
+        },
+        [this](PreferenceValues& values) {
+            vDetail = values.detail;
+            vAntiAlias = values.antiAlias;
+            aUserID = std::move(values.userIDs);
+            aSiteID = std::move(values.siteIDs);
+        });
 }
 
 bool App::holdsAllIDs() const
