@@ -540,8 +540,13 @@ void windowID::buttonOK_Action()
             siteRows = std::move(madeSiteRows);
         }))
         return;
-    if (!app->setPreferences(std::move(users), std::move(sites)))
+    if (!app->setPreferences(std::move(users), std::move(sites), Seams::Refusal::Quiet)) {
+        // The rows made for the combo boxes go before the user is told.
+        userRows.reset();
+        siteRows.reset();
+        Seams::showMessage(Lingua::kNotSupported());
         return;
+    }
     putIDRows(main->cmbUser, std::move(userRows));
     putIDRows(main->cmbSite, std::move(siteRows));
     instance()->accept();
