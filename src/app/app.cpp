@@ -211,14 +211,19 @@ void App::Event_AppearanceChanged()
 
 bool App::getPreferences()
 {
-    PreferenceValues values { vDetail, vAntiAlias, aUserID, aSiteID };
-    if (!Seams::withRoom([&values] { Preferences::read(values); }))
-        return false;
-    vDetail = values.detail;
-    vAntiAlias = values.antiAlias;
-    aUserID = std::move(values.userIDs);
-    aSiteID = std::move(values.siteIDs);
-    return true;
+    // What a read that ran short made is gone before the user is told.
+    return Seams::withRoom(
+        [this] {
+            PreferenceValues values { vDetail, vAntiAlias, aUserID, aSiteID };
+            Preferences::read(values);
+            return values;
+        },
+        [this](PreferenceValues& values) {
+            vDetail = values.detail;
+            vAntiAlias = values.antiAlias;
+            aUserID = std::move(values.userIDs);
+            aSiteID = std::move(values.siteIDs);
+        });
 }
 
 bool App::holdsAllIDs() const
@@ -241,7 +246,7 @@ bool App::setPreferences()
     return setPreferences(aUserID, aSiteID);
 }
 
-bool App::setPreferences(IDTable users, IDTable sites)
+bool App::setPreferences(IDTable users, IDTable sites, Seams::Refusal refusal)
 {
     // The file keeps the detail and anti-aliasing last confirmed. While the
     // Preferences dialog is open, the graph shows its unconfirmed preview:
@@ -259,30 +264,34 @@ bool App::setPreferences(IDTable users, IDTable sites)
         if (box && box->isChecked())
             detail = vTmpDetail;
     }
-    return writePreferences({ detail, antiAlias, std::move(users), std::move(sites) });
+    return writePreferences({ detail, antiAlias, std::move(users), std::move(sites) }, refusal);
 }
 
 bool App::setPreferences(qint64 detail, qint64 antiAlias)
 {
-    return writePreferences({ detail, antiAlias, aUserID, aSiteID });
+    return writePreferences({ detail, antiAlias, aUserID, aSiteID }, Seams::Refusal::Told);
 }
 
-bool App::writePreferences(PreferenceValues values)
+bool App::writePreferences(PreferenceValues values, Seams::Refusal refusal)
 {
     // The tables come out of the write with their places in the new file,
     // and only then become the application's. What the write made aside is
-    // gone before a refusal is shown.
+    // gone before a refusal is told.
     bool written = false;
-    if (!Seams::withRoom([&] {
+    const bool ran = Seams::withRoom(
+        [&] {
             PreferenceValues made = std::move(values);
             written = Preferences::write(made);
-            if (written) {
-                aUserID = std::move(made.userIDs);
-                aSiteID = std::move(made.siteIDs);
-            }
-        }))
-        return false;
-    if (!written)
+            return made;
+        },
+        [&](PreferenceValues& made) {
+            if (!written)
+                return;
+            aUserID = std::move(made.userIDs);
+            aSiteID = std::move(made.siteIDs);
+        },
+        refusal);
+    if (ran && !written && refusal == Seams::Refusal::Told)
         Seams::showMessage(Lingua::kNotSupported());
     return written;
 }

@@ -3,6 +3,7 @@
 // (graph detail, anti-aliasing), the user and site ID tables, the version,
 // and the two application events (open and appearance change).
 #include "app/preferences.h"
+#include "app/seams.h"
 #include <QApplication>
 #include <cstdlib>
 
@@ -76,8 +77,10 @@ public:
     // confirms.
     bool setPreferences(qint64 detail, qint64 antiAlias);
     // The same with the ID tables the ID dialog made: they become the
-    // application's once the file is written, and not before.
-    bool setPreferences(IDTable users, IDTable sites);
+    // application's once the file is written, and not before. A quiet
+    // refusal leaves telling the user to the caller, which may first let go
+    // of what it made for after the write.
+    bool setPreferences(IDTable users, IDTable sites, Seams::Refusal refusal = Seams::Refusal::Told);
 
 protected:
     bool event(QEvent* e) override;
@@ -85,7 +88,7 @@ protected:
 private:
     // Writes `values` to the file; the tables become the application's once
     // it is written.
-    bool writePreferences(PreferenceValues values);
+    bool writePreferences(PreferenceValues values, Seams::Refusal refusal);
 
     bool m_lastDark = false;
 };

@@ -88,21 +88,17 @@ struct IDTableFile {
     static int& notHeld(IDTable& table) { return table.m_notHeld; }
     static FileStamp& stamp(IDTable& table) { return table.m_stamp; }
 
-    // Whether a write of the table takes anything from the file.
-    static bool needsFile(const IDTable& table)
-    {
-        return table.m_restFrom >= 0
-            || std::any_of(
-                table.m_rows.begin(), table.m_rows.end(), [](const Row& row) { return row.lineStart >= 0; });
-    }
-    // Whether what it takes lies at places of the file as it was read:
-    // all of its records (from 0 on) are the same in any file.
+    // Whether what a write of the table takes from the file lies at places
+    // of the file as it was read.
     static bool needsSameFile(const IDTable& table)
     {
         return table.m_restFrom > 0
             || std::any_of(
                 table.m_rows.begin(), table.m_rows.end(), [](const Row& row) { return row.lineStart >= 0; });
     }
+    // Whether a write of the table takes anything from the file: also all
+    // of its records (from 0 on), which are the same in any file.
+    static bool needsFile(const IDTable& table) { return table.m_restFrom == 0 || needsSameFile(table); }
 };
 
 namespace {

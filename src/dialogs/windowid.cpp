@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <memory>
 
 namespace {
 
@@ -315,47 +316,45 @@ void windowID::Event_Open()
     // is off and only Cancel is left.
     App* app = App::instance();
     ListBox* lists[] = { tableUser(), tableSite() };
-    IDTable read[2];
-    ListStore made[2];
-    QList<int> origins[2];
-    ListBox::RoomToShow room;
-    for (int t = 0; t < 2; ++t)
-        made[t].configureLike(*lists[t]->store());
-    const bool built = Seams::withRoom([&] {
-        PreferenceValues values { app->vDetail, app->vAntiAlias, app->aUserID, app->aSiteID };
-        Preferences::read(values);
-        const IDTable* tables[] = { &values.userIDs, &values.siteIDs };
-        ListStore filled[2];
-        QList<int> rows[2];
-        for (int t = 0; t < 2; ++t) {
-            filled[t].configureLike(*lists[t]->store());
-            rows[t].reserve(tables[t]->rowCount());
-            for (int i = 0; i < tables[t]->rowCount(); ++i) {
-                filled[t].appendRow({ tables[t]->cell(i, 0), tables[t]->cell(i, 1) });
-                rows[t].append(i);
+    struct Listed {
+        IDTable tables[2];
+        std::unique_ptr<ListStore> rows[2];
+        QList<int> origins[2];
+        ListBox::RoomToShow room;
+    };
+    const bool built = Seams::withRoom(
+        [&] {
+            PreferenceValues values { app->vDetail, app->vAntiAlias, app->aUserID, app->aSiteID };
+            Preferences::read(values);
+            Listed listed;
+            listed.tables[0] = std::move(values.userIDs);
+            listed.tables[1] = std::move(values.siteIDs);
+            for (int t = 0; t < 2; ++t) {
+                const IDTable& table = listed.tables[t];
+                listed.rows[t] = std::make_unique<ListStore>();
+                listed.rows[t]->configureLike(*lists[t]->store());
+                listed.origins[t].reserve(table.rowCount());
+                for (int i = 0; i < table.rowCount(); ++i) {
+                    listed.rows[t]->appendRow({ table.cell(i, 0), table.cell(i, 1) });
+                    listed.origins[t].append(i);
+                }
             }
-        }
-        // The views' room is made sure of while the rows are still aside.
-        ListBox::RoomToShow roomMade(qint64(filled[0].rows()) + filled[1].rows());
-        // All is made; handing it out of the step cannot fail.
-        for (int t = 0; t < 2; ++t) {
-            made[t].takeRows(filled[t]);
-            origins[t] = std::move(rows[t]);
-        }
-        read[0] = std::move(values.userIDs);
-        read[1] = std::move(values.siteIDs);
-        room = std::move(roomMade);
-    });
+            // The views' room is made sure of while the rows are still aside.
+            listed.room = ListBox::RoomToShow(qint64(listed.rows[0]->rows()) + listed.rows[1]->rows());
+            return listed;
+        },
+        [&](Listed& listed) {
+            app->aUserID = std::move(listed.tables[0]);
+            app->aSiteID = std::move(listed.tables[1]);
+            listed.room.release();
+            for (int t = 0; t < 2; ++t) {
+                lists[t]->store()->takeRows(*listed.rows[t]);
+                m_origins[t] = std::move(listed.origins[t]);
+            }
+        });
     if (!built) {
         buttonOK()->setEnabled(false);
         return;
-    }
-    app->aUserID = std::move(read[0]);
-    app->aSiteID = std::move(read[1]);
-    room.release();
-    for (int t = 0; t < 2; ++t) {
-        lists[t]->store()->takeRows(made[t]);
-        m_origins[t] = std::move(origins[t]);
     }
     // IDs of the file that are not listed are kept in it, whatever the user
     // does here; the user learns so before editing.
@@ -541,8 +540,13 @@ void windowID::buttonOK_Action()
             siteRows = std::move(madeSiteRows);
         }))
         return;
-    if (!app->setPreferences(std::move(users), std::move(sites)))
+    if (!app->setPreferences(std::move(users), std::move(sites), Seams::Refusal::Quiet)) {
+        // The rows made for the combo boxes go before the user is told.
+        userRows.reset();
+        siteRows.reset();
+        Seams::showMessage(Lingua::kNotSupported());
         return;
+    }
     putIDRows(main->cmbUser, std::move(userRows));
     putIDRows(main->cmbSite, std::move(siteRows));
     instance()->accept();

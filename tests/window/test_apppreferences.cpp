@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <new>
 #include <optional>
@@ -181,6 +182,62 @@ private slots:
         QCOMPARE(app->vAntiAlias, 1);
         QCOMPARE(app->aUserID.rowCount(), 0);
         QFile::remove(path);
+    }
+
+    // Memory that runs out late in a read: the rows read until then are let
+    // go before the user is told, so that the message box has their memory.
+    void readWithoutRoomLetsGoFirst()
+    {
+        const QString path = Preferences::filePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        // 10,000 users of 1,000-character descriptions: 20 MB of rows.
+        const QByteArray description(Preferences::kIDBounds.textLength, 'd');
+        QByteArray bytes;
+        for (int n = 1; n <= Preferences::kIDBounds.rows; ++n)
+            bytes += "User-ID<BREAK>" + description + "<BREAK>U" + QByteArray::number(n) + '\n';
+        QVERIFY(writeAll(path, bytes));
+        // A device that runs out of memory near the file's end.
+        struct RunsOut : QIODevice {
+            RunsOut(QIODevice& source, qint64 at)
+                : source(source)
+                , at(at)
+            {
+                open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+            }
+            qint64 readData(char* data, qint64 maxSize) override
+            {
+                if (pos() >= at)
+                    throw std::bad_alloc();
+                source.seek(pos());
+                return source.read(data, qMin(maxSize, at - pos()));
+            }
+            qint64 writeData(const char*, qint64) override { return -1; }
+            QIODevice& source;
+            qint64 at;
+        };
+        const qint64 at = bytes.size() - bytes.size() / 20;
+        Preferences::readDeviceHook
+            = [at](QFile& file) -> std::unique_ptr<QIODevice> { return std::make_unique<RunsOut>(file, at); };
+        App* app = App::instance();
+        app->aUserID = IDTable();
+        app->aSiteID = IDTable();
+        const std::function<void(const QString&)> recordMessages = Seams::messageHook;
+        size_t inUseAtMessage = 0;
+        Seams::messageHook = [&](const QString& text) {
+            inUseAtMessage = mallinfo2().uordblks;
+            recordMessages(text);
+        };
+        shownMessages().clear();
+        const size_t inUseBefore = mallinfo2().uordblks;
+        const bool read = app->getPreferences();
+        Seams::messageHook = recordMessages;
+        Preferences::readDeviceHook = nullptr;
+        QFile::remove(path);
+        QVERIFY(!read);
+        QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
+        QCOMPARE(app->aUserID.rowCount(), 0);
+        const qint64 grown = qint64(inUseAtMessage) - qint64(inUseBefore);
+        QVERIFY2(grown < 4 * 1024 * 1024, qPrintable(QStringLiteral("%1 bytes still held").arg(grown)));
     }
 
     // At start the user learns, once, what the tables leave out of the

@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <new>
 
@@ -177,6 +178,7 @@ private slots:
     void typedSeparatorsRoundTrip_data();
     void typedSeparatorsRoundTrip();
     void unwritableFileIsReported();
+    void refusedOKLetsGoFirst();
     void storedRowsAreWrittenBackAsRead();
     void idsBeyondWhatIsHeld_data();
     void idsBeyondWhatIsHeld();
@@ -755,6 +757,37 @@ void TestIDDialog::unwritableFileIsReported()
     QCOMPARE(App::instance()->aUserID.rowCount(), 4);
     QCOMPARE(comboRows(w->cmbUser).last(), QStringLiteral(" (Dora)"));
     QVERIFY(readPreferences().contains(QStringLiteral("User-ID<BREAK>Dora<BREAK>\nSite-ID")));
+}
+
+// A refused OK lets go of the combo-box rows it made before the user is
+// told, so that the message box has their memory.
+void TestIDDialog::refusedOKLetsGoFirst()
+{
+    // 10,000 users of 1,000-character descriptions: 20 MB of combo rows.
+    const QString description(Preferences::kIDBounds.textLength, QLatin1Char('d'));
+    QString users;
+    for (int n = 1; n <= Preferences::kIDBounds.rows; ++n)
+        users += QStringLiteral("User-ID<BREAK>%1<BREAK>U%2\n").arg(description).arg(n);
+    writePreferences(users);
+    windowID* dialog = open();
+    QCOMPARE(dialog->tableUser()->rowCount(), Preferences::kIDBounds.rows);
+
+    // The file's place is taken by a folder: it cannot be written.
+    QVERIFY(QFile::remove(Preferences::filePath()));
+    QVERIFY(QDir().mkpath(Preferences::filePath()));
+    const std::function<void(const QString&)> recordMessages = Seams::messageHook;
+    const auto restore = qScopeGuard([&recordMessages] { Seams::messageHook = recordMessages; });
+    size_t inUseAtMessage = 0;
+    Seams::messageHook = [&](const QString& text) {
+        inUseAtMessage = mallinfo2().uordblks;
+        recordMessages(text);
+    };
+    const size_t inUseBefore = mallinfo2().uordblks;
+    dialog->buttonOK()->click();
+    QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
+    QVERIFY(dialog->isVisible());
+    const qint64 grown = qint64(inUseAtMessage) - qint64(inUseBefore);
+    QVERIFY2(grown < 4 * 1024 * 1024, qPrintable(QStringLiteral("%1 bytes still held").arg(grown)));
 }
 
 // Rows read from the file go back exactly as read, also when they hold
