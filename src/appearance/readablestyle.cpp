@@ -33,20 +33,37 @@ template <typename Draw> QRect paintedBounds(const QRect& rect, Draw draw)
         painter.translate(-area.topLeft());
         draw(&painter);
     }
-    int left = probe.width(), right = -1, top = probe.height(), bottom = -1;
-    for (int y = 0; y < probe.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(probe.constScanLine(y));
-        for (int x = 0; x < probe.width(); ++x) {
-            if (qAlpha(line[x]) == 0)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    if (right < 0)
+    // The rows are searched from the top and from the bottom for the first
+    // one painted in, then the columns between them from the left and from
+    // the right: a mark along the edges is found in a few lines, not in
+    // every pixel of a large frame on every paint.
+    const int width = probe.width();
+    const int height = probe.height();
+    auto line = [&](int y) { return reinterpret_cast<const QRgb*>(probe.constScanLine(y)); };
+    auto rowPainted = [&](int y) {
+        const QRgb* pixels = line(y);
+        return std::any_of(pixels, pixels + width, [](QRgb pixel) { return qAlpha(pixel) != 0; });
+    };
+    int top = 0;
+    while (top < height && !rowPainted(top))
+        ++top;
+    if (top == height)
         return {};
+    int bottom = height - 1;
+    while (!rowPainted(bottom))
+        --bottom;
+    auto columnPainted = [&](int x) {
+        for (int y = top; y <= bottom; ++y)
+            if (qAlpha(line(y)[x]) != 0)
+                return true;
+        return false;
+    };
+    int left = 0;
+    while (!columnPainted(left))
+        ++left;
+    int right = width - 1;
+    while (!columnPainted(right))
+        --right;
     return QRect(QPoint(left, top), QPoint(right, bottom)).translated(area.topLeft());
 }
 
