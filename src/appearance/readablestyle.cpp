@@ -266,27 +266,13 @@ void ReadableStyle::drawComplexControl(
             [&](QPainter* p, const auto& o) { QProxyStyle::drawComplexControl(control, &o, p, widget); });
         return true;
     };
-    switch (control) {
-    case CC_Slider:
-        if (readable(qstyleoption_cast<const QStyleOptionSlider*>(option)))
-            return;
-        break;
-    case CC_ComboBox:
-        if (readable(qstyleoption_cast<const QStyleOptionComboBox*>(option)))
-            return;
-        break;
-    case CC_SpinBox:
-        if (readable(qstyleoption_cast<const QStyleOptionSpinBox*>(option)))
-            return;
-        break;
-    case CC_ToolButton:
-        if (readable(qstyleoption_cast<const QStyleOptionToolButton*>(option)))
-            return;
-        break;
-    default:
-        break;
-    }
-    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    const bool drawn
+        = (control == CC_Slider && readable(qstyleoption_cast<const QStyleOptionSlider*>(option)))
+        || (control == CC_ComboBox && readable(qstyleoption_cast<const QStyleOptionComboBox*>(option)))
+        || (control == CC_SpinBox && readable(qstyleoption_cast<const QStyleOptionSpinBox*>(option)))
+        || (control == CC_ToolButton && readable(qstyleoption_cast<const QStyleOptionToolButton*>(option)));
+    if (!drawn)
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
 void ReadableStyle::drawPrimitive(
