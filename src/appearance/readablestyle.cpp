@@ -102,21 +102,24 @@ QColor brightHighlight(const QPalette& palette)
     return QColor::fromHsv(highlight.hsvHue(), highlight.hsvSaturation(), 255);
 }
 
-// Marks the time a control is drawn into probe pictures, so that what it
-// draws through the style meanwhile is drawn as the wrapped style has it.
+// Set while a control is drawn into probe pictures, so that what it draws
+// through the style meanwhile is drawn as the wrapped style has it.
+thread_local bool t_probing = false;
+
+// Marks the time a control is drawn into probe pictures.
 class Probing {
 public:
-    explicit Probing(bool& flag)
-        : m_flag(flag)
+    Probing()
+        : m_was(t_probing)
     {
-        m_flag = true;
+        t_probing = true;
     }
-    ~Probing() { m_flag = false; }
+    ~Probing() { t_probing = m_was; }
     Probing(const Probing&) = delete;
     Probing& operator=(const Probing&) = delete;
 
 private:
-    bool& m_flag;
+    bool m_was;
 };
 
 // Draws a control that has the keyboard focus. On a dark palette the
@@ -126,9 +129,9 @@ private:
 // brightness. Elsewhere, and while a probe is drawn, it is drawn as the
 // style has it.
 template <typename Option, typename Draw>
-void drawReadableFocus(const Option& option, QPainter* painter, bool& probing, Draw draw)
+void drawReadableFocus(const Option& option, QPainter* painter, Draw draw)
 {
-    if (!(option.state & QStyle::State_HasFocus) || probing || !ReadableStyle::isDark(option.palette)) {
+    if (!(option.state & QStyle::State_HasFocus) || t_probing || !ReadableStyle::isDark(option.palette)) {
         draw(painter, option);
         return;
     }
@@ -139,7 +142,7 @@ void drawReadableFocus(const Option& option, QPainter* painter, bool& probing, D
     const QRect area = markArea(option.rect);
     QImage plain, marked, bright;
     {
-        const Probing guard(probing);
+        const Probing guard;
         plain = picture(area, painter->device(), painter, [&](QPainter* p) { draw(p, unfocused); });
         marked = picture(area, painter->device(), painter, [&](QPainter* p) { draw(p, option); });
         if (!plain.isNull() && !marked.isNull() && plain != marked)
@@ -197,6 +200,7 @@ QColor ReadableStyle::midTone(const QPalette& palette)
 bool ReadableStyle::showsFocus(
     const QRect& rect, const QPaintDevice* device, const std::function<void(QPainter*, bool)>& draw)
 {
+    const Probing guard;
     const QRect area = markArea(rect);
     const QImage with = picture(area, device, nullptr, [&](QPainter* p) { draw(p, true); });
     const QImage without = picture(area, device, nullptr, [&](QPainter* p) { draw(p, false); });
@@ -207,13 +211,13 @@ void ReadableStyle::drawControl(
     ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-    if (element != CE_PushButton || !button || !(button->state & State_HasFocus) || m_probing) {
+    if (element != CE_PushButton || !button || !(button->state & State_HasFocus) || t_probing) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
     auto drawButton
         = [&](QPainter* p, const QStyleOptionButton& o) { QProxyStyle::drawControl(element, &o, p, widget); };
-    drawReadableFocus(*button, painter, m_probing, drawButton);
+    drawReadableFocus(*button, painter, drawButton);
     if (!(button->features & QStyleOptionButton::DefaultButton))
         return;
     // Some styles draw a default button and a focused one alike, so the
@@ -230,11 +234,7 @@ void ReadableStyle::drawControl(
     };
     QStyleOptionButton notDefault = *button;
     notDefault.features &= ~QStyleOptionButton::DefaultButton;
-    bool hidden = false;
-    {
-        const Probing guard(m_probing);
-        hidden = focusShown(notDefault) && !focusShown(*button);
-    }
+    const bool hidden = focusShown(notDefault) && !focusShown(*button);
     if (!hidden)
         return;
     QStyleOptionFocusRect focus;
@@ -262,7 +262,7 @@ void ReadableStyle::drawComplexControl(
     auto readable = [&](auto* typed) {
         if (!typed)
             return false;
-        drawReadableFocus(*typed, painter, m_probing,
+        drawReadableFocus(*typed, painter,
             [&](QPainter* p, const auto& o) { QProxyStyle::drawComplexControl(control, &o, p, widget); });
         return true;
     };
@@ -280,7 +280,7 @@ void ReadableStyle::drawPrimitive(
 {
     if (element == PE_PanelLineEdit) {
         if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
-            drawReadableFocus(*frame, painter, m_probing, [&](QPainter* p, const QStyleOptionFrame& o) {
+            drawReadableFocus(*frame, painter, [&](QPainter* p, const QStyleOptionFrame& o) {
                 QProxyStyle::drawPrimitive(element, &o, p, widget);
             });
             return;
