@@ -163,18 +163,6 @@ void drawReadableFocus(const Option& option, QPainter* painter, Draw draw)
     }
     painter->drawImage(QPointF(area.topLeft()), plain);
 }
-// A one-pixel line of `colour` round `bounds`, in place of a mark a style
-// drew there.
-void outline(QPainter* painter, const QRect& bounds, const QColor& colour)
-{
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(colour, 1));
-    painter->drawRect(bounds.adjusted(0, 0, -1, -1));
-    painter->restore();
-}
-
 } // namespace
 
 ReadableStyle::ReadableStyle(const QString& key)
@@ -195,6 +183,16 @@ QColor ReadableStyle::midTone(const QPalette& palette)
     auto mix = [](int from, int to) { return from + (to - from) * 2 / 5; };
     return QColor(
         mix(back.red(), text.red()), mix(back.green(), text.green()), mix(back.blue(), text.blue()));
+}
+
+void ReadableStyle::outline(QPainter* painter, const QRect& bounds, const QColor& colour)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(colour, 1));
+    painter->drawRect(bounds.adjusted(0, 0, -1, -1));
+    painter->restore();
 }
 
 bool ReadableStyle::showsFocus(
@@ -329,12 +327,7 @@ void ReadableStyle::drawPrimitive(
     // window, which is lost on a dark window: draw the edge in the palette's
     // mid tone. Check boxes in list cells come here too.
     if (element == PE_IndicatorCheckBox) {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setBrush(Qt::NoBrush);
-        painter->setPen(QPen(midTone(option->palette), 1));
-        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-        painter->restore();
+        outline(painter, option->rect, midTone(option->palette));
     } else if (element == PE_IndicatorRadioButton) {
         // The circle inside the indicator's square, its line within the square.
         const QRectF square(option->rect);

@@ -18,6 +18,10 @@ public:
     // divider lines and edges that must show without standing out.
     static QColor midTone(const QPalette& palette);
 
+    // A one-pixel line of `colour` along the inside of `bounds`, not
+    // smoothed: the line the marks redrawn for a dark palette are made of.
+    static void outline(QPainter* painter, const QRect& bounds, const QColor& colour);
+
     // Whether `draw` paints `rect` differently with the keyboard focus
     // (`focused` true) than without it: whether the style shows the focus
     // in the state it is drawn in (some show it only once the keyboard has
