@@ -33,20 +33,37 @@ template <typename Draw> QRect paintedBounds(const QRect& rect, Draw draw)
         painter.translate(-area.topLeft());
         draw(&painter);
     }
-    int left = probe.width(), right = -1, top = probe.height(), bottom = -1;
-    for (int y = 0; y < probe.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(probe.constScanLine(y));
-        for (int x = 0; x < probe.width(); ++x) {
-            if (qAlpha(line[x]) == 0)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    if (right < 0)
+    // The rows are searched from the top and from the bottom for the first
+    // one painted in, then the columns between them from the left and from
+    // the right: a mark along the edges is found in a few lines, not in
+    // every pixel of a large frame on every paint.
+    const int width = probe.width();
+    const int height = probe.height();
+    auto line = [&](int y) { return reinterpret_cast<const QRgb*>(probe.constScanLine(y)); };
+    auto rowPainted = [&](int y) {
+        const QRgb* pixels = line(y);
+        return std::any_of(pixels, pixels + width, [](QRgb pixel) { return qAlpha(pixel) != 0; });
+    };
+    int top = 0;
+    while (top < height && !rowPainted(top))
+        ++top;
+    if (top == height)
         return {};
+    int bottom = height - 1;
+    while (!rowPainted(bottom))
+        --bottom;
+    auto columnPainted = [&](int x) {
+        for (int y = top; y <= bottom; ++y)
+            if (qAlpha(line(y)[x]) != 0)
+                return true;
+        return false;
+    };
+    int left = 0;
+    while (!columnPainted(left))
+        ++left;
+    int right = width - 1;
+    while (!columnPainted(right))
+        --right;
     return QRect(QPoint(left, top), QPoint(right, bottom)).translated(area.topLeft());
 }
 
@@ -85,21 +102,24 @@ QColor brightHighlight(const QPalette& palette)
     return QColor::fromHsv(highlight.hsvHue(), highlight.hsvSaturation(), 255);
 }
 
-// Marks the time a control is drawn into probe pictures, so that what it
-// draws through the style meanwhile is drawn as the wrapped style has it.
+// Set while a control is drawn into probe pictures, so that what it draws
+// through the style meanwhile is drawn as the wrapped style has it.
+thread_local bool t_probing = false;
+
+// Marks the time a control is drawn into probe pictures.
 class Probing {
 public:
-    explicit Probing(bool& flag)
-        : m_flag(flag)
+    Probing()
+        : m_was(t_probing)
     {
-        m_flag = true;
+        t_probing = true;
     }
-    ~Probing() { m_flag = false; }
+    ~Probing() { t_probing = m_was; }
     Probing(const Probing&) = delete;
     Probing& operator=(const Probing&) = delete;
 
 private:
-    bool& m_flag;
+    bool m_was;
 };
 
 // Draws a control that has the keyboard focus. On a dark palette the
@@ -109,9 +129,9 @@ private:
 // brightness. Elsewhere, and while a probe is drawn, it is drawn as the
 // style has it.
 template <typename Option, typename Draw>
-void drawReadableFocus(const Option& option, QPainter* painter, bool& probing, Draw draw)
+void drawReadableFocus(const Option& option, QPainter* painter, Draw draw)
 {
-    if (!(option.state & QStyle::State_HasFocus) || probing || !ReadableStyle::isDark(option.palette)) {
+    if (!(option.state & QStyle::State_HasFocus) || t_probing || !ReadableStyle::isDark(option.palette)) {
         draw(painter, option);
         return;
     }
@@ -122,7 +142,7 @@ void drawReadableFocus(const Option& option, QPainter* painter, bool& probing, D
     const QRect area = markArea(option.rect);
     QImage plain, marked, bright;
     {
-        const Probing guard(probing);
+        const Probing guard;
         plain = picture(area, painter->device(), painter, [&](QPainter* p) { draw(p, unfocused); });
         marked = picture(area, painter->device(), painter, [&](QPainter* p) { draw(p, option); });
         if (!plain.isNull() && !marked.isNull() && plain != marked)
@@ -143,18 +163,6 @@ void drawReadableFocus(const Option& option, QPainter* painter, bool& probing, D
     }
     painter->drawImage(QPointF(area.topLeft()), plain);
 }
-// A one-pixel line of `colour` round `bounds`, in place of a mark a style
-// drew there.
-void outline(QPainter* painter, const QRect& bounds, const QColor& colour)
-{
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(colour, 1));
-    painter->drawRect(bounds.adjusted(0, 0, -1, -1));
-    painter->restore();
-}
-
 } // namespace
 
 ReadableStyle::ReadableStyle(const QString& key)
@@ -177,9 +185,20 @@ QColor ReadableStyle::midTone(const QPalette& palette)
         mix(back.red(), text.red()), mix(back.green(), text.green()), mix(back.blue(), text.blue()));
 }
 
+void ReadableStyle::outline(QPainter* painter, const QRect& bounds, const QColor& colour)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(colour, 1));
+    painter->drawRect(bounds.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
 bool ReadableStyle::showsFocus(
     const QRect& rect, const QPaintDevice* device, const std::function<void(QPainter*, bool)>& draw)
 {
+    const Probing guard;
     const QRect area = markArea(rect);
     const QImage with = picture(area, device, nullptr, [&](QPainter* p) { draw(p, true); });
     const QImage without = picture(area, device, nullptr, [&](QPainter* p) { draw(p, false); });
@@ -190,13 +209,13 @@ void ReadableStyle::drawControl(
     ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-    if (element != CE_PushButton || !button || !(button->state & State_HasFocus) || m_probing) {
+    if (element != CE_PushButton || !button || !(button->state & State_HasFocus) || t_probing) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
     auto drawButton
         = [&](QPainter* p, const QStyleOptionButton& o) { QProxyStyle::drawControl(element, &o, p, widget); };
-    drawReadableFocus(*button, painter, m_probing, drawButton);
+    drawReadableFocus(*button, painter, drawButton);
     if (!(button->features & QStyleOptionButton::DefaultButton))
         return;
     // Some styles draw a default button and a focused one alike, so the
@@ -213,11 +232,7 @@ void ReadableStyle::drawControl(
     };
     QStyleOptionButton notDefault = *button;
     notDefault.features &= ~QStyleOptionButton::DefaultButton;
-    bool hidden = false;
-    {
-        const Probing guard(m_probing);
-        hidden = focusShown(notDefault) && !focusShown(*button);
-    }
+    const bool hidden = focusShown(notDefault) && !focusShown(*button);
     if (!hidden)
         return;
     QStyleOptionFocusRect focus;
@@ -245,31 +260,17 @@ void ReadableStyle::drawComplexControl(
     auto readable = [&](auto* typed) {
         if (!typed)
             return false;
-        drawReadableFocus(*typed, painter, m_probing,
+        drawReadableFocus(*typed, painter,
             [&](QPainter* p, const auto& o) { QProxyStyle::drawComplexControl(control, &o, p, widget); });
         return true;
     };
-    switch (control) {
-    case CC_Slider:
-        if (readable(qstyleoption_cast<const QStyleOptionSlider*>(option)))
-            return;
-        break;
-    case CC_ComboBox:
-        if (readable(qstyleoption_cast<const QStyleOptionComboBox*>(option)))
-            return;
-        break;
-    case CC_SpinBox:
-        if (readable(qstyleoption_cast<const QStyleOptionSpinBox*>(option)))
-            return;
-        break;
-    case CC_ToolButton:
-        if (readable(qstyleoption_cast<const QStyleOptionToolButton*>(option)))
-            return;
-        break;
-    default:
-        break;
-    }
-    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    const bool drawn
+        = (control == CC_Slider && readable(qstyleoption_cast<const QStyleOptionSlider*>(option)))
+        || (control == CC_ComboBox && readable(qstyleoption_cast<const QStyleOptionComboBox*>(option)))
+        || (control == CC_SpinBox && readable(qstyleoption_cast<const QStyleOptionSpinBox*>(option)))
+        || (control == CC_ToolButton && readable(qstyleoption_cast<const QStyleOptionToolButton*>(option)));
+    if (!drawn)
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
 void ReadableStyle::drawPrimitive(
@@ -277,7 +278,7 @@ void ReadableStyle::drawPrimitive(
 {
     if (element == PE_PanelLineEdit) {
         if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
-            drawReadableFocus(*frame, painter, m_probing, [&](QPainter* p, const QStyleOptionFrame& o) {
+            drawReadableFocus(*frame, painter, [&](QPainter* p, const QStyleOptionFrame& o) {
                 QProxyStyle::drawPrimitive(element, &o, p, widget);
             });
             return;
@@ -326,12 +327,7 @@ void ReadableStyle::drawPrimitive(
     // window, which is lost on a dark window: draw the edge in the palette's
     // mid tone. Check boxes in list cells come here too.
     if (element == PE_IndicatorCheckBox) {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setBrush(Qt::NoBrush);
-        painter->setPen(QPen(midTone(option->palette), 1));
-        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-        painter->restore();
+        outline(painter, option->rect, midTone(option->palette));
     } else if (element == PE_IndicatorRadioButton) {
         // The circle inside the indicator's square, its line within the square.
         const QRectF square(option->rect);

@@ -18,10 +18,15 @@ public:
     // divider lines and edges that must show without standing out.
     static QColor midTone(const QPalette& palette);
 
+    // A one-pixel line of `colour` along the inside of `bounds`, not
+    // smoothed: the line the marks redrawn for a dark palette are made of.
+    static void outline(QPainter* painter, const QRect& bounds, const QColor& colour);
+
     // Whether `draw` paints `rect` differently with the keyboard focus
     // (`focused` true) than without it: whether the style shows the focus
     // in the state it is drawn in (some show it only once the keyboard has
-    // been used). `device` gives the pixel ratio to compare at.
+    // been used). `device` gives the pixel ratio to compare at. What `draw`
+    // draws through this style is drawn as the wrapped style has it.
     static bool showsFocus(const QRect& rect, const QPaintDevice* device,
         const std::function<void(QPainter*, bool focused)>& draw);
 
@@ -31,9 +36,4 @@ public:
         const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
         const QWidget* widget = nullptr) const override;
-
-private:
-    // Set while a control is drawn into a probe picture, so that the parts
-    // it draws through this style are drawn as the wrapped style has them.
-    mutable bool m_probing = false;
 };

@@ -643,15 +643,23 @@ bool ListBox::focusOnEdges() const
     return hasFocus() && (!m_useFocusRing || !currentIndex().isValid());
 }
 
-void ListBox::drawFocusEdges(QPainter& painter, const QRect& rect, int width) const
+// The four bands `width` wide inside the edges of `rect`: top, bottom,
+// left and right. All empty when they would fill it.
+std::array<QRect, 4> ListBox::focusEdges(const QRect& rect, int width)
 {
     if (width <= 0 || rect.width() <= 2 * width || rect.height() <= 2 * width)
-        return;
+        return {};
+    return { QRect(rect.left(), rect.top(), rect.width(), width),
+        QRect(rect.left(), rect.bottom() - width + 1, rect.width(), width),
+        QRect(rect.left(), rect.top(), width, rect.height()),
+        QRect(rect.right() - width + 1, rect.top(), width, rect.height()) };
+}
+
+void ListBox::drawFocusEdges(QPainter& painter, const QRect& rect, int width) const
+{
     const QColor colour = palette().color(QPalette::Active, QPalette::Highlight);
-    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), width), colour);
-    painter.fillRect(QRect(rect.left(), rect.bottom() - width + 1, rect.width(), width), colour);
-    painter.fillRect(QRect(rect.left(), rect.top(), width, rect.height()), colour);
-    painter.fillRect(QRect(rect.right() - width + 1, rect.top(), width, rect.height()), colour);
+    for (const QRect& band : focusEdges(rect, width))
+        painter.fillRect(band, colour);
 }
 
 bool ListBox::event(QEvent* event)
@@ -668,11 +676,21 @@ bool ListBox::event(QEvent* event)
 
 void ListBox::scrollContentsBy(int dx, int dy)
 {
+    const int oldX = horizontalOffset();
+    const int oldY = verticalOffset();
     QTableView::scrollContentsBy(dx, dy);
     // The edges drawn inside a list without a border stay where they are
-    // while the rows move under them.
-    if (frameWidth() == 0 && focusOnEdges())
-        viewport()->update();
+    // while the rows move under them. The scroll moved the view's pixels,
+    // the edges among them: only the edges, and the places their pixels
+    // were moved to, are painted again, not every row in view.
+    if (frameWidth() != 0 || !focusOnEdges())
+        return;
+    const int movedX = isRightToLeft() ? horizontalOffset() - oldX : oldX - horizontalOffset();
+    const int movedY = oldY - verticalOffset();
+    for (const QRect& band : focusEdges(viewport()->rect(), kFocusEdgeWidth)) {
+        viewport()->update(band);
+        viewport()->update(band.translated(movedX, movedY));
+    }
 }
 
 void ListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QTableView>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -176,6 +177,7 @@ private:
     void selectWholeRows();
     bool consumePress(QMouseEvent* event);
     bool focusOnEdges() const;
+    static std::array<QRect, 4> focusEdges(const QRect& rect, int width);
     void drawFocusEdges(QPainter& painter, const QRect& rect, int width) const;
     bool openCellMenuByKey();
     ListStore* m_model;

@@ -56,15 +56,9 @@ private:
                 look.state &= ~QStyle::State_HasFocus;
             style()->drawComplexControl(QStyle::CC_ToolButton, &look, probe, this);
         });
-        const QRect line = rect().adjusted(kFocusInset, kFocusInset, -kFocusInset - 1, -kFocusInset - 1);
-        if (!shown || line.isEmpty())
-            return;
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(colour, 1));
-        painter.drawRect(line);
-        painter.restore();
+        const QRect bounds = rect().adjusted(kFocusInset, kFocusInset, -kFocusInset, -kFocusInset);
+        if (shown && bounds.width() > 1 && bounds.height() > 1)
+            ReadableStyle::outline(&painter, bounds, colour);
     }
 
     // How far inside the segment's edges its focus line runs: one pixel

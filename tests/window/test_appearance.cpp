@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
@@ -629,6 +630,75 @@ private slots:
         segments->setEnabled(wasEnabled);
         QVERIFY2(chosen > 0.4, qPrintable(QString::number(chosen)));
         QVERIFY2(other < 0.05, qPrintable(QString::number(other)));
+    }
+
+    // A list without a border or a current-cell frame shows the focus on
+    // bands inside its edges. Scrolling it, down, up and sideways, left to
+    // right and right to left, keeps the bands where they are, and the
+    // window shows what a full repaint shows; yet a scroll paints only the
+    // rows it brings into view and the bands, not every row in view.
+    void scrollingKeepsTheFocusEdgesAndPaintsLittle_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("left to right") << Qt::LeftToRight;
+        QTest::newRow("right to left") << Qt::RightToLeft;
+    }
+    void scrollingKeepsTheFocusEdgesAndPaintsLittle()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        QWidget top;
+        top.setLayoutDirection(direction);
+        top.resize(400, 300);
+        auto* list = new ListBox(&top);
+        list->setGeometry(top.rect());
+        list->setFrameShape(QFrame::NoFrame);
+        list->setUseFocusRing(false);
+        list->setHorizontalScrollBarShown(true);
+        list->setVerticalScrollBarShown(true);
+        list->setColumnCount(8);
+        list->setColumnWidths(QStringLiteral("100, 100, 100, 100, 100, 100, 100, 100"));
+        for (int row = 0; row < 500; ++row)
+            list->addRow(QStringList(8, QStringLiteral("cell %1").arg(row)));
+        top.show();
+        QVERIFY(QTest::qWaitForWindowActive(&top));
+        list->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QVERIFY(list->hasFocus());
+
+        // The area of what the list's rows are painted in, per scroll.
+        struct PaintedArea : QObject {
+            qint64 area = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                        area += qint64(r.width()) * r.height();
+                return false;
+            }
+        } painted;
+        QWidget* viewport = list->viewport();
+        viewport->installEventFilter(&painted);
+        const qint64 whole = qint64(viewport->width()) * viewport->height();
+        auto shown = [&] {
+            const QPoint at = viewport->mapTo(&top, QPoint(0, 0));
+            return top.screen()
+                ->grabWindow(top.winId(), at.x(), at.y(), viewport->width(), viewport->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const std::pair<QScrollBar*, int> steps[] = { { list->verticalScrollBar(), 3 },
+            { list->verticalScrollBar(), 1 }, { list->horizontalScrollBar(), 1 } };
+        for (const auto& [bar, value] : steps) {
+            QCoreApplication::processEvents();
+            painted.area = 0;
+            bar->setValue(value);
+            QCoreApplication::processEvents();
+            QVERIFY2(painted.area * 2 < whole,
+                qPrintable(QStringLiteral("%1 of %2 pixels painted").arg(painted.area).arg(whole)));
+            const QImage afterScroll = shown();
+            viewport->repaint();
+            QCOMPARE(shown(), afterScroll);
+        }
     }
 
     // The sidebar's dividers and the splitter are one line in the palette's
