@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QStyleOption>
 #include <algorithm>
+#include <optional>
 
 namespace {
 // How far a toolbar separator's line stays from the ends of its place.
@@ -17,16 +18,18 @@ QRect markArea(const QRect& rect)
 }
 
 // The bounds of what `draw` paints in and around `rect`, empty when it
-// paints nothing. Lets the wrapped style decide whether a mark shows and
-// where it lies, while the colour is chosen here.
-template <typename Draw> QRect paintedBounds(const QRect& rect, Draw draw)
+// paints nothing; nothing when there is no memory to find out, and the
+// caller then lets the wrapped style draw the mark as it would. Lets the
+// wrapped style decide whether a mark shows and where it lies, while the
+// colour is chosen here.
+template <typename Draw> std::optional<QRect> paintedBounds(const QRect& rect, Draw draw)
 {
     if (rect.isEmpty())
-        return {};
+        return QRect();
     const QRect area = markArea(rect);
     QImage probe(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (probe.isNull())
-        return {};
+        return std::nullopt;
     probe.fill(Qt::transparent);
     {
         QPainter painter(&probe);
@@ -246,11 +249,12 @@ void ReadableStyle::drawControl(
     // On a dark palette the frame lies on the button's face, lighter than
     // the window: it is drawn in the highlight at full brightness, as the
     // focus marks drawn from the highlight are.
-    const QRect bounds = paintedBounds(focus.rect,
+    const std::optional<QRect> bounds = paintedBounds(focus.rect,
         [&](QPainter* probe) { QProxyStyle::drawPrimitive(PE_FrameFocusRect, &focus, probe, widget); });
-    if (bounds.isEmpty())
-        return;
-    outline(painter, bounds, brightHighlight(button->palette));
+    if (!bounds)
+        QProxyStyle::drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+    else if (!bounds->isEmpty())
+        outline(painter, *bounds, brightHighlight(button->palette));
 }
 
 void ReadableStyle::drawComplexControl(
@@ -313,11 +317,12 @@ void ReadableStyle::drawPrimitive(
     // round what it would cover as one line in the mid tone, as the check
     // box rims and the window's dividers are.
     if ((element == PE_FrameFocusRect || element == PE_FrameGroupBox) && dark) {
-        const QRect bounds = paintedBounds(option->rect,
+        const std::optional<QRect> bounds = paintedBounds(option->rect,
             [&](QPainter* probe) { QProxyStyle::drawPrimitive(element, option, probe, widget); });
-        if (bounds.isEmpty())
-            return;
-        outline(painter, bounds, midTone(option->palette));
+        if (!bounds)
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        else if (!bounds->isEmpty())
+            outline(painter, *bounds, midTone(option->palette));
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);

@@ -704,6 +704,33 @@ private slots:
     // The sidebar's dividers and the splitter are one line in the palette's
     // mid tone on the window's background, and nothing else: no white line
     // glares on a dark window.
+    // A group frame whose probe picture cannot be had (here: larger than the
+    // address space, so that no system can give it) is drawn by the wrapped style as it would draw it, rather
+    // than not at all. The focus frame takes the same path.
+    void frameWithoutRoomToProbeIsStillDrawn()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reports an allocation this large instead of refusing it");
+#endif
+        ReadableStyle style(QStringLiteral("Fusion"));
+        QStyleOptionFrame option;
+        option.palette = darkPalette();
+        option.state = QStyle::State_Enabled;
+        option.rect = QRect(0, 0, 1 << 24, 1 << 24);
+        option.lineWidth = 1;
+        QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            style.drawPrimitive(QStyle::PE_FrameGroupBox, &option, &painter, nullptr);
+        }
+        bool painted = false;
+        for (int y = 0; y < image.height() && !painted; ++y)
+            for (int x = 0; x < image.width() && !painted; ++x)
+                painted = qAlpha(image.pixel(x, y)) != 0;
+        QVERIFY(painted);
+    }
+
     void dividersInMidTone_data()
     {
         QTest::addColumn<bool>("dark");
