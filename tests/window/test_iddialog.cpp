@@ -132,6 +132,19 @@ class TestIDDialog : public WindowTest {
         QTest::keyClick(editor, key);
     }
 
+    // Clicks a cell, types `typed` into its editor and ends with Return, as
+    // a user would; true when the cell then shows `shown`.
+    static bool editCell(ListBox* list, int row, int column, const QString& typed, const QString& shown)
+    {
+        [&] {
+            clickCell(list, row, column);
+            QTRY_COMPARE(editedCell(list), QStringLiteral("%1,%2").arg(row).arg(column));
+            typeAndEnd(list, typed, Qt::Key_Return);
+            QTRY_COMPARE(list->cell(row, column), shown);
+        }();
+        return !QTest::currentTestFailed();
+    }
+
 private slots:
     void initTestCase() { QVERIFY(openWindow()); }
 
@@ -499,10 +512,7 @@ void TestIDDialog::addEditRemoveAndConfirm()
     QCOMPARE(user->rowCount(), 2);
 
     // Edit the middle one, then remove it with minus.
-    clickCell(site, 1, 0);
-    QTRY_COMPARE(editedCell(site), QStringLiteral("1,0"));
-    typeAndEnd(site, QStringLiteral("River"), Qt::Key_Return);
-    QTRY_COMPARE(site->cell(1, 0), QStringLiteral("River"));
+    QVERIFY(editCell(site, 1, 0, QStringLiteral("River"), QStringLiteral("River")));
     QVERIFY(minusEnabled(siteButtons));
     QCOMPARE(minusEnabled(userButtons), userMinus);
     QTest::mouseClick(siteButtons->segmentButton(1), Qt::LeftButton);
@@ -610,10 +620,7 @@ void TestIDDialog::cancelStoresNothing()
     QTRY_COMPARE(user->cell(3, 0), QStringLiteral("Dora"));
     user->setListIndex(0);
     dialog->SegmentedControlUser()->segmentButton(1)->click();
-    clickCell(dialog->tableUser(), 0, 1);
-    QTRY_COMPARE(editedCell(user), QStringLiteral("0,1"));
-    typeAndEnd(user, QStringLiteral("X"), Qt::Key_Return);
-    QTRY_COMPARE(user->cell(0, 1), QStringLiteral("X"));
+    QVERIFY(editCell(user, 0, 1, QStringLiteral("X"), QStringLiteral("X")));
     dialog->tabpanelManageIDs()->setCurrentIndex(1);
     dialog->SegmentedControlSite()->segmentButton(0)->click();
 
@@ -810,10 +817,7 @@ void TestIDDialog::storedRowsAreWrittenBackAsRead()
 
     dialog = open();
     ListBox* user = dialog->tableUser();
-    clickCell(user, 1, 1);
-    QTRY_COMPARE(editedCell(user), QStringLiteral("1,1"));
-    typeAndEnd(user, QStringLiteral("U(7"), Qt::Key_Return);
-    QTRY_COMPARE(user->cell(1, 1), QStringLiteral("U7"));
+    QVERIFY(editCell(user, 1, 1, QStringLiteral("U(7"), QStringLiteral("U7")));
     dialog->buttonOK()->click();
     QVERIFY(!dialog->isVisible());
     QCOMPARE(
@@ -862,10 +866,7 @@ void TestIDDialog::idsBeyondWhatIsHeld()
                 ->segmentButton(1)
                 ->click();
         } else {
-            clickCell(list, 0, 0);
-            QTRY_COMPARE(editedCell(list), QStringLiteral("0,0"));
-            typeAndEnd(list, QStringLiteral("Changed"), Qt::Key_Return);
-            QTRY_COMPARE(list->cell(0, 0), QStringLiteral("Changed"));
+            QVERIFY(editCell(list, 0, 0, QStringLiteral("Changed"), QStringLiteral("Changed")));
         }
     }
     dialog->buttonOK()->click();
@@ -912,10 +913,7 @@ void TestIDDialog::overLongTextsAreListedCut()
         (QStringList { "Anna|U1", cutDescription + "|U2", "Cleo|" + cutID, QStringLiteral("Dora|U4") }));
 
     // OK with another row changed: the long lines stay whole.
-    clickCell(user, 3, 1);
-    QTRY_COMPARE(editedCell(user), QStringLiteral("3,1"));
-    typeAndEnd(user, QStringLiteral("U7"), Qt::Key_Return);
-    QTRY_COMPARE(user->cell(3, 1), QStringLiteral("U7"));
+    QVERIFY(editCell(user, 3, 1, QStringLiteral("U7"), QStringLiteral("U7")));
     dialog->buttonOK()->click();
     QVERIFY(!dialog->isVisible());
     QCOMPARE(
@@ -927,10 +925,7 @@ void TestIDDialog::overLongTextsAreListedCut()
     // The row of the long description changed: it is stored as it now reads.
     dialog = open();
     user = dialog->tableUser();
-    clickCell(user, 1, 1);
-    QTRY_COMPARE(editedCell(user), QStringLiteral("1,1"));
-    typeAndEnd(user, QStringLiteral("U8"), Qt::Key_Return);
-    QTRY_COMPARE(user->cell(1, 1), QStringLiteral("U8"));
+    QVERIFY(editCell(user, 1, 1, QStringLiteral("U8"), QStringLiteral("U8")));
     dialog->buttonOK()->click();
     QVERIFY(!dialog->isVisible());
     QVERIFY(readPreferences().contains(QStringLiteral("\nUser-ID<BREAK>%1<BREAK>U8\n").arg(cutDescription)));
