@@ -28,11 +28,18 @@ void putIDRows(QComboBox* combo, IDRows rows)
     combo->setEditText(shown);
 }
 
-bool fillIDRows(QComboBox* combo, const IDTable& table)
+bool fillIDRows(QComboBox* userCombo, const IDTable& users, QComboBox* siteCombo, const IDTable& sites)
 {
-    IDRows rows;
-    if (!Seams::withRoom([&] { rows = makeIDRows(table); }))
-        return false;
-    putIDRows(combo, std::move(rows));
-    return true;
+    struct Rows {
+        IDRows users;
+        IDRows sites;
+    };
+    return Seams::withRoom(
+        [&] {
+            return Rows { makeIDRows(users), makeIDRows(sites) };
+        },
+        [&](Rows& rows) {
+            putIDRows(userCombo, std::move(rows.users));
+            putIDRows(siteCombo, std::move(rows.sites));
+        });
 }

@@ -16,6 +16,7 @@ IDRows makeIDRows(const IDTable& table);
 // chooses no row, and it reports no change on the way: only its list of
 // offered rows is new.
 void putIDRows(QComboBox* combo, IDRows rows);
-// Both in one step: when memory runs out, "Not supported" is shown, the
-// combo box keeps the rows it had and false comes back.
-bool fillIDRows(QComboBox* combo, const IDTable& table);
+// Both for the user and the site combo boxes at once: the rows of both are
+// made first; when memory runs out, "Not supported" is shown, both keep the
+// rows they had and false comes back.
+bool fillIDRows(QComboBox* userCombo, const IDTable& users, QComboBox* siteCombo, const IDTable& sites);

@@ -21,8 +21,7 @@ void windowMain::Event_Open()
         Lingua::kMonthAugust(), Lingua::kMonthSeptember(), Lingua::kMonthOctober(), Lingua::kMonthNovember(),
         Lingua::kMonthDecember() };
     if (App* app = App::instance()) {
-        fillIDRows(cmbUser, app->aUserID);
-        fillIDRows(cmbSite, app->aSiteID);
+        fillIDRows(cmbUser, app->aUserID, cmbSite, app->aSiteID);
         app->setAppearance();
     }
     setControlTopAndHeight(popView, popView->mapTo(content(), QPoint(0, 0)).y() - 1, popView->height());

@@ -199,14 +199,14 @@ private slots:
     void noRoomChangesNothing();
     void noRowBeyondWhatIsHeld();
     void okWritesTheConfirmedGraphSettings();
+    void combosFilledBothOrNeither();
     void rowShading();
 
 private:
     // The main window's combo boxes as start-up fills them.
     void fillCombos()
     {
-        fillIDRows(w->cmbUser, App::instance()->aUserID);
-        fillIDRows(w->cmbSite, App::instance()->aSiteID);
+        fillIDRows(w->cmbUser, App::instance()->aUserID, w->cmbSite, App::instance()->aSiteID);
     }
 
     static windowID* findOpenDialog()
@@ -1124,6 +1124,37 @@ void TestIDDialog::rowShading()
     Seams::darkAppearanceOverride = true;
     QCOMPARE(shadeOf(0, 0), (std::pair { false, QColor(Qt::black) }));
     Seams::darkAppearanceOverride.reset();
+}
+
+// The start fills the user and the site combo boxes together: when memory
+// runs out on the way, both keep the rows they had and one refusal is told,
+// never one box filled and the other not.
+void TestIDDialog::combosFilledBothOrNeither()
+{
+    writePreferences(QString());
+    App* app = App::instance();
+    app->getPreferences();
+    fillCombos();
+    writePreferences(kStored);
+    app->getPreferences();
+    const auto restore = qScopeGuard([] { Seams::tableAllocationHook = nullptr; });
+    for (int failing = 1; failing <= 2; ++failing) {
+        shownMessages().clear();
+        int calls = 0;
+        Seams::tableAllocationHook = [&calls, failing] {
+            if (++calls == failing)
+                throw std::bad_alloc();
+        };
+        fillCombos();
+        Seams::tableAllocationHook = nullptr;
+        const bool usersFilled = !comboRows(w->cmbUser).isEmpty();
+        const bool sitesFilled = !comboRows(w->cmbSite).isEmpty();
+        QCOMPARE(usersFilled, sitesFilled);
+        QCOMPARE(shownMessages().isEmpty(), usersFilled);
+        if (usersFilled)
+            break;
+    }
+    QCOMPARE(comboRows(w->cmbSite), QStringList { QStringLiteral("S1 (Pond)") });
 }
 
 MESOLYN_TEST_MAIN(TestIDDialog)
