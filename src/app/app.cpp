@@ -212,17 +212,19 @@ void App::Event_AppearanceChanged()
 bool App::getPreferences()
 {
     // What a read that ran short made is gone before the user is told.
+    Preferences::FileRead read = Preferences::FileRead::Absent;
     return Seams::withRoom(
-        [this] {
+        [&] {
             PreferenceValues values { vDetail, vAntiAlias, aUserID, aSiteID };
-            Preferences::read(values);
+            read = Preferences::read(values);
             return values;
         },
-        [this](PreferenceValues& values) {
+        [&](PreferenceValues& values) {
             vDetail = values.detail;
             vAntiAlias = values.antiAlias;
             aUserID = std::move(values.userIDs);
             aSiteID = std::move(values.siteIDs);
+            preferencesRead = read;
         });
 }
 
@@ -233,6 +235,8 @@ bool App::holdsAllIDs() const
 
 QString App::idTablesNotice() const
 {
+    if (preferencesRead == Preferences::FileRead::Unopened)
+        return Lingua::kPreferencesUnopened(Preferences::filePath());
     if (aUserID.recordsNotHeld() < 0 || aSiteID.recordsNotHeld() < 0)
         return Lingua::kPreferencesNotReadWhole();
     if (holdsAllIDs())
@@ -241,12 +245,7 @@ QString App::idTablesNotice() const
         aSiteID.rowCount(), aSiteID.rowCount() + aSiteID.recordsNotHeld());
 }
 
-bool App::setPreferences()
-{
-    return setPreferences(aUserID, aSiteID);
-}
-
-bool App::setPreferences(IDTable users, IDTable sites, Seams::Refusal refusal)
+std::pair<qint64, qint64> App::confirmedSettings() const
 {
     // The file keeps the detail and anti-aliasing last confirmed. While the
     // Preferences dialog is open, the graph shows its unconfirmed preview:
@@ -264,36 +263,84 @@ bool App::setPreferences(IDTable users, IDTable sites, Seams::Refusal refusal)
         if (box && box->isChecked())
             detail = vTmpDetail;
     }
-    return writePreferences({ detail, antiAlias, std::move(users), std::move(sites) }, refusal);
+    return { detail, antiAlias };
+}
+
+bool App::setPreferences()
+{
+    const auto [detail, antiAlias] = confirmedSettings();
+    return savePreferencesTold({ detail, antiAlias, aUserID, aSiteID }, Preferences::IDsToSave::AsEdited);
+}
+
+App::SaveOutcome App::saveIDTables(IDTable users, IDTable sites)
+{
+    const auto [detail, antiAlias] = confirmedSettings();
+    return savePreferences(
+        { detail, antiAlias, std::move(users), std::move(sites) }, Preferences::IDsToSave::AsEdited);
 }
 
 bool App::setPreferences(qint64 detail, qint64 antiAlias)
 {
-    return writePreferences({ detail, antiAlias, aUserID, aSiteID }, Seams::Refusal::Told);
+    return savePreferencesTold({ detail, antiAlias, aUserID, aSiteID }, Preferences::IDsToSave::AsInFile);
 }
 
-bool App::writePreferences(PreferenceValues values, Seams::Refusal refusal)
+QString App::saveRefusal(SaveOutcome outcome)
 {
-    // The tables come out of the write with their places in the new file,
-    // and only then become the application's. What the write made aside is
+    if (!outcome)
+        return Lingua::kNotSupported();
+    switch (*outcome) {
+    case Preferences::SaveResult::Saved:
+        break;
+    case Preferences::SaveResult::Busy:
+        return Lingua::kPreferencesBusy();
+    case Preferences::SaveResult::Changed:
+        return Lingua::kPreferencesChanged();
+    case Preferences::SaveResult::Gone:
+        return Lingua::kPreferencesGone();
+    case Preferences::SaveResult::Unreadable:
+        return Lingua::kPreferencesUnreadable(Preferences::filePath());
+    case Preferences::SaveResult::Unwritable:
+        return Lingua::kPreferencesUnwritable(Preferences::filePath());
+    }
+    return QString();
+}
+
+App::SaveOutcome App::savePreferences(PreferenceValues values, Preferences::IDsToSave ids)
+{
+    // The tables come out of the save with their places in the new file,
+    // and only then become the application's. What the save made aside is
     // gone before a refusal is told.
-    bool written = false;
+    Preferences::SaveResult result = Preferences::SaveResult::Unwritable;
     const bool ran = Seams::withRoom(
         [&] {
             PreferenceValues made = std::move(values);
-            written = Preferences::write(made);
+            result = Preferences::save(made, ids, aUserID, aSiteID);
             return made;
         },
         [&](PreferenceValues& made) {
-            if (!written)
-                return;
-            aUserID = std::move(made.userIDs);
-            aSiteID = std::move(made.siteIDs);
+            if (result == Preferences::SaveResult::Saved) {
+                aUserID = std::move(made.userIDs);
+                aSiteID = std::move(made.siteIDs);
+            } else if (result == Preferences::SaveResult::Gone) {
+                // The user is told that the IDs not listed went with the
+                // file; the next save writes those listed.
+                aUserID.forgetFile();
+                aSiteID.forgetFile();
+            }
         },
-        refusal);
-    if (ran && !written && refusal == Seams::Refusal::Told)
-        Seams::showMessage(Lingua::kNotSupported());
-    return written;
+        Seams::Refusal::Quiet);
+    if (!ran)
+        return std::nullopt;
+    return result;
+}
+
+bool App::savePreferencesTold(PreferenceValues values, Preferences::IDsToSave ids)
+{
+    const SaveOutcome outcome = savePreferences(std::move(values), ids);
+    if (outcome == Preferences::SaveResult::Saved)
+        return true;
+    Seams::showMessage(saveRefusal(outcome));
+    return false;
 }
 
 bool App::event(QEvent* e)

@@ -6,6 +6,8 @@
 #include "app/seams.h"
 #include <QApplication>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 class MainMenuBar;
 
@@ -58,37 +60,53 @@ public:
     // runs out, nothing changes, "Not supported" is shown and false comes
     // back.
     bool getPreferences();
+    // How the last read of the preferences file went (at start, or when a
+    // dialog opened).
+    Preferences::FileRead preferencesRead = Preferences::FileRead::Absent;
     // False when a table leaves out IDs of the file (beyond the bounds, or
     // beyond where its read failed); the file keeps them whenever it is
     // written.
     bool holdsAllIDs() const;
     // What the user is told of the ID tables after a read: that the file
-    // could not be read whole, or how many IDs of each kind are listed and
-    // that the rest stay in the file; empty when the tables hold it all.
+    // could not be opened or read whole, or how many IDs are listed of a
+    // kind of which some are not, and that the rest stay in the file;
+    // empty when the tables hold it all.
     QString idTablesNotice() const;
     // Writes the preferences file with the graph detail and anti-aliasing
     // last confirmed (never a preview of the open Preferences dialog, never
-    // the 100 of the full-detail box); shows "Not supported" and returns
-    // false when it cannot be written, or memory runs out on the way, and
-    // the file stays as it was. What a table leaves out of the file stays
-    // in it (see Preferences::write).
+    // the 100 of the full-detail box) and the ID tables as they are held,
+    // applied to the file as it stands (Preferences::IDsToSave::AsEdited).
+    // When it cannot, the user is told why, false comes back and the file
+    // stays as it was.
     bool setPreferences();
     // The same with the detail and anti-aliasing the Preferences dialog
-    // confirms.
+    // confirms, and the IDs as the file holds them as it is written, so
+    // that another writer's IDs are kept.
     bool setPreferences(qint64 detail, qint64 antiAlias);
-    // The same with the ID tables the ID dialog made: they become the
-    // application's once the file is written, and not before. A quiet
-    // refusal leaves telling the user to the caller, which may first let go
-    // of what it made for after the write.
-    bool setPreferences(IDTable users, IDTable sites, Seams::Refusal refusal = Seams::Refusal::Told);
+    // How a save went; nothing when memory ran out on the way.
+    using SaveOutcome = std::optional<Preferences::SaveResult>;
+    // The ID tables the ID dialog made, edits of the application's tables:
+    // they become the application's once the file is written, and not
+    // before. Nothing is told: the caller may first let go of what it made
+    // for after the write (see saveRefusal).
+    SaveOutcome saveIDTables(IDTable users, IDTable sites);
+    // What the user is told of a save that did not go through; empty for
+    // one that did.
+    static QString saveRefusal(SaveOutcome outcome);
 
 protected:
     bool event(QEvent* e) override;
 
 private:
-    // Writes `values` to the file; the tables become the application's once
-    // it is written.
-    bool writePreferences(PreferenceValues values, Seams::Refusal refusal);
+    // The detail and anti-aliasing to write: those last confirmed.
+    std::pair<qint64, qint64> confirmedSettings() const;
+    // Saves `values`; the tables become the application's once the file is
+    // written. When the file the tables were read from is gone, they forget
+    // it, so that the next save writes them as they are held (the user has
+    // been told).
+    SaveOutcome savePreferences(PreferenceValues values, Preferences::IDsToSave ids);
+    // The same, telling the user when it did not go through.
+    bool savePreferencesTold(PreferenceValues values, Preferences::IDsToSave ids);
 
     bool m_lastDark = false;
 };

@@ -4,6 +4,7 @@
 #include "app/lingua.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 // The one list of constants: name and English default, group by group.
 // Sources are UTF-8 (u8 literals); non-ASCII characters are written as
@@ -258,13 +259,29 @@ const QList<Lingua::Entry>& Lingua::entries()
 
 QString Lingua::kIDsPartlyListed(int listedUsers, int users, int listedSites, int sites)
 {
-    return lookup("The preferences file holds more IDs than can be listed: %L1 of %L2 user IDs and %L3 of "
-                  "%L4 site IDs are listed. The others are not shown; they stay in the file.",
-        "Lingua.kIDsPartlyListed", QString())
+    // Only the kinds of which some IDs are not listed are named.
+    const bool userPart = listedUsers < users;
+    const bool sitePart = listedSites < sites;
+    if (userPart && sitePart)
+        return lookup(
+            "The preferences file holds more IDs than can be listed: %L1 of %L2 user IDs and %L3 of "
+            "%L4 site IDs are listed. The others are not shown; they stay in the file.",
+            "Lingua.kIDsPartlyListed", QString())
+            .arg(listedUsers)
+            .arg(users)
+            .arg(listedSites)
+            .arg(sites);
+    if (sitePart)
+        return lookup("The preferences file holds more site IDs than can be listed: %L1 of %L2 are listed. "
+                      "The others are not shown; they stay in the file.",
+            "Lingua.kIDsPartlyListed.sites", QString())
+            .arg(listedSites)
+            .arg(sites);
+    return lookup("The preferences file holds more user IDs than can be listed: %L1 of %L2 are listed. "
+                  "The others are not shown; they stay in the file.",
+        "Lingua.kIDsPartlyListed.users", QString())
         .arg(listedUsers)
-        .arg(users)
-        .arg(listedSites)
-        .arg(sites);
+        .arg(users);
 }
 
 QString Lingua::kPreferencesNotReadWhole()
@@ -272,6 +289,61 @@ QString Lingua::kPreferencesNotReadWhole()
     return lookup("The preferences file could not be read to its end. The IDs that could not be read are "
                   "not shown; they stay in the file.",
         "Lingua.kPreferencesNotReadWhole", QString());
+}
+
+QString Lingua::kPreferencesUnopened(const QString& path)
+{
+    return lookup("The preferences file %1 could not be opened, so nothing was read from it and no IDs are "
+                  "shown. Preferences and IDs cannot be saved until the file can be read: check that you "
+                  "are allowed to read it.",
+        "Lingua.kPreferencesUnopened", QString())
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString Lingua::kPreferencesBusy()
+{
+    return lookup("Nothing was saved: another program is saving the preferences file. Try again in a "
+                  "moment.",
+        "Lingua.kPreferencesBusy", QString());
+}
+
+QString Lingua::kPreferencesChanged()
+{
+    return lookup("Your changes to the IDs were not saved: another program changed the IDs in the "
+                  "preferences file after they were listed here, and saving would undo its changes. The "
+                  "lists now show the file as it is; please make your changes again.",
+        "Lingua.kPreferencesChanged", QString());
+}
+
+QString Lingua::kPreferencesGone()
+{
+    return lookup("Nothing was saved: the preferences file was moved or deleted after it was read, and the "
+                  "IDs in it that are not listed went with it. Press OK again to save a new file with the "
+                  "listed IDs only.",
+        "Lingua.kPreferencesGone", QString());
+}
+
+QString Lingua::kPreferencesUnreadable(const QString& path)
+{
+    return lookup("Nothing was saved: the preferences file %1 cannot be read, and saving now would lose the "
+                  "IDs in it that are not listed. Make the file readable, then try again.",
+        "Lingua.kPreferencesUnreadable", QString())
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString Lingua::kPreferencesUnwritable(const QString& path)
+{
+    return lookup("The preferences could not be saved: the file %1 could not be written. The disk may be "
+                  "full, or its folder may not be writable. The file stays as it was.",
+        "Lingua.kPreferencesUnwritable", QString())
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString Lingua::kIDListFull(int most)
+{
+    return lookup("No more IDs can be added: a list holds at most %L1 IDs. Remove one to add another.",
+        "Lingua.kIDListFull", QString())
+        .arg(most);
 }
 
 QString Lingua::protocolCode(const QString& caption)

@@ -240,11 +240,23 @@ const QList<Entry>& entries(); // every constant, in that order
 // Messages about the preferences file, beyond the table of constants (one
 // of them takes numbers); looked up as the constants are, key "Lingua." +
 // name.
-// The file holds more IDs than the program lists: how many of each kind
-// are listed of how many, and that the others stay in the file.
+// The file holds more IDs than the program lists: how many are listed of
+// how many, of each kind of which some are not listed, and that the others
+// stay in the file.
 QString kIDsPartlyListed(int listedUsers, int users, int listedSites, int sites);
 // The file is there but could not be read to its end.
 QString kPreferencesNotReadWhole();
+// The file at `path` is there but could not be opened: nothing was read,
+// and nothing can be saved until it can be.
+QString kPreferencesUnopened(const QString& path);
+// Why a save of the preferences file was refused, the file as it was.
+QString kPreferencesBusy();
+QString kPreferencesChanged();
+QString kPreferencesGone();
+QString kPreferencesUnreadable(const QString& path);
+QString kPreferencesUnwritable(const QString& path);
+// An ID list holds `most` IDs, the most it can.
+QString kIDListFull(int most);
 
 // Reads the protocol code back from a caption: the text between the last "("
 // and the following ")"; empty if none. "Soil temperature (ST)" gives "ST".

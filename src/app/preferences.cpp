@@ -3,6 +3,7 @@
 #include "app/wholefile.h"
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstring>
@@ -25,15 +26,30 @@ QString IDTable::cell(int row, int column) const
     return column == 0 ? m_rows[row].description : m_rows[row].id;
 }
 
+QString IDTable::shownCell(int row, int column) const
+{
+    const QString text = cell(row, column);
+    if (!isCut(row, column) || text.isEmpty())
+        return text;
+    // The last character makes room for the mark, so that the text shown
+    // is no longer than the bounds.
+    return Preferences::shortened(text, text.size() - 1) + QChar(0x2026);
+}
+
 void IDTable::setCell(int row, int column, const QString& text)
 {
     if (row < 0 || row >= rowCount())
         return;
     Row& changed = m_rows[row];
-    (column == 0 ? changed.description : changed.id) = text;
-    changed.lineStart = -1;
-    changed.lineLength = 0;
-    changed.cut = false;
+    const int field = column == 0 ? 0 : 1;
+    (field == 0 ? changed.description : changed.id) = text;
+    changed.cut[field] = false;
+    changed.changed = true;
+    // The line stays only for the other field, if it is held cut.
+    if (!changed.cut[1 - field]) {
+        changed.lineStart = -1;
+        changed.lineLength = 0;
+    }
 }
 
 void IDTable::resize(int n)
@@ -43,15 +59,19 @@ void IDTable::resize(int n)
 
 void IDTable::appendRow(const QString& description, const QString& id, const IDTable& from, int fromRow)
 {
-    if (fromRow >= 0 && fromRow < from.rowCount() && from.m_rows[fromRow].description == description
-        && from.m_rows[fromRow].id == id) {
-        m_rows.append(from.m_rows[fromRow]);
-        // Its line, if it has one, lies in the file `from` was read from.
-        if (from.m_rows[fromRow].lineStart >= 0)
-            m_stamp = from.m_stamp;
+    if (fromRow < 0 || fromRow >= from.rowCount()) {
+        m_rows.append(Row { description, id });
         return;
     }
-    m_rows.append(Row { description, id });
+    m_rows.append(from.m_rows[fromRow]);
+    // Its line, if it has one, lies in the file `from` was read from.
+    if (from.m_rows[fromRow].lineStart >= 0)
+        m_stamp = from.m_stamp;
+    const int row = rowCount() - 1;
+    if (description != from.shownCell(fromRow, 0))
+        setCell(row, 0, description);
+    if (id != from.shownCell(fromRow, 1))
+        setCell(row, 1, id);
 }
 
 void IDTable::keepRecordsNotHeld(const IDTable& from)
@@ -61,9 +81,27 @@ void IDTable::keepRecordsNotHeld(const IDTable& from)
     m_stamp = from.m_stamp;
 }
 
+void IDTable::forgetFile()
+{
+    for (Row& row : m_rows) {
+        row.origin = -1;
+        row.lineStart = -1;
+        row.lineLength = 0;
+        row.cut[0] = row.cut[1] = false;
+    }
+    m_restFrom = -1;
+    m_notHeld = 0;
+    m_stamp = FileStamp();
+}
+
 bool IDTable::isCut(int row) const
 {
-    return row >= 0 && row < rowCount() && m_rows[row].cut;
+    return isCut(row, 0) || isCut(row, 1);
+}
+
+bool IDTable::isCut(int row, int column) const
+{
+    return row >= 0 && row < rowCount() && m_rows[row].cut[column == 0 ? 0 : 1];
 }
 
 bool IDTable::sameRows(const IDTable& other) const
@@ -71,11 +109,18 @@ bool IDTable::sameRows(const IDTable& other) const
     if (rowCount() != other.rowCount())
         return false;
     for (int r = 0; r < rowCount(); ++r) {
-        if (m_rows[r].description != other.m_rows[r].description || m_rows[r].id != other.m_rows[r].id
-            || m_rows[r].cut != other.m_rows[r].cut)
+        const Row& a = m_rows[r];
+        const Row& b = other.m_rows[r];
+        if (a.description != b.description || a.id != b.id || a.cut[0] != b.cut[0] || a.cut[1] != b.cut[1])
             return false;
     }
     return true;
+}
+
+bool IDTable::needsFile() const
+{
+    return m_restFrom >= 0
+        || std::any_of(m_rows.begin(), m_rows.end(), [](const Row& row) { return row.lineStart >= 0; });
 }
 
 // What the reader and the writer of the file see of a table: its rows'
@@ -87,6 +132,7 @@ struct IDTableFile {
     static qint64& restFrom(IDTable& table) { return table.m_restFrom; }
     static int& notHeld(IDTable& table) { return table.m_notHeld; }
     static FileStamp& stamp(IDTable& table) { return table.m_stamp; }
+    static const FileStamp& stamp(const IDTable& table) { return table.m_stamp; }
 
     // Whether what a write of the table takes from the file lies at places
     // of the file as it was read.
@@ -96,9 +142,24 @@ struct IDTableFile {
             || std::any_of(
                 table.m_rows.begin(), table.m_rows.end(), [](const Row& row) { return row.lineStart >= 0; });
     }
-    // Whether a write of the table takes anything from the file: also all
-    // of its records (from 0 on), which are the same in any file.
-    static bool needsFile(const IDTable& table) { return table.m_restFrom == 0 || needsSameFile(table); }
+    // Whether a write of the table fits any file: it holds no row and
+    // keeps all the file's records (as before a read succeeded).
+    static bool fitsAnyFile(const IDTable& table) { return table.m_rows.isEmpty() && table.m_restFrom == 0; }
+    // A table made from `read` (its rows' origins are rows of `read`) takes
+    // its places in the file from `fresh`, a read of the file as it now
+    // stands whose rows are those of `read`.
+    static void rebase(IDTable& table, const IDTable& fresh)
+    {
+        for (Row& row : table.m_rows) {
+            if (row.lineStart < 0 || row.origin < 0 || row.origin >= fresh.rowCount())
+                continue;
+            row.lineStart = fresh.m_rows[row.origin].lineStart;
+            row.lineLength = fresh.m_rows[row.origin].lineLength;
+        }
+        table.m_restFrom = fresh.m_restFrom;
+        table.m_notHeld = fresh.m_notHeld;
+        table.m_stamp = fresh.m_stamp;
+    }
 };
 
 namespace {
@@ -247,11 +308,11 @@ private:
         // The first record of the file's replaces the rows the table had.
         if (n.taken == 0)
             rows.clear();
-        const bool cut = description.size() > m_bounds.textLength || id.size() > m_bounds.textLength;
         IDTableFile::Row row { Preferences::shortened(description, m_bounds.textLength),
-            Preferences::shortened(id, m_bounds.textLength) };
-        if (cut) {
-            row.cut = true;
+            Preferences::shortened(id, m_bounds.textLength), n.taken };
+        row.cut[0] = description.size() > m_bounds.textLength;
+        row.cut[1] = id.size() > m_bounds.textLength;
+        if (row.cut[0] || row.cut[1]) {
             row.lineStart = span.start;
             row.lineLength = span.start >= 0 ? span.length : 0;
         }
@@ -282,13 +343,7 @@ private:
             // A file without records of the table leaves its rows as they
             // were; nothing of the file is theirs, so they are written as
             // they stand.
-            for (IDTableFile::Row& row : rows) {
-                row.lineStart = -1;
-                row.lineLength = 0;
-                row.cut = false;
-            }
-            restFrom = -1;
-            notHeld = 0;
+            table.forgetFile();
         }
         IDTableFile::stamp(table) = stamp;
     }
@@ -708,6 +763,83 @@ bool copyLine(QIODevice& in, qint64 start, qint64 length, RecordKey kind, Output
     return out.ok();
 }
 
+const char* keyText(RecordKey key)
+{
+    return key == RecordKey::UserID ? "User-ID" : "Site-ID";
+}
+
+// Writes the record of `row`, a row of `kind` whose line lies in `in` and
+// a field of which was changed: its key, then each field, a field held cut
+// and not changed copied whole from the line as it streams by, the other
+// its text. Fields after the ID are dropped, as in any row written from its
+// texts. False when the file does not hold such a line there, or cannot be
+// read.
+bool copyFields(QIODevice& in, const IDTableFile::Row& row, RecordKey kind, Output& out)
+{
+    if (!in.seek(row.lineStart))
+        return false;
+    const QByteArray texts[2] = { row.cut[0] ? QByteArray() : row.description.toUtf8(),
+        row.cut[1] ? QByteArray() : row.id.toUtf8() };
+    out.write(keyText(kind), qstrlen(keyText(kind)));
+    int field = 0; // the field the bytes that come belong to: 0 the key
+    QByteArray key;
+    // The bytes of a field, as they come: the key's are looked at, a cut
+    // field's copied, the rest passed over.
+    const auto take = [&](const char* bytes, qsizetype n) {
+        if (field == 0) {
+            if (key.size() + n <= kMaxKeyBytes)
+                key.append(bytes, n);
+            else
+                key = QByteArray(kMaxKeyBytes + 1, ' ');
+        } else if (field <= 2 && row.cut[field - 1]) {
+            out.write(bytes, n);
+        }
+    };
+    // A separator: the next field starts; false when the line's key is not
+    // that of `kind`.
+    const auto nextField = [&] {
+        if (field == 0 && recordKey(QByteArrayView(key)) != kind)
+            return false;
+        ++field;
+        if (field <= 2) {
+            out.write(kSeparatorUtf8);
+            out.write(texts[field - 1]);
+        }
+        return true;
+    };
+    QByteArray block(qMin(row.lineLength, kBlockBytes), Qt::Uninitialized);
+    QByteArray pending; // bytes not yet taken: the end of one may start a separator
+    for (qint64 left = row.lineLength; left > 0 && field <= 2;) {
+        const qint64 n = in.read(block.data(), qMin<qint64>(left, block.size()));
+        if (n <= 0)
+            return false;
+        if (std::memchr(block.constData(), '\n', size_t(n))
+            || std::memchr(block.constData(), '\r', size_t(n)))
+            return false;
+        left -= n;
+        pending.append(block.constData(), n);
+        qsizetype from = 0;
+        for (qsizetype at; field <= 2 && (at = pending.indexOf(kSeparatorUtf8, from)) >= 0;) {
+            take(pending.constData() + from, at - from);
+            if (!nextField())
+                return false;
+            from = at + kSeparatorUtf8.size();
+        }
+        if (field > 2)
+            break;
+        // Until the line ends, its last bytes may be the start of a
+        // separator.
+        const qsizetype keep = left > 0 ? qMin(kSeparatorUtf8.size() - 1, pending.size() - from) : 0;
+        take(pending.constData() + from, pending.size() - from - keep);
+        pending.remove(0, pending.size() - keep);
+    }
+    // A record has its key, a description and an ID.
+    if (field < 2)
+        return false;
+    out.write("\n", 1);
+    return out.ok();
+}
+
 // The stamp of an open file; no file for any other device.
 FileStamp stampOf(QIODevice& device)
 {
@@ -753,11 +885,6 @@ QString numberLines(const PreferenceValues& values)
     const QString eol = QStringLiteral("\n");
     return QStringLiteral("Precision") + kSeparator + QString::number(values.detail) + eol
         + QStringLiteral("AntiAlias") + kSeparator + QString::number(values.antiAlias) + eol;
-}
-
-const char* keyText(RecordKey key)
-{
-    return key == RecordKey::UserID ? "User-ID" : "Site-ID";
 }
 
 // The line of a row of an ID table, `key` "User-ID" or "Site-ID".
@@ -831,7 +958,7 @@ FileRead read(PreferenceValues& values, IDBounds bounds)
         // Nothing of it is known: a write keeps all it holds.
         values.userIDs = IDTable::unread();
         values.siteIDs = IDTable::unread();
-        return FileRead::Incomplete;
+        return FileRead::Unopened;
     }
     return readRecords(*device, values, bounds, stampOf(file));
 }
@@ -841,7 +968,20 @@ FileRead read(QIODevice& device, PreferenceValues& values, IDBounds bounds)
     return readRecords(device, values, bounds, stampOf(device));
 }
 
-bool write(PreferenceValues& values)
+namespace {
+
+// The stamp of the file at `path` as it is now (its links followed); no
+// file when there is none.
+FileStamp stampOfPath(const QString& path)
+{
+    QFile file(path);
+    if (!openRegularFile(file))
+        return FileStamp();
+    return stampOf(file);
+}
+
+// Writes the file for `values`; see Preferences::write.
+SaveResult writeFile(PreferenceValues& values)
 {
     const QString path = filePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -854,16 +994,15 @@ bool write(PreferenceValues& values)
     QFile file(path);
     std::unique_ptr<QIODevice> through;
     QIODevice* in = nullptr;
-    if (std::any_of(
-            std::begin(tables), std::end(tables), [](IDTable* t) { return IDTableFile::needsFile(*t); })
+    if (std::any_of(std::begin(tables), std::end(tables), [](IDTable* t) { return t->needsFile(); })
         && QFileInfo::exists(path)) {
         in = openForReading(file, through);
         if (!in)
-            return false;
+            return SaveResult::Unreadable;
         const FileStamp now = stampOf(file);
         for (IDTable* table : tables) {
             if (IDTableFile::needsSameFile(*table) && !(IDTableFile::stamp(*table) == now))
-                return false;
+                return SaveResult::Changed;
         }
     }
 
@@ -873,26 +1012,40 @@ bool write(PreferenceValues& values)
     for (IDTable& table : after)
         IDTableFile::rows(table).detach();
     FileStamp written;
+    // Why the bytes gave up: what the file held could not be read, or the
+    // new file could not be written.
+    SaveResult failure = SaveResult::Unwritable;
     const bool ok = writeWholeFile(path, [&](QIODevice& out) {
         Output bytes(out);
+        // A copy from the file that failed while the new file still took
+        // every byte: the file could not be read.
+        const auto copyFailed = [&] {
+            failure = bytes.ok() ? SaveResult::Unreadable : SaveResult::Unwritable;
+            return false;
+        };
         bytes.write(numberLines(values).toUtf8());
         for (int t = 0; t < 2; ++t) {
             IDTable& table = after[t];
             QList<IDTableFile::Row>& rows = IDTableFile::rows(table);
             for (int r = 0; r < table.rowCount(); ++r) {
                 IDTableFile::Row& row = rows[r];
+                const qint64 at = bytes.offset();
                 if (in && row.lineStart >= 0) {
-                    // A text that was cut is copied whole from the file.
-                    const qint64 at = bytes.offset();
-                    if (!copyLine(*in, row.lineStart, row.lineLength, kinds[t], bytes))
-                        return false;
+                    // A field held cut is copied whole from the file: the
+                    // whole line when the row is as the file has it.
+                    if (row.changed ? !copyFields(*in, row, kinds[t], bytes)
+                                    : !copyLine(*in, row.lineStart, row.lineLength, kinds[t], bytes))
+                        return copyFailed();
                     row.lineStart = at;
+                    row.lineLength = bytes.offset() - at - 1;
                 } else {
                     bytes.write(rowLine(kinds[t], table, r).toUtf8());
                     row.lineStart = -1;
                     row.lineLength = 0;
-                    row.cut = false;
+                    row.cut[0] = row.cut[1] = false;
                 }
+                row.origin = r;
+                row.changed = false;
             }
             qint64& restFrom = IDTableFile::restFrom(table);
             if (in && restFrom >= 0) {
@@ -902,7 +1055,7 @@ bool write(PreferenceValues& values)
                 RecordCopier copier(kinds[t], bytes);
                 const qint64 size = in->size();
                 if (!in->seek(restFrom) || !readLines(*in, copier) || !copier.finish() || in->pos() != size)
-                    return false;
+                    return copyFailed();
                 restFrom = at;
             } else {
                 restFrom = -1;
@@ -915,12 +1068,95 @@ bool write(PreferenceValues& values)
         return true;
     });
     if (!ok)
-        return false;
+        return failure;
     for (int t = 0; t < 2; ++t) {
         IDTableFile::stamp(after[t]) = written;
         *tables[t] = std::move(after[t]);
     }
-    return true;
+    return SaveResult::Saved;
+}
+
+// Whether a write of `table` would take records from a file that it was
+// read from.
+bool heldFromAFile(const IDTable& table)
+{
+    return IDTableFile::stamp(table).size >= 0 && table.needsFile();
+}
+
+// A lock file older than this is taken as left behind by a writer that
+// ended without removing it (one on this machine is known gone at once).
+constexpr int kStaleLockMs = 60 * 1000;
+
+} // namespace
+
+int lockWaitMs = 5000;
+std::function<void()> beforeWriteHook;
+
+bool write(PreferenceValues& values)
+{
+    return writeFile(values) == SaveResult::Saved;
+}
+
+SaveResult save(PreferenceValues& values, IDsToSave ids, const IDTable& usersRead, const IDTable& sitesRead,
+    IDBounds bounds)
+{
+    const QString path = filePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // One writer at a time: the file is checked and written under the lock,
+    // so that no other writer's change falls between the two.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(kStaleLockMs);
+    if (!lock.tryLock(lockWaitMs))
+        return lock.error() == QLockFile::LockFailedError ? SaveResult::Busy : SaveResult::Unwritable;
+
+    IDTable* const tables[] = { &values.userIDs, &values.siteIDs };
+    const IDTable* const read[] = { &usersRead, &sitesRead };
+    const FileStamp now = stampOfPath(path);
+    const bool noFile = now.size < 0;
+    if (ids == IDsToSave::AsInFile) {
+        if (!noFile) {
+            // The IDs as the file holds them now, whoever wrote them.
+            PreferenceValues fresh;
+            Preferences::read(fresh, bounds);
+            values.userIDs = std::move(fresh.userIDs);
+            values.siteIDs = std::move(fresh.siteIDs);
+        } else if (heldFromAFile(values.userIDs) || heldFromAFile(values.siteIDs)) {
+            return SaveResult::Gone;
+        }
+    } else {
+        // A table is written as it is on the file it was read from, or on
+        // any file when it holds no row and keeps all the file's records.
+        bool current[2];
+        for (int t = 0; t < 2; ++t)
+            current[t] = IDTableFile::fitsAnyFile(*tables[t]) || IDTableFile::stamp(*tables[t]) == now;
+        if (current[0] && current[1]) {
+            // As read: written as it is.
+        } else if (noFile) {
+            if (heldFromAFile(values.userIDs) || heldFromAFile(values.siteIDs))
+                return SaveResult::Gone;
+        } else {
+            // Another writer wrote the file since it was read. The edits
+            // apply to the file as it stands only when it still starts with
+            // the rows they were made on; the rest of it is kept as it now
+            // is.
+            PreferenceValues fresh;
+            fresh.userIDs = usersRead;
+            fresh.siteIDs = sitesRead;
+            Preferences::read(fresh, bounds);
+            const IDTable* const freshTables[] = { &fresh.userIDs, &fresh.siteIDs };
+            for (int t = 0; t < 2; ++t) {
+                if (!current[t] && !freshTables[t]->sameRows(*read[t]))
+                    return SaveResult::Changed;
+            }
+            for (int t = 0; t < 2; ++t) {
+                if (!current[t])
+                    IDTableFile::rebase(*tables[t], *freshTables[t]);
+            }
+        }
+    }
+    if (beforeWriteHook)
+        beforeWriteHook();
+    return writeFile(values);
 }
 
 } // namespace Preferences

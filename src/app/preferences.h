@@ -57,39 +57,63 @@ public:
     static IDTable unread();
 
     int rowCount() const { return int(m_rows.size()); }
-    // column 0 the description, column 1 the ID
+    // column 0 the description, column 1 the ID, as held: a text longer
+    // than the bounds is cut to them.
     QString cell(int row, int column) const;
-    // A row given a text is a changed row: it is written as it stands.
+    // The text as it is listed: a text held cut ends in "…" (within the
+    // bounds still), so that the user sees it is not whole.
+    QString shownCell(int row, int column) const;
+    // A cell given a text is a changed field: it is written as it stands.
+    // The row's other field, if the user did not change it, stays as the
+    // file has it.
     void setCell(int row, int column, const QString& text);
     // Keeps the first rows, adds empty rows or drops rows from n on.
     void resize(int n);
-    // Adds a row. When its texts are those of row `fromRow` of `from`, it is
-    // that row, unchanged: a text of it that was cut stays whole in the file.
+    // Adds a row as a list shows it. A row listed from row `fromRow` of
+    // `from` is that row: each of its texts that is still the one listed
+    // (shownCell) is the file's field unchanged, whole even when it was cut;
+    // a text that differs is a changed field.
     void appendRow(const QString& description, const QString& id, const IDTable& from, int fromRow);
     // The records of the file that `from` leaves out are left out of this
     // table too, and kept by a write of it: the table is `from` as edited.
     void keepRecordsNotHeld(const IDTable& from);
+    // The table no longer refers to a file (it was moved away or deleted):
+    // its rows are what there is, written as they are held.
+    void forgetFile();
 
     Extent extent() const { return m_notHeld == 0 ? Extent::Whole : Extent::Part; }
     // The file's records of this kind that the rows leave out; -1 when that
     // is not known (the file could not be read to its end).
     int recordsNotHeld() const { return m_notHeld; }
-    // Whether a text of the row was cut to the bounds: the file holds it
-    // whole.
+    // Whether a text of the row (either, or the one in `column`) was cut to
+    // the bounds: the file holds it whole.
     bool isCut(int row) const;
-    // The same rows with the same texts, whatever they leave out.
+    bool isCut(int row, int column) const;
+    // The same rows with the same texts, cut alike, whatever they leave out.
     bool sameRows(const IDTable& other) const;
+    // Whether a write of the table takes anything from the file: records it
+    // leaves out, or a row's field held cut.
+    bool needsFile() const;
 
 private:
     friend struct IDTableFile;
     struct Row {
         QString description;
         QString id;
-        // Where the row's record lies in the file, for a row whose text was
-        // cut (start -1 when none, or the file it lay in is gone).
+        // The row of the table as read from the file that this row is (-1
+        // for a row added since): where its record stands among those of
+        // its kind.
+        int origin = -1;
+        // Where the row's record lies in the file, for a row with a field
+        // held cut (start -1 when none, or the file it lay in is gone).
         qint64 lineStart = -1;
         qint64 lineLength = 0;
-        bool cut = false;
+        // Per field (description, ID): held cut and not changed since, so
+        // that the file's whole text is the field's.
+        bool cut[2] = { false, false };
+        // A field was changed: the record is no longer the file's line as it
+        // stands.
+        bool changed = false;
     };
     QList<Row> m_rows;
     // Where the file's records of this kind that the rows leave out start:
@@ -119,7 +143,42 @@ constexpr IDBounds kIDBounds { 10000, 1000 };
 enum class FileRead {
     Absent, // no file (or something that is not a regular file): nothing read
     Complete, // read to its end
-    Incomplete, // there, but it could not be opened or read to its end
+    Incomplete, // there, but a read failed part way
+    Unopened, // there, but it could not be opened: nothing read
+};
+
+// How a save of the file went.
+enum class SaveResult {
+    Saved,
+    // Another program (or another run of this one) is writing the file and
+    // did not finish in time: nothing was written.
+    Busy,
+    // The IDs the edits were made on are no longer those the file starts
+    // with: another writer changed them since they were read. Nothing was
+    // written, so that none of its changes are lost.
+    Changed,
+    // The file the tables were read from was moved away or deleted, and a
+    // write of them would take records from it. Nothing was written; the
+    // tables can forget the file (IDTable::forgetFile) to be written as
+    // they are held.
+    Gone,
+    // The records a write keeps could not be read from the file: nothing
+    // was written.
+    Unreadable,
+    // The new file could not be written (a full disk, a folder that cannot
+    // be written): the file stays as it was.
+    Unwritable,
+};
+
+// Which ID tables a save writes.
+enum class IDsToSave {
+    // Those the file holds as it is saved: a save that changes only the
+    // settings keeps whatever another writer put there.
+    AsInFile,
+    // The values' tables, edits of tables read from the file: applied to the
+    // file as it stands, when it still starts with the rows they were made
+    // on.
+    AsEdited,
 };
 
 // Full path of the preferences file in the per-user settings folder.
@@ -149,13 +208,25 @@ FileRead read(PreferenceValues& values, IDBounds bounds = kIDBounds);
 // the file is read: in blocks, each byte once. Places in the file are taken
 // from where the device stood.
 FileRead read(QIODevice& device, PreferenceValues& values, IDBounds bounds = kIDBounds);
-// Replaces the file whole; false when it could not be written, and the
-// file stays as it was. A table writes its rows, a row whose text was cut
-// copied whole from the file, then the records of its kind that it leaves
-// out, copied from the file as they stand. When the file is no longer the
-// one the table was read from, or cannot be read to its end, the write is
-// refused; with no file there, there is nothing to keep and the rows are
-// written. On success the tables refer to the new file.
+// Saves `values` (see IDsToSave), one writer at a time: a lock file beside
+// the preferences file is held around the check of the file and its write,
+// and a save waits up to `lockWait` for another writer to finish. For
+// AsEdited, `usersRead` and `sitesRead` are the tables the values' tables
+// were made from (their rows' origins), read with `bounds`. On success the
+// values' tables are those of the new file; on any other result the file
+// stays as it was.
+SaveResult save(PreferenceValues& values, IDsToSave ids, const IDTable& usersRead = IDTable(),
+    const IDTable& sitesRead = IDTable(), IDBounds bounds = kIDBounds);
+// How long a save waits for another writer of the file.
+extern int lockWaitMs;
+// Replaces the file whole, without the lock of a save; false when it could
+// not be written, and the file stays as it was. A table writes its rows (a
+// field held cut and not changed copied whole from the file, an unchanged
+// row's line copied as it stands), then the records of its kind that it
+// leaves out, copied from the file as they stand. When the file is no
+// longer the one the table was read from, or cannot be read to its end,
+// the write is refused; with no file there, there is nothing to keep and
+// the rows are written. On success the tables refer to the new file.
 bool write(PreferenceValues& values);
 
 // For tests: when set, the file is read through the device it returns for
@@ -163,4 +234,7 @@ bool write(PreferenceValues& values);
 // example one that fails part way; nullptr stands for a file that cannot
 // be opened.
 extern std::function<std::unique_ptr<QIODevice>(QFile& file)> readDeviceHook;
+// For tests: called by a save once it holds the lock and has checked the
+// file, right before the file is written.
+extern std::function<void()> beforeWriteHook;
 } // namespace Preferences

@@ -306,6 +306,17 @@ QPushButton* windowID::buttonOK() const
 
 void windowID::Event_Open()
 {
+    if (!listFromFile())
+        return;
+    // IDs of the file that are not listed are kept in it, whatever the user
+    // does here; the user learns so before editing.
+    const QString notice = App::instance()->idTablesNotice();
+    if (!notice.isEmpty())
+        Seams::showMessage(notice);
+}
+
+bool windowID::listFromFile()
+{
     // The file is read again for the ID tables. Graph detail and
     // anti-aliasing stay as the running program has them: the graph may be
     // holding full detail, and opening this dialog must not change the graph.
@@ -321,12 +332,13 @@ void windowID::Event_Open()
         std::unique_ptr<ListStore> rows[2];
         QList<int> origins[2];
         ListBox::RoomToShow room;
+        Preferences::FileRead read = Preferences::FileRead::Absent;
     };
     const bool built = Seams::withRoom(
         [&] {
             PreferenceValues values { app->vDetail, app->vAntiAlias, app->aUserID, app->aSiteID };
-            Preferences::read(values);
             Listed listed;
+            listed.read = Preferences::read(values);
             listed.tables[0] = std::move(values.userIDs);
             listed.tables[1] = std::move(values.siteIDs);
             for (int t = 0; t < 2; ++t) {
@@ -335,7 +347,7 @@ void windowID::Event_Open()
                 listed.rows[t]->configureLike(*lists[t]->store());
                 listed.origins[t].reserve(table.rowCount());
                 for (int i = 0; i < table.rowCount(); ++i) {
-                    listed.rows[t]->appendRow({ table.cell(i, 0), table.cell(i, 1) });
+                    listed.rows[t]->appendRow({ table.shownCell(i, 0), table.shownCell(i, 1) });
                     listed.origins[t].append(i);
                 }
             }
@@ -346,21 +358,15 @@ void windowID::Event_Open()
         [&](Listed& listed) {
             app->aUserID = std::move(listed.tables[0]);
             app->aSiteID = std::move(listed.tables[1]);
+            app->preferencesRead = listed.read;
             listed.room.release();
             for (int t = 0; t < 2; ++t) {
                 lists[t]->store()->takeRows(*listed.rows[t]);
                 m_origins[t] = std::move(listed.origins[t]);
             }
         });
-    if (!built) {
-        buttonOK()->setEnabled(false);
-        return;
-    }
-    // IDs of the file that are not listed are kept in it, whatever the user
-    // does here; the user learns so before editing.
-    const QString notice = app->idTablesNotice();
-    if (!notice.isEmpty())
-        Seams::showMessage(notice);
+    buttonOK()->setEnabled(built);
+    return built;
 }
 
 void windowID::buttonCancel_Action()
@@ -457,7 +463,7 @@ void windowID::addRowAndEdit(ListBox* list)
     commitOpenEdits(list);
     // A table holds no more rows than the program reads back from the file.
     if (list->rowCount() >= Preferences::kIDBounds.rows) {
-        Seams::showMessage(Lingua::kNotSupported());
+        Seams::showMessage(Lingua::kIDListFull(Preferences::kIDBounds.rows));
         return;
     }
     list->addRow();
@@ -540,11 +546,16 @@ void windowID::buttonOK_Action()
             siteRows = std::move(madeSiteRows);
         }))
         return;
-    if (!app->setPreferences(std::move(users), std::move(sites), Seams::Refusal::Quiet)) {
+    const App::SaveOutcome saved = app->saveIDTables(std::move(users), std::move(sites));
+    if (saved != Preferences::SaveResult::Saved) {
         // The rows made for the combo boxes go before the user is told.
         userRows.reset();
         siteRows.reset();
-        Seams::showMessage(Lingua::kNotSupported());
+        Seams::showMessage(App::saveRefusal(saved));
+        // Another writer changed the IDs the edits were made on: the lists
+        // show the file as it now is, for the user to edit again.
+        if (saved == Preferences::SaveResult::Changed)
+            listFromFile();
         return;
     }
     putIDRows(main->cmbUser, std::move(userRows));

@@ -82,6 +82,10 @@ protected:
 private:
     explicit windowID(QWidget* parent);
     void _CreateControls0();
+    // Reads the preferences file and lists its ID tables; the application
+    // takes the tables read. False, with OK off, when memory ran out (the
+    // user has been told).
+    bool listFromFile();
     // Places a tab page's list and row buttons at their distances from the
     // window's edges.
     void placePage(QWidget* page);

@@ -11,7 +11,8 @@ IDRows makeIDRows(const IDTable& table)
     QStringList texts;
     texts.reserve(table.rowCount());
     for (int r = 0; r < table.rowCount(); ++r)
-        texts.append(table.cell(r, 1) + QStringLiteral(" (") + table.cell(r, 0) + QStringLiteral(")"));
+        texts.append(
+            table.shownCell(r, 1) + QStringLiteral(" (") + table.shownCell(r, 0) + QStringLiteral(")"));
     return std::make_unique<QStringListModel>(std::move(texts));
 }
 

@@ -9,7 +9,8 @@ class QComboBox;
 // A combo box's rows, made aside.
 using IDRows = std::unique_ptr<QStringListModel>;
 
-// One row per ID of `table`, in table order, each reading "ID (description)".
+// One row per ID of `table`, in table order, each reading "ID (description)",
+// a text held cut ending in "…".
 // Throws std::bad_alloc when memory runs out.
 IDRows makeIDRows(const IDTable& table);
 // Gives `combo` the rows: the combo box keeps the text it showed and

@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QThread>
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -56,7 +59,40 @@ bool leftOut(const IDTable& table)
 // Small bounds, so that a few short lines go beyond them.
 constexpr IDBounds kSmall { 3, 4 };
 
+// What another writer does to the file between a read and a save.
+enum class OtherWriter {
+    Touches, // writes nothing, the file's time changes
+    ChangesTheNumbers, // every line after them moves
+    ChangesIDsNotHeld, // changes and adds records the tables leave out
+    ChangesAHeldRow,
+    AddsASite, // to a table held whole
+    Deletes,
+};
+
+// `table` as a list shows it, with row `changed`'s ID set to `id`.
+IDTable editedID(const IDTable& table, int changed, const QString& id)
+{
+    IDTable edited;
+    for (int r = 0; r < table.rowCount(); ++r)
+        edited.appendRow(table.shownCell(r, 0), r == changed ? id : table.shownCell(r, 1), table, r);
+    edited.keepRecordsNotHeld(table);
+    return edited;
+}
+
+// Restores the lock wait and the hook before the write of a save.
+struct SaveHooks {
+    ~SaveHooks()
+    {
+        Preferences::lockWaitMs = 5000;
+        Preferences::beforeWriteHook = nullptr;
+    }
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(OtherWriter)
+Q_DECLARE_METATYPE(Preferences::SaveResult)
+Q_DECLARE_METATYPE(Preferences::FileRead)
 
 class TestPreferences : public QObject {
     Q_OBJECT
@@ -495,13 +531,17 @@ private slots:
         PreferenceValues v;
         Preferences::read(v, { 4, 4 });
         QCOMPARE(rowsOf(v.userIDs), QStringList({ "u1|1", "xxxx|2*", "u3|3", "xxxx|4*" }));
+        // Listed cut, and saying so, within the bounds.
+        const QString shown = QStringLiteral("xxx\u2026");
+        QCOMPARE(v.userIDs.shownCell(1, 0), shown);
+        QCOMPARE(v.userIDs.shownCell(1, 1), QStringLiteral("2"));
 
         // Row 0 removed, row 1 kept, row 2 changed, row 3 given its own
         // texts back, a row added.
         IDTable edited;
-        edited.appendRow(QStringLiteral("xxxx"), QStringLiteral("2"), v.userIDs, 1);
+        edited.appendRow(shown, QStringLiteral("2"), v.userIDs, 1);
         edited.appendRow(QStringLiteral("u3"), QStringLiteral("33"), v.userIDs, 2);
-        edited.appendRow(QStringLiteral("xxxx"), QStringLiteral("4"), v.userIDs, 3);
+        edited.appendRow(shown, QStringLiteral("4"), v.userIDs, 3);
         edited.appendRow(QStringLiteral("new"), QStringLiteral("7"), v.userIDs, -1);
         edited.keepRecordsNotHeld(v.userIDs);
         QCOMPARE(rowsOf(edited), QStringList({ "xxxx|2*", "u3|33", "xxxx|4*", "new|7" }));
@@ -512,19 +552,272 @@ private slots:
                 + "<BREAK>2\nUser-ID<BREAK>u3<BREAK>33\nUser-ID<BREAK>" + longText
                 + "<BREAK>4\nUser-ID<BREAK>new<BREAK>7\nUser-ID<BREAK>u5<BREAK>5\nUser-ID<BREAK>u6<BREAK>"
                   "6\n");
+        QFile::remove(path);
+    }
 
-        // A cut row changed is written as it reads: the user changed it.
-        // The rows removed are gone; those not held stay.
+    // A row of which one field was held cut and the other changed: the
+    // field the user did not change is copied whole from the file, however
+    // long, wherever the separator after it falls among the blocks the line
+    // is read in; the changed one is written as it now reads. Fields after
+    // the ID go, as with any row written from its texts.
+    void changedRowKeepsItsOtherFieldWhole_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("stored");
+        const QByteArray d(100, 'd');
+        const QByteArray i(100, '9');
+        QTest::newRow("long description, ID changed") << "User-ID<BREAK>" + d + "<BREAK>2" << 1 << "22"
+                                                      << "User-ID<BREAK>" + d + "<BREAK>22";
+        QTest::newRow("long ID, description changed") << "User-ID<BREAK>u<BREAK>" + i << 0 << "v"
+                                                      << "User-ID<BREAK>v<BREAK>" + i;
+        QTest::newRow("both long, ID changed") << "User-ID<BREAK>" + d + "<BREAK>" + i << 1 << "22"
+                                               << "User-ID<BREAK>" + d + "<BREAK>22";
+        QTest::newRow("both long, description changed") << "User-ID<BREAK>" + d + "<BREAK>" + i << 0 << ""
+                                                        << "User-ID<BREAK><BREAK>" + i;
+        // The separator after the description starts three bytes before
+        // the line's second block of 64 KB.
+        const QByteArray wide(64 * 1024 - 14 - 3, 'w');
+        QTest::newRow("a separator across two blocks") << "User-ID<BREAK>" + wide + "<BREAK>2" << 1 << "22"
+                                                       << "User-ID<BREAK>" + wide + "<BREAK>22";
+        const QByteArray wider(300 * 1024, 'w');
+        QTest::newRow("a description of several blocks") << "User-ID<BREAK>" + wider + "<BREAK>2" << 1 << "22"
+                                                         << "User-ID<BREAK>" + wider + "<BREAK>22";
+        QTest::newRow("fields after the ID, key in other case")
+            << "user-id<BREAK>" + d + "<BREAK>2<BREAK>more" << 1 << "22"
+            << "User-ID<BREAK>" + d + "<BREAK>22";
+    }
+    void changedRowKeepsItsOtherFieldWhole()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, stored);
+        const QString path = Preferences::filePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        const QByteArray after = "User-ID<BREAK>u5<BREAK>5\n";
+        QVERIFY(writeAll(path, "Precision<BREAK>50\r\n" + line + "\r\n" + after));
+        PreferenceValues v;
+        Preferences::read(v, { 1, 4 });
+        QVERIFY(v.userIDs.isCut(0));
+        IDTable edited;
+        edited.appendRow(column == 0 ? typed : v.userIDs.shownCell(0, 0),
+            column == 1 ? typed : v.userIDs.shownCell(0, 1), v.userIDs, 0);
+        edited.keepRecordsNotHeld(v.userIDs);
+        QCOMPARE(edited.isCut(0, column), false);
+        v.userIDs = edited;
+        QVERIFY(Preferences::write(v));
+        QCOMPARE(readAll(path), "Precision<BREAK>50\nAntiAlias<BREAK>1\n" + stored + "\n" + after);
+
+        // Written again as it now stands, unchanged: the line stays.
         PreferenceValues again;
-        Preferences::read(again, { 4, 4 });
-        IDTable changed;
-        changed.appendRow(QStringLiteral("xxxx"), QStringLiteral("22"), again.userIDs, 0);
-        changed.keepRecordsNotHeld(again.userIDs);
-        again.userIDs = changed;
+        Preferences::read(again, { 1, 4 });
         QVERIFY(Preferences::write(again));
-        QCOMPARE(readAll(path),
-            QByteArray("Precision<BREAK>50\nAntiAlias<BREAK>1\nUser-ID<BREAK>xxxx<BREAK>22\n"
-                       "User-ID<BREAK>u5<BREAK>5\nUser-ID<BREAK>u6<BREAK>6\n"));
+        QCOMPARE(readAll(path), "Precision<BREAK>50\nAntiAlias<BREAK>1\n" + stored + "\n" + after);
+        QFile::remove(path);
+    }
+
+    // Another writer changes the file between the read the edits were made
+    // on and their save. Edits apply to the file as it now stands when it
+    // still starts with the rows they were made on, and its other records
+    // stay as that writer left them; otherwise nothing is written. A file
+    // gone while a table held part of it is not written over in silence.
+    void saveAfterAnotherWriter_data()
+    {
+        QTest::addColumn<OtherWriter>("other");
+        QTest::addColumn<Preferences::SaveResult>("result");
+        QTest::addColumn<QByteArray>("stored"); // the ID lines after the save
+        const QByteArray ours = "User-ID<BREAK>u1<BREAK>10\nUser-ID<BREAK>xxxxxxxx<BREAK>2\n"
+                                "User-ID<BREAK>u3<BREAK>3\n";
+        QTest::newRow("touched") << OtherWriter::Touches << Preferences::SaveResult::Saved
+                                 << ours + "User-ID<BREAK>u4<BREAK>4\nSite-ID<BREAK>s1<BREAK>S1\n";
+        QTest::newRow("numbers changed") << OtherWriter::ChangesTheNumbers << Preferences::SaveResult::Saved
+                                         << ours + "User-ID<BREAK>u4<BREAK>4\nSite-ID<BREAK>s1<BREAK>S1\n";
+        QTest::newRow("IDs not held changed")
+            << OtherWriter::ChangesIDsNotHeld << Preferences::SaveResult::Saved
+            << ours + "User-ID<BREAK>u4x<BREAK>4\nUser-ID<BREAK>u5<BREAK>5\nSite-ID<BREAK>s1<BREAK>S1\n";
+        QTest::newRow("a held row changed")
+            << OtherWriter::ChangesAHeldRow << Preferences::SaveResult::Changed << QByteArray();
+        QTest::newRow("a site added to a whole table")
+            << OtherWriter::AddsASite << Preferences::SaveResult::Changed << QByteArray();
+        QTest::newRow("deleted") << OtherWriter::Deletes << Preferences::SaveResult::Gone << QByteArray();
+    }
+    void saveAfterAnotherWriter()
+    {
+        QFETCH(OtherWriter, other);
+        QFETCH(Preferences::SaveResult, result);
+        QFETCH(QByteArray, stored);
+        const QString path = Preferences::filePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        const QByteArray ids
+            = "User-ID<BREAK>u1<BREAK>1\nUser-ID<BREAK>xxxxxxxx<BREAK>2\nUser-ID<BREAK>u3<BREAK>3\n"
+              "User-ID<BREAK>u4<BREAK>4\nSite-ID<BREAK>s1<BREAK>S1\n";
+        QVERIFY(writeAll(path, "Precision<BREAK>50\n" + ids));
+        PreferenceValues v;
+        QCOMPARE(Preferences::read(v, kSmall), Preferences::FileRead::Complete);
+        QVERIFY(leftOut(v.userIDs) && v.userIDs.isCut(1));
+        const PreferenceValues read = v;
+        v.userIDs = editedID(read.userIDs, 0, QStringLiteral("10"));
+        v.siteIDs = editedID(read.siteIDs, -1, QString());
+        v.detail = 70;
+
+        QByteArray theirs;
+        switch (other) {
+        case OtherWriter::Touches: {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(10),
+                QFileDevice::FileModificationTime));
+            break;
+        }
+        case OtherWriter::ChangesTheNumbers:
+            theirs = "Precision<BREAK>100\nAntiAlias<BREAK>2\n" + ids;
+            break;
+        case OtherWriter::ChangesIDsNotHeld:
+            theirs = QByteArray(ids)
+                         .replace("u4<", "u4x<")
+                         .replace("Site-ID", "User-ID<BREAK>u5<BREAK>5\nSite-ID");
+            break;
+        case OtherWriter::ChangesAHeldRow:
+            theirs = QByteArray(ids).replace("u3<", "u3x<");
+            break;
+        case OtherWriter::AddsASite:
+            theirs = ids + "Site-ID<BREAK>s2<BREAK>S2\n";
+            break;
+        case OtherWriter::Deletes:
+            QVERIFY(QFile::remove(path));
+            break;
+        }
+        if (!theirs.isEmpty())
+            QVERIFY(writeAll(path, theirs));
+        const QByteArray before = readAll(path);
+
+        QCOMPARE(Preferences::save(v, Preferences::IDsToSave::AsEdited, read.userIDs, read.siteIDs, kSmall),
+            result);
+        if (result != Preferences::SaveResult::Saved) {
+            // Nothing written: the other writer's file stands, or none.
+            QCOMPARE(readAll(path), before);
+            QCOMPARE(QFileInfo::exists(path), other != OtherWriter::Deletes);
+        } else {
+            QCOMPARE(readAll(path), "Precision<BREAK>70\nAntiAlias<BREAK>1\n" + stored);
+            // The tables now refer to the new file: saved again, nothing
+            // changes.
+            QVERIFY(Preferences::write(v));
+            QCOMPARE(readAll(path), "Precision<BREAK>70\nAntiAlias<BREAK>1\n" + stored);
+        }
+        if (other == OtherWriter::Deletes) {
+            // Told, the tables forget the file: what they hold is saved.
+            v.userIDs.forgetFile();
+            v.siteIDs.forgetFile();
+            QCOMPARE(
+                Preferences::save(v, Preferences::IDsToSave::AsEdited, read.userIDs, read.siteIDs, kSmall),
+                Preferences::SaveResult::Saved);
+            QCOMPARE(readAll(path),
+                QByteArray(
+                    "Precision<BREAK>70\nAntiAlias<BREAK>1\nUser-ID<BREAK>u1<BREAK>10\n"
+                    "User-ID<BREAK>xxxx<BREAK>2\nUser-ID<BREAK>u3<BREAK>3\nSite-ID<BREAK>s1<BREAK>S1\n"));
+        }
+        QFile::remove(path);
+    }
+
+    // A save of the settings alone writes the IDs as the file holds them
+    // as it is saved: another writer's IDs since the read stay, also when
+    // the tables were read whole, and a file changed since never makes the
+    // save fail.
+    void settingsSaveKeepsTheFileIDs()
+    {
+        const QString path = Preferences::filePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(writeAll(path, "User-ID<BREAK>u1<BREAK>1\nSite-ID<BREAK>s1<BREAK>S1\n"));
+        PreferenceValues v;
+        Preferences::read(v, kSmall);
+        QVERIFY(!leftOut(v.userIDs));
+        const QByteArray theirs
+            = "User-ID<BREAK>u1<BREAK>1\nUser-ID<BREAK>u2<BREAK>2\nUser-ID<BREAK>u3<BREAK>3\n"
+              "User-ID<BREAK>u4<BREAK>4\nUser-ID<BREAK>u5<BREAK>5\n";
+        QVERIFY(writeAll(path, "Precision<BREAK>20\n" + theirs));
+        v.detail = 90;
+        QCOMPARE(Preferences::save(v, Preferences::IDsToSave::AsInFile, IDTable(), IDTable(), kSmall),
+            Preferences::SaveResult::Saved);
+        QCOMPARE(readAll(path), "Precision<BREAK>90\nAntiAlias<BREAK>1\n" + theirs);
+        QCOMPARE(v.userIDs.rowCount(), kSmall.rows);
+        QCOMPARE(v.userIDs.recordsNotHeld(), 2);
+        QCOMPARE(v.siteIDs.rowCount(), 0);
+        QFile::remove(path);
+    }
+
+    // Two writes never overlap: a save waits for the lock another writer
+    // holds, and is told when it is not let go in time; a save started
+    // while another is between its check of the file and its write is
+    // kept out until that one is done.
+    void savesNeverOverlap()
+    {
+        const SaveHooks restore;
+        const QString path = Preferences::filePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        const QByteArray original = "User-ID<BREAK>u1<BREAK>1\nUser-ID<BREAK>u2<BREAK>2\n";
+        QVERIFY(writeAll(path, original));
+        PreferenceValues v;
+        Preferences::read(v);
+        const PreferenceValues read = v;
+
+        // Another writer holds the lock.
+        Preferences::lockWaitMs = 100;
+        {
+            QLockFile theirs(path + QStringLiteral(".lock"));
+            QVERIFY(theirs.tryLock(0));
+            PreferenceValues edited = read;
+            edited.userIDs = editedID(read.userIDs, 0, QStringLiteral("A"));
+            QCOMPARE(Preferences::save(edited, Preferences::IDsToSave::AsEdited, read.userIDs, read.siteIDs),
+                Preferences::SaveResult::Busy);
+            QCOMPARE(readAll(path), original);
+        }
+
+        // A second save, of another edit of the same read, comes while the
+        // first is about to write: it is kept out, and the first stands.
+        std::optional<Preferences::SaveResult> second;
+        Preferences::beforeWriteHook = [&] {
+            Preferences::beforeWriteHook = nullptr;
+            PreferenceValues edited = read;
+            edited.userIDs = editedID(read.userIDs, 1, QStringLiteral("B"));
+            second = Preferences::save(edited, Preferences::IDsToSave::AsEdited, read.userIDs, read.siteIDs);
+        };
+        PreferenceValues first = read;
+        first.userIDs = editedID(read.userIDs, 0, QStringLiteral("A"));
+        QCOMPARE(Preferences::save(first, Preferences::IDsToSave::AsEdited, read.userIDs, read.siteIDs),
+            Preferences::SaveResult::Saved);
+        QCOMPARE(second, Preferences::SaveResult::Busy);
+        QVERIFY(readAll(path).contains("User-ID<BREAK>u1<BREAK>A\nUser-ID<BREAK>u2<BREAK>2\n"));
+
+        // Two saves at once, each of another edit of the same read: one
+        // waits for the other, then finds the rows it was made on changed.
+        // Exactly one edit is saved, and the other save says so.
+        Preferences::lockWaitMs = 10000;
+        Preferences::beforeWriteHook = [] { QThread::msleep(50); };
+        PreferenceValues again;
+        Preferences::read(again);
+        const PreferenceValues readAgain = again;
+        Preferences::SaveResult results[2];
+        QList<QThread*> threads;
+        for (int t = 0; t < 2; ++t) {
+            threads << QThread::create([&, t] {
+                PreferenceValues edited = readAgain;
+                edited.userIDs
+                    = editedID(readAgain.userIDs, t, t == 0 ? QStringLiteral("X") : QStringLiteral("Y"));
+                results[t] = Preferences::save(
+                    edited, Preferences::IDsToSave::AsEdited, readAgain.userIDs, readAgain.siteIDs);
+            });
+            threads.last()->start();
+        }
+        for (QThread* thread : threads) {
+            QVERIFY(thread->wait(20000));
+            delete thread;
+        }
+        QCOMPARE(std::count(std::begin(results), std::end(results), Preferences::SaveResult::Saved), 1);
+        QCOMPARE(std::count(std::begin(results), std::end(results), Preferences::SaveResult::Changed), 1);
+        const QByteArray after = readAll(path);
+        QCOMPARE(after.contains("<BREAK>X\n") + after.contains("<BREAK>Y\n"), 1);
         QFile::remove(path);
     }
 
@@ -583,8 +876,11 @@ private slots:
     {
         QTest::addColumn<qint64>("failAt"); // -1: the file cannot be opened
         QTest::addColumn<QStringList>("users");
-        QTest::newRow("a read error part way") << qint64(60) << QStringList { "u1|1" };
-        QTest::newRow("a file that cannot be opened") << qint64(-1) << QStringList();
+        QTest::addColumn<Preferences::FileRead>("read");
+        QTest::newRow("a read error part way")
+            << qint64(60) << QStringList { "u1|1" } << Preferences::FileRead::Incomplete;
+        QTest::newRow("a file that cannot be opened")
+            << qint64(-1) << QStringList() << Preferences::FileRead::Unopened;
     }
     void writeAfterAReadThatFailed()
     {
@@ -602,7 +898,7 @@ private slots:
             return std::make_unique<FailingDevice>(file, failAt);
         };
         PreferenceValues v;
-        QCOMPARE(Preferences::read(v), Preferences::FileRead::Incomplete);
+        QTEST(Preferences::read(v), "read");
         QTEST(rowsOf(v.userIDs), "users");
         QVERIFY(leftOut(v.userIDs) && leftOut(v.siteIDs));
 

@@ -96,7 +96,7 @@ private slots:
         QVERIFY(QDir().mkpath(path));
         shownMessages().clear();
         QVERIFY(!App::instance()->setPreferences());
-        QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
+        QCOMPARE(shownMessages(), QStringList { Lingua::kPreferencesUnwritable(path) });
         QDir(path).removeRecursively();
     }
 
@@ -250,12 +250,22 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         const int held = Preferences::kIDBounds.rows;
         QTest::newRow("all held") << idLines(3, 2) << qint64(-2) << QStringList();
-        QTest::newRow("users beyond the bounds") << idLines(
-            held + 500, 2) << qint64(-2) << QStringList { Lingua::kIDsPartlyListed(held, held + 500, 2, 2) };
+        // Only the kind of which some IDs are not listed is named.
+        QTest::newRow("users beyond the bounds")
+            << idLines(held + 500, 2) << qint64(-2)
+            << QStringList { QStringLiteral("The preferences file holds more user IDs than can be "
+                                            "listed: 10,000 of 10,500 are listed. The others are "
+                                            "not shown; they stay in the file.") };
+        QTest::newRow("sites beyond the bounds") << idLines(
+            3, held + 1) << qint64(-2) << QStringList { Lingua::kIDsPartlyListed(3, 3, held, held + 1) };
+        QTest::newRow("both beyond the bounds")
+            << idLines(held + 1, held + 2) << qint64(-2)
+            << QStringList { Lingua::kIDsPartlyListed(held, held + 1, held, held + 2) };
         QTest::newRow("a read error part way")
             << idLines(held + 500, 2) << qint64(1000) << QStringList { Lingua::kPreferencesNotReadWhole() };
-        QTest::newRow("a file that cannot be read")
-            << idLines(3, 2) << qint64(-1) << QStringList { Lingua::kPreferencesNotReadWhole() };
+        // Nothing was read, and nothing can be saved until it can be.
+        QTest::newRow("a file that cannot be opened") << idLines(
+            3, 2) << qint64(-1) << QStringList { Lingua::kPreferencesUnopened(Preferences::filePath()) };
     }
     void startSaysWhatIsLeftOut()
     {
@@ -354,7 +364,7 @@ private slots:
         if (fails) {
             shownMessages().clear();
             QVERIFY(!runWriter());
-            QCOMPARE(shownMessages().last(), QStringLiteral("Not supported"));
+            QCOMPARE(shownMessages().last(), Lingua::kPreferencesUnreadable(path));
             QVERIFY(readAll(path) == original);
             fails.reset();
         }

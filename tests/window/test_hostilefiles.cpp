@@ -4,6 +4,7 @@
 // be refused before it is opened, never block the program; a save whose
 // path leads to anything but a regular file must leave it as it is.
 #include "app/app.h"
+#include "app/lingua.h"
 #include "app/preferences.h"
 #include "dialogs/windowid.h"
 #include "dialogs/windowprefs.h"
@@ -318,7 +319,9 @@ private slots:
             runWriter(writer);
         }
 
-        QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
+        // The preferences file says what could not be written.
+        QCOMPARE(shownMessages(),
+            QStringList { preset ? QStringLiteral("Not supported") : Lingua::kPreferencesUnwritable(path) });
         QCOMPARE(readAll(path), old);
         // No temporary file is left behind.
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), filesBefore);
@@ -376,7 +379,9 @@ private slots:
             return;
         runWriter(writer);
 
-        QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
+        QCOMPARE(shownMessages(),
+            QStringList { writer == Writer::PresetSaveAs ? QStringLiteral("Not supported")
+                                                         : Lingua::kPreferencesUnwritable(path) });
         QCOMPARE(typeAt(path), pathType);
         QCOMPARE(linkText(path), link);
         QCOMPARE(typeAt(pointee), pointeeType);

@@ -748,7 +748,7 @@ void TestIDDialog::unwritableFileIsReported()
     QVERIFY(QFile::remove(Preferences::filePath()));
     QVERIFY(QDir().mkpath(Preferences::filePath()));
     dialog->buttonOK()->click();
-    QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
+    QCOMPARE(shownMessages(), QStringList { Lingua::kPreferencesUnwritable(Preferences::filePath()) });
     QVERIFY(dialog->isVisible());
     QCOMPARE(windowID::instance(), dialog);
     QCOMPARE(dialog->tableUser()->rowCount(), 4);
@@ -791,7 +791,7 @@ void TestIDDialog::refusedOKLetsGoFirst()
     };
     const size_t inUseBefore = mallinfo2().uordblks;
     dialog->buttonOK()->click();
-    QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
+    QCOMPARE(shownMessages(), QStringList { Lingua::kPreferencesUnwritable(Preferences::filePath()) });
     QVERIFY(dialog->isVisible());
     const qint64 grown = qint64(inUseAtMessage) - qint64(inUseBefore);
     QVERIFY2(grown < 4 * 1024 * 1024, qPrintable(QStringLiteral("%1 bytes still held").arg(grown)));
@@ -890,14 +890,15 @@ void TestIDDialog::idsBeyondWhatIsHeld()
 }
 
 // A description or an ID longer than the program holds: its row is listed
-// in its place, the text cut on screen, in the dialog and in the main
-// window's combo box, and its line stays whole in the file until the user
-// changes that row.
+// in its place, the text cut on screen and ending in "…", in the dialog and
+// in the main window's combo box. Its line stays whole in the file until
+// the user changes that row, and a field of it the user does not change
+// stays whole after.
 void TestIDDialog::overLongTextsAreListedCut()
 {
     const qsizetype longest = Preferences::kIDBounds.textLength;
-    const QString longDescription = QString(longest + 500, QLatin1Char('d'));
-    const QString longID = QStringLiteral("U") + QString(longest, QLatin1Char('9'));
+    const QString longDescription = QString(longest + 1, QLatin1Char('X')) + QStringLiteral("-0");
+    const QString longID = QStringLiteral("U") + QString(longest + 500, QLatin1Char('9'));
     const QString stored = QStringLiteral("Precision<BREAK>50\nAntiAlias<BREAK>1\n"
                                           "User-ID<BREAK>Anna<BREAK>U1\n")
         + QStringLiteral("User-ID<BREAK>%1<BREAK>U2\n").arg(longDescription)
@@ -907,8 +908,10 @@ void TestIDDialog::overLongTextsAreListedCut()
     windowID* dialog = open();
     QVERIFY(shownMessages().isEmpty());
     ListBox* user = dialog->tableUser();
-    const QString cutDescription = longDescription.left(longest);
-    const QString cutID = longID.left(longest);
+    // Cut, and marked so within the bound.
+    const auto shownCut = [longest](const QString& text) { return text.left(longest - 1) + QChar(0x2026); };
+    const QString cutDescription = shownCut(longDescription);
+    const QString cutID = shownCut(longID);
     QCOMPARE(listRows(user),
         (QStringList { "Anna|U1", cutDescription + "|U2", "Cleo|" + cutID, QStringLiteral("Dora|U4") }));
 
@@ -922,13 +925,30 @@ void TestIDDialog::overLongTextsAreListedCut()
         (QStringList {
             "U1 (Anna)", "U2 (" + cutDescription + ")", cutID + " (Cleo)", QStringLiteral("U7 (Dora)") }));
 
-    // The row of the long description changed: it is stored as it now reads.
+    // Only the ID of the long description's row changed, and only the
+    // description of the long ID's row: each field not changed stays whole.
     dialog = open();
     user = dialog->tableUser();
-    QVERIFY(editCell(user, 1, 1, QStringLiteral("U8"), QStringLiteral("U8")));
+    QVERIFY(editCell(user, 1, 1, QStringLiteral("NEWID"), QStringLiteral("NEWID")));
+    QVERIFY(editCell(user, 2, 0, QStringLiteral("Clea"), QStringLiteral("Clea")));
+    // Its cut ID opened for typing and closed as it was is no change.
+    QVERIFY(editCell(user, 2, 1, QString(), cutID));
     dialog->buttonOK()->click();
     QVERIFY(!dialog->isVisible());
-    QVERIFY(readPreferences().contains(QStringLiteral("\nUser-ID<BREAK>%1<BREAK>U8\n").arg(cutDescription)));
+    QCOMPARE(readPreferences(),
+        QStringLiteral("Precision<BREAK>50\nAntiAlias<BREAK>1\nUser-ID<BREAK>Anna<BREAK>U1\n")
+            + QStringLiteral("User-ID<BREAK>%1<BREAK>NEWID\n").arg(longDescription)
+            + QStringLiteral("User-ID<BREAK>Clea<BREAK>%1\n").arg(longID)
+            + QStringLiteral("User-ID<BREAK>Dora<BREAK>U7\n"));
+
+    // The cut text itself typed over: stored as typed.
+    dialog = open();
+    user = dialog->tableUser();
+    QCOMPARE(listRows(user).at(1), cutDescription + QStringLiteral("|NEWID"));
+    QVERIFY(editCell(user, 1, 0, QStringLiteral("Short"), QStringLiteral("Short")));
+    dialog->buttonOK()->click();
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(readPreferences().contains(QStringLiteral("\nUser-ID<BREAK>Short<BREAK>NEWID\n")));
     QVERIFY(readPreferences().contains(QStringLiteral("<BREAK>%1\n").arg(longID)));
 }
 
@@ -1043,7 +1063,7 @@ void TestIDDialog::noRowBeyondWhatIsHeld()
     QVERIFY(shownMessages().isEmpty());
     ListBox* user = dialog->tableUser();
     dialog->SegmentedControlUser()->segmentButton(0)->click();
-    QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
+    QCOMPARE(shownMessages(), QStringList { Lingua::kIDListFull(Preferences::kIDBounds.rows) });
     QCOMPARE(user->rowCount(), Preferences::kIDBounds.rows);
     QVERIFY(!openEditor(user));
     // The site table has room.

@@ -1,5 +1,6 @@
 // The Preferences dialog: reading the file into the slider and the radio
 // buttons, the live preview on the graph, Cancel and OK.
+#include "app/lingua.h"
 #include "appearance/antialias.h"
 #include "controls/canvas.h"
 #include "dialogs/windowprefs.h"
@@ -288,7 +289,7 @@ private slots:
         windowPrefs* dialog = windowPrefs::instance();
         dialog->SliderDetail->setValue(65);
         dialog->buttonOK->click();
-        QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
+        QCOMPARE(shownMessages(), QStringList { Lingua::kPreferencesUnwritable(Preferences::filePath()) });
         QVERIFY(windowPrefs::exists());
         QCOMPARE(windowPrefs::instance(), dialog);
         QVERIFY(dialog->isVisible());
