@@ -361,6 +361,9 @@ bool windowID::listFromFile()
             app->preferencesRead = listed.read;
             listed.room.release();
             for (int t = 0; t < 2; ++t) {
+                // Listed again after another writer's change: the rows
+                // listed before go.
+                lists[t]->removeAllRows();
                 lists[t]->store()->takeRows(*listed.rows[t]);
                 m_origins[t] = std::move(listed.origins[t]);
             }

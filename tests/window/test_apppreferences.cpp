@@ -162,6 +162,46 @@ private slots:
         QFile::remove(path);
     }
 
+    // OK in Preferences changes no ID: it keeps the IDs as the file holds
+    // them as it is written, whatever another writer put there since the
+    // dialog read it, whether the tables were held whole or in part; a file
+    // changed since the read never makes it fail.
+    void preferencesOKKeepsAnotherWritersIDs_data()
+    {
+        QTest::addColumn<QByteArray>("ours");
+        QTest::addColumn<QByteArray>("theirs"); // empty: the file is only touched
+        const int many = Preferences::kIDBounds.rows + 500;
+        QTest::newRow("tables held whole, another writer's IDs") << idLines(300, 300) << idLines(many, 3);
+        QTest::newRow("tables held in part, another writer's IDs") << idLines(many, 3) << idLines(300, 300);
+        QTest::newRow("tables held in part, touched") << idLines(many, 3) << QByteArray();
+    }
+    void preferencesOKKeepsAnotherWritersIDs()
+    {
+        QFETCH(QByteArray, ours);
+        QFETCH(QByteArray, theirs);
+        const QString path = Preferences::filePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(writeAll(path, "Precision<BREAK>60\nAntiAlias<BREAK>2\n" + ours));
+        windowPrefs::showDialog();
+        windowPrefs* dialog = windowPrefs::instance();
+        shownMessages().clear();
+        if (theirs.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(10),
+                QFileDevice::FileModificationTime));
+            theirs = ours;
+        } else {
+            QVERIFY(writeAll(path, "Precision<BREAK>60\nAntiAlias<BREAK>2\n" + theirs));
+        }
+        dialog->SliderDetail->setValue(77);
+        dialog->buttonOK->click();
+        QVERIFY(!windowPrefs::exists());
+        QCOMPARE(shownMessages(), QStringList());
+        QCOMPARE(readAll(path), "Precision<BREAK>77\nAntiAlias<BREAK>2\n" + theirs);
+        QFile::remove(path);
+    }
+
     // A read that finds no room changes nothing and says so.
     void readWithoutRoomChangesNothing()
     {

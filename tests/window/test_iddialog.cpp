@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSlider>
@@ -104,12 +105,27 @@ void clickCell(ListBox* list, int row, int column)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->cellRect(row, column).center());
 }
 
+// A file of `users` user IDs and one site, numbered from 1.
+QString numberedIDs(int users)
+{
+    QString lines;
+    for (int n = 1; n <= users; ++n)
+        lines += QStringLiteral("User-ID<BREAK>User number %1<BREAK>U%1\n").arg(n);
+    return lines + QStringLiteral("Site-ID<BREAK>Pond<BREAK>S1\n");
+}
+
+// What a second writer of the preferences file (another program, or the
+// program run a second time) does while the ID dialog is open.
+enum class SecondWriter { ChangesAListedID, ChangesTheNumbers, Touches, AddsAnIDNotListed };
+
 bool minusEnabled(const SegmentedControl* buttons)
 {
     return buttons->segmentButton(1)->isEnabled();
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(SecondWriter)
 
 class TestIDDialog : public WindowTest {
     Q_OBJECT
@@ -196,6 +212,10 @@ private slots:
     void idsBeyondWhatIsHeld_data();
     void idsBeyondWhatIsHeld();
     void overLongTextsAreListedCut();
+    void okAfterAnotherWriter_data();
+    void okAfterAnotherWriter();
+    void okWithTheFileMovedAway();
+    void okWhileAnotherWriterSaves();
     void noRoomChangesNothing();
     void noRowBeyondWhatIsHeld();
     void okWritesTheConfirmedGraphSettings();
@@ -950,6 +970,138 @@ void TestIDDialog::overLongTextsAreListedCut()
     QVERIFY(!dialog->isVisible());
     QVERIFY(readPreferences().contains(QStringLiteral("\nUser-ID<BREAK>Short<BREAK>NEWID\n")));
     QVERIFY(readPreferences().contains(QStringLiteral("<BREAK>%1\n").arg(longID)));
+}
+
+// Another writer changes the file while the dialog is open. OK applies the
+// user's edit to the file as it now stands when it still starts with the
+// rows listed, keeping what that writer put there; when a listed row
+// changed, OK is refused with words that say why, nothing is written, and
+// the dialog lists the file as it is, for the user to edit again.
+void TestIDDialog::okAfterAnotherWriter_data()
+{
+    QTest::addColumn<int>("users");
+    QTest::addColumn<SecondWriter>("second");
+    QTest::addColumn<bool>("refused");
+    const int many = Preferences::kIDBounds.rows + 500;
+    QTest::newRow("a listed ID changed") << 3 << SecondWriter::ChangesAListedID << true;
+    QTest::newRow("a listed ID changed, IDs beyond the list")
+        << many << SecondWriter::ChangesAListedID << true;
+    QTest::newRow("an ID added to a table listed whole") << 3 << SecondWriter::AddsAnIDNotListed << true;
+    QTest::newRow("the numbers changed, IDs beyond the list")
+        << many << SecondWriter::ChangesTheNumbers << false;
+    QTest::newRow("touched, IDs beyond the list") << many << SecondWriter::Touches << false;
+    QTest::newRow("touched") << 3 << SecondWriter::Touches << false;
+    QTest::newRow("an ID added beyond the list") << many << SecondWriter::AddsAnIDNotListed << false;
+}
+
+void TestIDDialog::okAfterAnotherWriter()
+{
+    QFETCH(int, users);
+    QFETCH(SecondWriter, second);
+    QFETCH(bool, refused);
+    const QString numbers = QStringLiteral("Precision<BREAK>50\nAntiAlias<BREAK>1\n");
+    const QString ids = numberedIDs(users);
+    writePreferences(numbers + ids);
+    windowID* dialog = open();
+    shownMessages().clear();
+    ListBox* user = dialog->tableUser();
+    QVERIFY(editCell(user, 0, 0, QStringLiteral("Changed"), QStringLiteral("Changed")));
+
+    QString theirs = ids;
+    switch (second) {
+    case SecondWriter::ChangesAListedID:
+        theirs.replace(QStringLiteral("<BREAK>U2\n"), QStringLiteral("<BREAK>B2\n"));
+        break;
+    case SecondWriter::ChangesTheNumbers:
+        break;
+    case SecondWriter::Touches: {
+        QFile file(Preferences::filePath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(
+            file.fileTime(QFileDevice::FileModificationTime).addSecs(10), QFileDevice::FileModificationTime));
+        break;
+    }
+    case SecondWriter::AddsAnIDNotListed:
+        theirs.replace(QStringLiteral("Site-ID"), QStringLiteral("User-ID<BREAK>Late<BREAK>L1\nSite-ID"));
+        break;
+    }
+    if (second != SecondWriter::Touches)
+        writePreferences(QStringLiteral("Precision<BREAK>77\nAntiAlias<BREAK>2\n") + theirs);
+    const QString before = readPreferences();
+
+    dialog->buttonOK()->click();
+    if (refused) {
+        QCOMPARE(shownMessages().value(0), Lingua::kPreferencesChanged());
+        QCOMPARE(readPreferences(), before);
+        QVERIFY(dialog->isVisible());
+        // The lists show the file as it is: the other writer's ID, not the
+        // edit that was refused.
+        QCOMPARE(user->cell(0, 0), QStringLiteral("User number 1"));
+        QCOMPARE(user->cell(1, 1), second == SecondWriter::ChangesAListedID ? QStringLiteral("B2") : "U2");
+        QCOMPARE(user->rowCount(),
+            qMin(users + (second == SecondWriter::AddsAnIDNotListed), int(Preferences::kIDBounds.rows)));
+        // Edited again, the edit is saved on top of the other writer's.
+        QVERIFY(editCell(user, 0, 0, QStringLiteral("Changed"), QStringLiteral("Changed")));
+        dialog->buttonOK()->click();
+    }
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(readPreferences(),
+        numbers
+            + QString(theirs).replace(
+                QStringLiteral("User number 1<BREAK>"), QStringLiteral("Changed<BREAK>")));
+}
+
+// The file moved away while the dialog holds part of it: OK does not write
+// the part held as if it were the file. The user is told that the IDs not
+// listed went with the file; OK again saves those listed.
+void TestIDDialog::okWithTheFileMovedAway()
+{
+    const int held = Preferences::kIDBounds.rows;
+    writePreferences(QStringLiteral("Precision<BREAK>50\nAntiAlias<BREAK>1\n") + numberedIDs(held + 40000));
+    windowID* dialog = open();
+    shownMessages().clear();
+    const QString moved = Preferences::filePath() + QStringLiteral(".moved");
+    QFile::remove(moved);
+    QVERIFY(QFile::rename(Preferences::filePath(), moved));
+
+    dialog->buttonOK()->click();
+    QCOMPARE(shownMessages(), QStringList { Lingua::kPreferencesGone() });
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!QFileInfo::exists(Preferences::filePath()));
+
+    dialog->buttonOK()->click();
+    QVERIFY(!dialog->isVisible());
+    const QString stored = readPreferences();
+    QCOMPARE(stored.count(QStringLiteral("User-ID")), held);
+    QVERIFY(stored.endsWith(
+        QStringLiteral("User-ID<BREAK>User number %1<BREAK>U%1\nSite-ID<BREAK>Pond<BREAK>S1\n").arg(held)));
+    QFile::remove(moved);
+}
+
+// Another writer is saving the file: OK waits for it, and is told when it
+// does not finish in time; nothing is written, the dialog stays open with
+// the user's edits, and OK goes through once the other writer is done.
+void TestIDDialog::okWhileAnotherWriterSaves()
+{
+    writePreferences(kStored);
+    windowID* dialog = open();
+    ListBox* user = dialog->tableUser();
+    QVERIFY(editCell(user, 0, 1, QStringLiteral("U9"), QStringLiteral("U9")));
+    const auto restore = qScopeGuard([] { Preferences::lockWaitMs = 5000; });
+    Preferences::lockWaitMs = 100;
+    auto theirs = std::make_unique<QLockFile>(Preferences::filePath() + QStringLiteral(".lock"));
+    QVERIFY(theirs->tryLock(0));
+
+    dialog->buttonOK()->click();
+    QCOMPARE(shownMessages(), QStringList { Lingua::kPreferencesBusy() });
+    QCOMPARE(readPreferences(), kStored);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(user->cell(0, 1), QStringLiteral("U9"));
+
+    theirs.reset();
+    dialog->buttonOK()->click();
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(readPreferences().contains(QStringLiteral("User-ID<BREAK>Anna<BREAK>U9\n")));
 }
 
 // No room part way through opening or OK: the dialog and the application
