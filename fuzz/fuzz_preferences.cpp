@@ -4,11 +4,20 @@
 // in blocks, give what their text gives, also where records go beyond the
 // bounds of what the tables hold or have texts cut to them; and a read that
 // fails part way gives what the lines read whole before it give, and keeps
-// the rest.
+// the rest. A file read, edited as the ID dialog edits, written and read
+// back whole holds every record as it was but for the edits: the records
+// beyond what the tables held, and a field held cut that was not changed,
+// are copied from the file.
 #include "app/preferences.h"
+#include "app/wholefile.h"
 #include "failingdevice.h"
 #include "fuzzcheck.h"
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <climits>
+#include <optional>
 
 namespace {
 
@@ -123,6 +132,94 @@ void checkFailedRead(const QByteArray& bytes, IDBounds bounds)
     }
 }
 
+// The preferences file lives in a folder of the fuzzer's own, in memory
+// where there is such a file system, so that its writes cost no disk.
+bool useOwnSettingsFolder()
+{
+    static std::optional<QTemporaryDir> folder;
+    if (!folder) {
+        const QString base = QDir(QStringLiteral("/dev/shm")).exists()
+            ? QStringLiteral("/dev/shm/mesolyn-fuzz-XXXXXX")
+            : QDir::tempPath() + "/mesolyn-fuzz-XXXXXX";
+        folder.emplace(base);
+        qputenv("XDG_CONFIG_HOME", folder->path().toLocal8Bit());
+    }
+    return folder->isValid();
+}
+
+// Every record of the file's text, whatever its length.
+constexpr IDBounds kWhole { INT_MAX, INT_MAX / 8 };
+
+// The edit of a held row, as the input's bytes choose it.
+enum class Edit { Keep, Description, ID, Both, Remove };
+
+// Reads the input as the preferences file with small bounds, edits the
+// rows held (keeping, changing a field, removing, adding one at the end),
+// writes it and reads it back whole: the records are those of the file
+// with the edits applied, held rows first, then those not held.
+void checkEditWriteRead(const QByteArray& bytes, IDBounds bounds)
+{
+    if (bytes.size() < 2 || !useOwnSettingsFolder())
+        return;
+    const QString path = Preferences::filePath();
+    if (!writeWholeFile(path, bytes))
+        return;
+    PreferenceValues values;
+    if (Preferences::read(values, bounds) != Preferences::FileRead::Complete)
+        return;
+    PreferenceValues whole;
+    Preferences::apply(QString::fromUtf8(bytes), whole, kWhole);
+
+    // The edits, two bits a row from the input's first bytes.
+    quint32 choices = quint32(uchar(bytes[0])) | quint32(uchar(bytes[1])) << 8;
+    PreferenceValues expected;
+    expected.detail = values.detail;
+    expected.antiAlias = values.antiAlias;
+    IDTable* tables[] = { &values.userIDs, &values.siteIDs };
+    const IDTable* wholeTables[] = { &whole.userIDs, &whole.siteIDs };
+    IDTable* expectedTables[] = { &expected.userIDs, &expected.siteIDs };
+    for (int t = 0; t < 2; ++t) {
+        const IDTable& read = *tables[t];
+        IDTable edited;
+        const auto expect = [&](const QString& description, const QString& id) {
+            IDTable& e = *expectedTables[t];
+            e.resize(e.rowCount() + 1);
+            e.setCell(e.rowCount() - 1, 0, description);
+            e.setCell(e.rowCount() - 1, 1, id);
+        };
+        for (int r = 0; r < read.rowCount(); ++r) {
+            const Edit edit = Edit(choices % 5);
+            choices /= 5;
+            const QString description = edit == Edit::Description || edit == Edit::Both
+                ? QStringLiteral("d%1").arg(r)
+                : read.shownCell(r, 0);
+            const QString id = edit == Edit::ID || edit == Edit::Both ? QStringLiteral("i%1").arg(r)
+                                                                      : read.shownCell(r, 1);
+            if (edit == Edit::Remove)
+                continue;
+            edited.appendRow(description, id, read, r);
+            expect(edit == Edit::Description || edit == Edit::Both ? description : wholeTables[t]->cell(r, 0),
+                edit == Edit::ID || edit == Edit::Both ? id : wholeTables[t]->cell(r, 1));
+        }
+        if (choices % 2) {
+            edited.appendRow(QStringLiteral("added"), QStringLiteral("A"), read, -1);
+            expect(QStringLiteral("added"), QStringLiteral("A"));
+        }
+        choices /= 2;
+        edited.keepRecordsNotHeld(read);
+        // The file's records of the kind that the table left out follow.
+        for (int r = read.rowCount(); r < wholeTables[t]->rowCount(); ++r)
+            expect(wholeTables[t]->cell(r, 0), wholeTables[t]->cell(r, 1));
+        *tables[t] = std::move(edited);
+    }
+    FUZZ_CHECK(Preferences::write(values));
+    QFile written(path);
+    FUZZ_CHECK(written.open(QIODevice::ReadOnly));
+    PreferenceValues back;
+    Preferences::apply(QString::fromUtf8(written.readAll()), back, kWhole);
+    checkSame(back, expected);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -133,5 +230,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkFileReadsAsText(bytes, Preferences::kIDBounds);
     checkFileReadsAsText(bytes, { 2, 3 });
     checkFailedRead(bytes, { 2, 3 });
+    checkEditWriteRead(bytes, { 2, 3 });
     return 0;
 }
