@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSlider>
@@ -634,6 +635,8 @@ void TestIDDialog::cancelStoresNothing()
     const QStringList usersBefore = comboRows(w->cmbUser);
 
     windowID* dialog = open();
+    // Followed past its end: its address alone may be given to the next one.
+    const QPointer<windowID> first(dialog);
     ListBox* user = dialog->tableUser();
     dialog->SegmentedControlUser()->segmentButton(0)->click();
     typeAndEnd(user, QStringLiteral("Dora"), Qt::Key_Return);
@@ -648,14 +651,15 @@ void TestIDDialog::cancelStoresNothing()
         QTest::keyClick(dialog, Qt::Key_Escape);
     else
         QTest::mouseClick(dialog->buttonCancel(), Qt::LeftButton);
-    QVERIFY(!dialog->isVisible());
+    QVERIFY(!first || !first->isVisible());
     QCOMPARE(readPreferences(), kStored);
     QCOMPARE(App::instance()->aUserID.rowCount(), 3);
     QCOMPARE(App::instance()->aSiteID.rowCount(), 1);
     QCOMPARE(comboRows(w->cmbUser), usersBefore);
 
+    // The cancelled dialog is freed, and the next is a new one.
+    QTRY_VERIFY(first.isNull());
     windowID* next = open();
-    QVERIFY(next != dialog || QPointer<windowID>(dialog).isNull());
     QCOMPARE(listRows(next->tableUser()),
         (QStringList { QStringLiteral("Anna|U1"), QStringLiteral("Bert|U2"), QStringLiteral("Cleo|U3") }));
     QCOMPARE(next->tableSite()->rowCount(), 1);

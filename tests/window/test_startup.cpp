@@ -9,8 +9,10 @@
 #include "testsupport.h"
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <sys/resource.h>
 
 namespace {
@@ -61,6 +63,27 @@ long long numberAfter(const QString& text, const QString& key)
     const QRegularExpressionMatch match
         = QRegularExpression(QRegularExpression::escape(key) + QStringLiteral(":? (\\d+)")).match(text);
     return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+// Where a run of the program under a limit on its address space ended.
+enum class Ending {
+    Started, // painted its window and quit on File > Exit, exit code 0
+    NoMemory, // the program's own message, with its exit code
+    Earlier, // before the program's own code ran: non-zero, something on stderr
+    Fault, // a signal, a hang, a silent failure, the message or a start with a wrong code
+};
+
+Ending endingOf(const Run& run)
+{
+    if (!run.finished || run.crashed)
+        return Ending::Fault;
+    const bool message = run.err.contains(QLatin1String("Mesolyn: not enough memory to run.\n"));
+    const bool painted = run.out.contains(QLatin1String("painted:"));
+    if (message)
+        return run.code == App::kExitNoMemory && !painted ? Ending::NoMemory : Ending::Fault;
+    if (run.code == 0)
+        return painted ? Ending::Started : Ending::Fault;
+    return !painted && !run.err.trimmed().isEmpty() ? Ending::Earlier : Ending::Fault;
 }
 
 } // namespace
@@ -167,12 +190,22 @@ private slots:
     }
 
     // The program's own start and run under limits on its address space,
-    // swept in steps from well below what a start needs to above it, on one
-    // thread and on every core. Each run either starts, paints its window
-    // and quits when File > Exit is chosen (exit code 0), or ends by itself
-    // with the message on stderr and a non-zero exit code: no signal, no
-    // hang. Far enough below, the system cannot even load the program's
-    // libraries, and says so itself. Above what the start needs, it starts.
+    // on one thread and on every core: swept in steps of 3 MB from well
+    // below what a start needs to above it, then in steps of 25 KB through
+    // the 3 MB under the lowest limit where the program's own code ran.
+    // No run ends by a signal or hangs. Each run ends in one of three
+    // bands, which follow one another as the limit grows:
+    // - below the point where the program's own code runs, whatever runs
+    //   before it (the system's loader, a library's own start-up) ends the
+    //   process with a non-zero exit code and something on stderr, in its
+    //   own words, which differ from system to system;
+    // - from there, the program ends with its message and its exit code,
+    //   and its message never comes with another code;
+    // - above what the start needs, it starts, paints its window and quits
+    //   when File > Exit is chosen (exit code 0).
+    // An ending in other words than the program's is taken for the first
+    // band only under a lower limit than every run where the program spoke
+    // or started; the sweep sees the program's message and its start.
     void startsOrEndsWithAMessage_data()
     {
         QTest::addColumn<QStringList>("environment");
@@ -194,33 +227,67 @@ private slots:
         const long long peakKb = numberAfter(free.out, QStringLiteral("VmPeak"));
         QVERIFY2(heldKb > 0 && peakKb >= heldKb, qPrintable(free.out));
 
+        // Each limit swept, with what came of it.
+        QMap<rlim_t, QPair<Ending, QString>> endings;
+        const auto sweep = [&](rlim_t from, rlim_t to, rlim_t step) {
+            for (rlim_t limit = from; limit <= to; limit += step) {
+                const Run limited = runChild(run, environment, limit, 60);
+                const QString what = QStringLiteral("under %1 KB: exit %2%3\n%4%5")
+                                         .arg(limit >> 10)
+                                         .arg(limited.code)
+                                         .arg(limited.crashed ? QStringLiteral(" (a signal)") : QString())
+                                         .arg(limited.out, limited.err);
+                QVERIFY2(limited.finished, qPrintable(QStringLiteral("hangs ") + what));
+                const Ending ending = endingOf(limited);
+                QVERIFY2(ending != Ending::Fault, qPrintable(what));
+                endings.insert(limit, { ending, what });
+            }
+        };
         const rlim_t from = rlim_t(heldKb) * 1024 / 2;
         const rlim_t enough = rlim_t(peakKb + 8192) * 1024;
         const rlim_t step = rlim_t(3) << 20;
-        int started = 0, refused = 0;
-        for (rlim_t limit = from; limit <= enough + step; limit += step) {
-            const Run limited = runChild(run, environment, limit, 60);
-            const QString what = QStringLiteral("under %1 MB: exit %2%3\n%4%5")
-                                     .arg(limit >> 20)
-                                     .arg(limited.code)
-                                     .arg(limited.crashed ? QStringLiteral(" (a signal)") : QString())
-                                     .arg(limited.out, limited.err);
-            QVERIFY2(limited.finished, qPrintable(QStringLiteral("hangs ") + what));
-            QVERIFY2(!limited.crashed, qPrintable(what));
-            if (limited.code == 0) {
-                QVERIFY2(limited.out.contains(QStringLiteral("painted:")), qPrintable(what));
-                ++started;
-            } else if (limited.err.contains(QStringLiteral("Mesolyn: not enough memory to run.\n"))) {
-                ++refused;
-            } else {
-                QVERIFY2(limited.err.contains(QStringLiteral("error while loading shared libraries")),
-                    qPrintable(what));
-            }
-            if (limit >= enough)
-                QVERIFY2(limited.code == 0, qPrintable(QStringLiteral("does not start ") + what));
+        sweep(from, enough + step, step);
+        if (QTest::currentTestFailed())
+            return;
+        const auto ran = [&endings] {
+            return std::find_if(endings.cbegin(), endings.cend(),
+                [](const QPair<Ending, QString>& e) { return e.first != Ending::Earlier; });
+        };
+        QVERIFY2(ran() != endings.cend(), "the program never ran");
+        const rlim_t fine = rlim_t(25) << 10;
+        const rlim_t firstRan = ran().key();
+        if (firstRan > from)
+            sweep(std::max(from, firstRan - step) + fine, firstRan - fine, fine);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The bands in order: no ending in other words above a limit where
+        // the program spoke or started, and a start above what it needs.
+        const auto lowest = ran();
+        for (auto e = lowest; e != endings.cend(); ++e) {
+            QVERIFY2(e->first != Ending::Earlier,
+                qPrintable(QStringLiteral("ends before the program runs %1\nthough the program ran %2")
+                               .arg(e->second, lowest->second)));
+            if (e.key() >= enough)
+                QVERIFY2(
+                    e->first == Ending::Started, qPrintable(QStringLiteral("does not start ") + e->second));
         }
-        // The sweep crossed the limits where the program runs but cannot
-        // start.
+        // Where each band begins, for the log: the limit and the count of runs.
+        int started = 0, refused = 0;
+        QString bands;
+        Ending last = Ending::Fault;
+        for (auto e = endings.cbegin(); e != endings.cend(); ++e) {
+            started += e->first == Ending::Started;
+            refused += e->first == Ending::NoMemory;
+            if (e->first != last)
+                bands += QStringLiteral(" %1 from %2 KB;")
+                             .arg(QLatin1String(e->first == Ending::Started ? "started"
+                                     : e->first == Ending::NoMemory         ? "message"
+                                                                            : "earlier"))
+                             .arg(e.key() >> 10);
+            last = e->first;
+        }
+        qInfo("%d runs:%s", int(endings.size()), qPrintable(bands));
         QVERIFY(refused > 0);
         QVERIFY(started > 0);
     }

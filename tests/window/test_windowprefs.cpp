@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -209,6 +210,9 @@ private slots:
         writeFile(file);
         windowPrefs::showDialog();
         windowPrefs* dialog = windowPrefs::instance();
+        // Followed past its end: an address alone may be given to the next
+        // dialog once this one is freed.
+        const QPointer<windowPrefs> first(dialog);
         dialog->SliderDetail->setValue(90);
         dialog->radiobuttonAntiAlias(2)->click();
         dialog->SliderDetail->setValue(10);
@@ -223,14 +227,15 @@ private slots:
             QVERIFY(dialog->close());
 
         QVERIFY(!windowPrefs::exists());
-        QVERIFY(!dialog->isVisible());
+        QVERIFY(!first || !first->isVisible());
         QCOMPARE(app()->vDetail, qint64(40));
         QCOMPARE(app()->vAntiAlias, qint64(0));
         QCOMPARE(fileBytes(), file);
         QTRY_COMPARE(lastPaint(), qMakePair(qint64(40), qint64(0)));
-        // The next dialog is a new one, set from the file again.
+        // The closed dialog is freed, and the next is a new one, set from
+        // the file again.
+        QTRY_VERIFY(first.isNull());
         windowPrefs* next = windowPrefs::instance();
-        QVERIFY(next != dialog);
         QCOMPARE(next->SliderDetail->value(), 40);
         QCOMPARE(checkedAntiAlias(next), 0);
     }
