@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QStyleOption>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -105,6 +106,16 @@ QColor brightHighlight(const QPalette& palette)
     return QColor::fromHsv(highlight.hsvHue(), highlight.hsvSaturation(), 255);
 }
 
+// The relative luminance of a colour: 0 for black, 1 for white.
+double luminance(const QColor& colour)
+{
+    auto linear = [](float channel) {
+        return channel <= 0.04045f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
 // Set while a control is drawn into probe pictures, so that what it draws
 // through the style meanwhile is drawn as the wrapped style has it.
 thread_local bool t_probing = false;
@@ -166,6 +177,94 @@ void drawReadableFocus(const Option& option, QPainter* painter, Draw draw)
     }
     painter->drawImage(QPointF(area.topLeft()), plain);
 }
+// Draws a tab that has the keyboard focus. A mark of the wrapped style's
+// that keeps ReadableStyle::kFocusContrast to what it covers is drawn as the
+// style has it. A fainter one (some styles tint the label in a shade of the
+// highlight, barely seen on a light palette or a dark one) is left out: the
+// tab is drawn as without the focus, with a line in the focus colour round
+// the place the style's mark would cover. The wrapped style still decides
+// whether and where the mark shows.
+template <typename Option, typename Draw>
+void drawTabFocus(const Option& option, QPainter* painter, Draw draw)
+{
+    if (!(option.state & QStyle::State_HasFocus) || t_probing) {
+        draw(painter, option);
+        return;
+    }
+    Option unfocused = option;
+    unfocused.state &= ~QStyle::State_HasFocus;
+    // Drawn on the window's colour, which a tab bar shows between its tabs.
+    const QRect area = markArea(option.rect);
+    const QColor window = option.palette.color(QPalette::Window);
+    QImage plain, marked;
+    {
+        const Probing guard;
+        plain = picture(area, nullptr, painter, [&](QPainter* p) {
+            p->fillRect(area, window);
+            draw(p, unfocused);
+        });
+        marked = picture(area, nullptr, painter, [&](QPainter* p) {
+            p->fillRect(area, window);
+            draw(p, option);
+        });
+    }
+    if (plain.isNull() || marked.isNull()) {
+        draw(painter, option);
+        return;
+    }
+    // The pixels the style's mark changes: their bounds, and whether each
+    // keeps the contrast to what it covers.
+    auto colourAt = [](const QImage& image, int x, int y) {
+        return QColor(reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]);
+    };
+    QRect bounds;
+    bool faint = false;
+    for (int y = 0; y < plain.height(); ++y) {
+        const auto* before = reinterpret_cast<const QRgb*>(plain.constScanLine(y));
+        const auto* after = reinterpret_cast<const QRgb*>(marked.constScanLine(y));
+        for (int x = 0; x < plain.width(); ++x) {
+            if (before[x] == after[x])
+                continue;
+            bounds |= QRect(x, y, 1, 1);
+            faint = faint
+                || ReadableStyle::contrast(colourAt(plain, x, y), colourAt(marked, x, y))
+                    < ReadableStyle::kFocusContrast;
+        }
+    }
+    if (!faint) {
+        draw(painter, option);
+        return;
+    }
+    // The line keeps the contrast to the darkest and the lightest of the
+    // tab's pixels it is drawn over.
+    QColor darkest = window;
+    QColor lightest = window;
+    double least = 2.0;
+    double most = -1.0;
+    auto ground = [&](int x, int y) {
+        const QColor colour = colourAt(plain, x, y);
+        const double level = luminance(colour);
+        if (level < least) {
+            least = level;
+            darkest = colour;
+        }
+        if (level > most) {
+            most = level;
+            lightest = colour;
+        }
+    };
+    for (int x = bounds.left(); x <= bounds.right(); ++x) {
+        ground(x, bounds.top());
+        ground(x, bounds.bottom());
+    }
+    for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
+        ground(bounds.left(), y);
+        ground(bounds.right(), y);
+    }
+    draw(painter, unfocused);
+    ReadableStyle::outline(painter, bounds.translated(area.topLeft()),
+        ReadableStyle::focusColour(option.palette, { darkest, lightest }));
+}
 } // namespace
 
 ReadableStyle::ReadableStyle(const QString& key)
@@ -186,6 +285,32 @@ QColor ReadableStyle::midTone(const QPalette& palette)
     auto mix = [](int from, int to) { return from + (to - from) * 2 / 5; };
     return QColor(
         mix(back.red(), text.red()), mix(back.green(), text.green()), mix(back.blue(), text.blue()));
+}
+
+double ReadableStyle::contrast(const QColor& one, const QColor& other)
+{
+    const double a = luminance(one);
+    const double b = luminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor ReadableStyle::focusColour(const QPalette& palette, std::initializer_list<QColor> grounds)
+{
+    const QColor start
+        = (isDark(palette) ? brightHighlight(palette) : palette.color(QPalette::Active, QPalette::Highlight))
+              .toRgb();
+    const QColor text = palette.color(QPalette::Active, QPalette::Text);
+    // An eighth of the way to the text colour at a time.
+    constexpr int kSteps = 8;
+    for (int step = 0; step < kSteps; ++step) {
+        auto mix = [step](int from, int to) { return from + (to - from) * step / kSteps; };
+        const QColor colour(
+            mix(start.red(), text.red()), mix(start.green(), text.green()), mix(start.blue(), text.blue()));
+        if (std::all_of(grounds.begin(), grounds.end(),
+                [&](const QColor& ground) { return contrast(colour, ground) >= kFocusContrast; }))
+            return colour;
+    }
+    return text;
 }
 
 void ReadableStyle::outline(QPainter* painter, const QRect& bounds, const QColor& colour)
@@ -211,6 +336,14 @@ bool ReadableStyle::showsFocus(
 void ReadableStyle::drawControl(
     ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
+    if (element == CE_TabBarTab || element == CE_TabBarTabLabel) {
+        if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option)) {
+            drawTabFocus(*tab, painter, [&](QPainter* p, const QStyleOptionTab& o) {
+                QProxyStyle::drawControl(element, &o, p, widget);
+            });
+            return;
+        }
+    }
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
     if (element != CE_PushButton || !button || !(button->state & State_HasFocus) || t_probing) {
         QProxyStyle::drawControl(element, option, painter, widget);

@@ -5,6 +5,7 @@
 // where the style draws a default and a focused button alike.
 #include <QProxyStyle>
 #include <functional>
+#include <initializer_list>
 
 class ReadableStyle : public QProxyStyle {
     Q_OBJECT
@@ -17,6 +18,18 @@ public:
     // A tone between the palette's window colour and its text colour, for
     // divider lines and edges that must show without standing out.
     static QColor midTone(const QPalette& palette);
+
+    // The least contrast a focus mark keeps to what it is drawn over, as
+    // the ratio of relative luminances (1 for one colour, 21 for black on
+    // white) that the web's accessibility guidelines use for marks.
+    static constexpr double kFocusContrast = 3.0;
+    // The contrast of two colours, as kFocusContrast counts it.
+    static double contrast(const QColor& one, const QColor& other);
+    // The colour of a focus mark drawn over `grounds`: the palette's
+    // highlight, on a dark palette at full brightness as the focus of
+    // buttons and combo boxes is drawn there, taken towards the text colour
+    // as far as it needs to keep kFocusContrast to each of the grounds.
+    static QColor focusColour(const QPalette& palette, std::initializer_list<QColor> grounds);
 
     // A one-pixel line of `colour` along the inside of `bounds`, not
     // smoothed: the line the marks redrawn for a dark palette are made of.

@@ -3,6 +3,7 @@
 #include "app/lingua.h"
 #include "app/parallel.h"
 #include "app/seams.h"
+#include "appearance/readablestyle.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -140,13 +141,16 @@ public:
 
 private:
     // A frame two pixels wide just inside the cell's edges: in the selected
-    // text's colour on the selection's background, else in the selection's
-    // colour, so that it stands out in a light and in a dark palette alike.
+    // text's colour on the selection's background, else in the focus colour
+    // of the list's ground, so that it stands out in a light and in a dark
+    // palette alike, also where the selection's colour is barely lighter
+    // than the list.
     static void drawCurrentCellFrame(
         QPainter& painter, const QRect& cell, const QPalette& palette, bool onSelection)
     {
-        const QColor colour
-            = palette.color(QPalette::Active, onSelection ? QPalette::HighlightedText : QPalette::Highlight);
+        const QColor colour = onSelection
+            ? palette.color(QPalette::Active, QPalette::HighlightedText)
+            : ReadableStyle::focusColour(palette, { palette.color(QPalette::Active, QPalette::Base) });
         const int width = std::min({ 2, cell.width() / 2, cell.height() / 2 });
         if (width <= 0)
             return;
@@ -635,12 +639,29 @@ void ListBox::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
-// A list that frames no current cell, or has none, would show nothing
-// while it has the keyboard focus: its edges are drawn in the selection's
-// colour then, which stands out in a light and in a dark palette alike.
+// A list that frames no current cell, or has none, or whose current cell
+// is out of view, would show nothing while it has the keyboard focus: its
+// edges are drawn in the focus colour then, which stands out in a light and
+// in a dark palette alike.
 bool ListBox::focusOnEdges() const
 {
-    return hasFocus() && (!m_useFocusRing || !currentIndex().isValid());
+    if (!hasFocus())
+        return false;
+    if (!m_useFocusRing)
+        return true;
+    const QModelIndex current = currentIndex();
+    return !current.isValid() || !currentCellInView(current);
+}
+
+// Whether the frame of the current cell shows: the cell in view from top
+// to bottom, and across at least part of its width.
+bool ListBox::currentCellInView(const QModelIndex& current) const
+{
+    constexpr int kLeastWidthShown = 16;
+    const QRect cell = visualRect(current);
+    const QRect shown = cell & viewport()->rect();
+    return !shown.isEmpty() && shown.height() == cell.height()
+        && shown.width() >= std::min(cell.width(), kLeastWidthShown);
 }
 
 // The four bands `width` wide inside the edges of `rect`: top, bottom,
@@ -655,11 +676,60 @@ std::array<QRect, 4> ListBox::focusEdges(const QRect& rect, int width)
         QRect(rect.right() - width + 1, rect.top(), width, rect.height()) };
 }
 
-void ListBox::drawFocusEdges(QPainter& painter, const QRect& rect, int width) const
+// The edges inside a list without a border lie on its ground, and on the
+// selection where a selected row meets them: there they are drawn in the
+// selected text's colour, as the frame of a selected current cell is. A
+// border lies between the window and the list, over the line styles draw
+// it in.
+void ListBox::drawFocusEdges(QPainter& painter) const
 {
-    const QColor colour = palette().color(QPalette::Active, QPalette::Highlight);
-    for (const QRect& band : focusEdges(rect, width))
+    const QPalette& colours = palette();
+    const QColor base = colours.color(QPalette::Active, QPalette::Base);
+    if (frameWidth() > 0) {
+        const QColor colour = ReadableStyle::focusColour(colours,
+            { base, colours.color(QPalette::Active, QPalette::Window),
+                colours.color(QPalette::Active, QPalette::Mid) });
+        for (const QRect& band : focusEdges(frameRect(), frameWidth()))
+            painter.fillRect(band, colour);
+        return;
+    }
+    const std::array<QRect, 4> bands = focusEdges(viewport()->rect(), kFocusEdgeWidth);
+    const QColor colour = ReadableStyle::focusColour(colours, { base });
+    for (const QRect& band : bands)
         painter.fillRect(band, colour);
+    // The selected rows in view, each where it meets the edges.
+    const int last = rowAt(viewport()->height() - 1);
+    const QColor onSelection = colours.color(QPalette::Active, QPalette::HighlightedText);
+    for (int row = std::max(rowAt(0), 0), end = last < 0 ? rowCount() - 1 : last; row <= end; ++row) {
+        if (!isSelected(row))
+            continue;
+        const QRect line(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+        for (const QRect& band : bands)
+            painter.fillRect(band & line, onSelection);
+    }
+}
+
+// Where the focus edges lie: on the border, or inside a list without one.
+void ListBox::updateFocusEdges()
+{
+    if (frameWidth() > 0) {
+        for (const QRect& band : focusEdges(frameRect(), frameWidth()))
+            update(band);
+    } else {
+        for (const QRect& band : focusEdges(viewport()->rect(), kFocusEdgeWidth))
+            viewport()->update(band);
+    }
+}
+
+// Whether the edges show the focus changes as the focus, the current cell
+// or the rows in view do: only the edges are painted again then.
+void ListBox::followFocusEdges()
+{
+    const bool shown = focusOnEdges();
+    if (shown == m_focusEdgesShown)
+        return;
+    m_focusEdgesShown = shown;
+    updateFocusEdges();
 }
 
 bool ListBox::event(QEvent* event)
@@ -669,7 +739,7 @@ bool ListBox::event(QEvent* event)
     // as the focus comes and goes.
     if (event->type() == QEvent::Paint && frameWidth() > 0 && focusOnEdges()) {
         QPainter painter(this);
-        drawFocusEdges(painter, frameRect(), frameWidth());
+        drawFocusEdges(painter);
     }
     return handled;
 }
@@ -678,12 +748,15 @@ void ListBox::scrollContentsBy(int dx, int dy)
 {
     const int oldX = horizontalOffset();
     const int oldY = verticalOffset();
+    const bool edgesBefore = m_focusEdgesShown;
     QTableView::scrollContentsBy(dx, dy);
+    // The current cell may have gone out of view, or come back into it.
+    followFocusEdges();
     // The edges drawn inside a list without a border stay where they are
     // while the rows move under them. The scroll moved the view's pixels,
     // the edges among them: only the edges, and the places their pixels
     // were moved to, are painted again, not every row in view.
-    if (frameWidth() != 0 || !focusOnEdges())
+    if (frameWidth() != 0 || !(edgesBefore || m_focusEdgesShown))
         return;
     const int movedX = isRightToLeft() ? horizontalOffset() - oldX : oldX - horizontalOffset();
     const int movedY = oldY - verticalOffset();
@@ -697,11 +770,8 @@ void ListBox::currentChanged(const QModelIndex& current, const QModelIndex& prev
 {
     QTableView::currentChanged(current, previous);
     // A list that frames its current cell shows the focus on its edges
-    // while it has none.
-    if (m_useFocusRing && hasFocus() && current.isValid() != previous.isValid()) {
-        update();
-        viewport()->update();
-    }
+    // while it has none, or while it is out of view.
+    followFocusEdges();
 }
 
 void ListBox::contextMenuEvent(QContextMenuEvent* event)
@@ -741,13 +811,16 @@ void ListBox::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end
 
 void ListBox::paintEvent(QPaintEvent* event)
 {
+    // Whatever made the rows in view change (a scroll, a resize, rows added
+    // or removed) may have moved the current cell into or out of view.
+    followFocusEdges();
     QTableView::paintEvent(event);
     // A list without a border shows the focus inside its edges, over
     // everything else painted here.
     const auto focusEdges = qScopeGuard([this] {
         if (frameWidth() == 0 && focusOnEdges()) {
             QPainter painter(viewport());
-            drawFocusEdges(painter, viewport()->rect(), kFocusEdgeWidth);
+            drawFocusEdges(painter);
         }
     });
     if (!cellBackgroundPaint)

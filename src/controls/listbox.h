@@ -103,9 +103,10 @@ public:
     // Whether the list frames its current cell (the cell Space, Return and
     // F2 act on) and shows a focus ring while it has the keyboard focus. On
     // by default; a list whose rows are only read turns it off, so that no
-    // cell looks half selected. Such a list, and a list without a current
-    // cell (an empty one), shows the keyboard focus along its edges instead:
-    // on its border, or inside a list without one.
+    // cell looks half selected. Such a list, a list without a current cell
+    // (an empty one) and a list whose current cell is scrolled out of view
+    // show the keyboard focus along their edges instead: on the border, or
+    // inside a list without one.
     void setUseFocusRing(bool shown);
     bool useFocusRing() const { return m_useFocusRing; }
 
@@ -177,8 +178,11 @@ private:
     void selectWholeRows();
     bool consumePress(QMouseEvent* event);
     bool focusOnEdges() const;
+    bool currentCellInView(const QModelIndex& current) const;
     static std::array<QRect, 4> focusEdges(const QRect& rect, int width);
-    void drawFocusEdges(QPainter& painter, const QRect& rect, int width) const;
+    void drawFocusEdges(QPainter& painter) const;
+    void updateFocusEdges();
+    void followFocusEdges();
     bool openCellMenuByKey();
     ListStore* m_model;
     QString m_widths;
@@ -189,4 +193,5 @@ private:
     bool m_fitText = false; // columns at least as wide as their texts
     bool m_fitPending = false; // a fit to changed texts is waiting for the event loop
     bool m_useFocusRing = true;
+    bool m_focusEdgesShown = false; // the focus edges are painted, or about to be
 };

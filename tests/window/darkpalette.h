@@ -28,3 +28,23 @@ inline QPalette darkPalette(DarkHighlight highlight = DarkHighlight::Light)
     p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0x50, 0x50, 0x50));
     return p;
 }
+
+// The dark scheme of a desktop colour tool whose highlight is a deeper blue
+// still: barely lighter than the lists and the window it marks, so that a
+// focus mark drawn in it as it stands is hard to see.
+inline QPalette darkDeepHighlightScheme()
+{
+    QPalette p = darkPalette();
+    const QColor window(0x35, 0x35, 0x35);
+    const QColor text(Qt::white);
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
+        p.setColor(group, QPalette::Window, window);
+        p.setColor(group, QPalette::Button, window);
+        p.setColor(group, QPalette::Base, QColor(0x3d, 0x3d, 0x3d));
+        for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+            p.setColor(group, role, text);
+        p.setColor(group, QPalette::Highlight, QColor(0x12, 0x60, 0x8a));
+        p.setColor(group, QPalette::HighlightedText, QColor(0xf9, 0xf9, 0xf9));
+    }
+    return p;
+}

@@ -2,6 +2,7 @@
 // by the application palette while the program runs.
 #include "app/lingua.h"
 #include "app/pictures.h"
+#include "app/preferences.h"
 #include "appearance/readablestyle.h"
 #include "controls/canvas.h"
 #include "controls/controlarray.h"
@@ -9,6 +10,8 @@
 #include "controls/pagepanel.h"
 #include "controls/segmentedcontrol.h"
 #include "darkpalette.h"
+#include "dialogs/windowabout.h"
+#include "dialogs/windowid.h"
 #include "dialogs/windowprefs.h"
 #include "importing/windowimport.h"
 #include "mainwindow/toolbar.h"
@@ -23,8 +26,11 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <cmath>
 
 namespace {
 
@@ -154,12 +160,152 @@ QList<QPoint> differing(const QImage& one, const QImage& other, const QRect& apa
     return points;
 }
 
+// The lists whose focus a scroll must keep shown.
+enum class ScrolledList {
+    EdgesOnly, // no border, no current-cell frame: the focus always on bands inside the edges
+    CellFrame, // no border, its current cell framed
+    CellFrameBordered, // a border, its current cell framed
+};
+
 // The palettes the focus is checked in.
 enum class Scheme {
     Light, // the application's own
     Dark, // a dark one with a light blue highlight
     DarkDeepHighlight, // a dark one that keeps the deep blue highlight of a light one
+    DesktopDeepHighlight, // a desktop's dark scheme whose highlight is deeper still
 };
+
+const std::pair<Scheme, const char*> kSchemes[] = { { Scheme::Light, "light" }, { Scheme::Dark, "dark" },
+    { Scheme::DarkDeepHighlight, "dark, deep highlight" },
+    { Scheme::DesktopDeepHighlight, "desktop dark, deeper highlight" } };
+
+QPalette schemePalette(Scheme scheme, const QPalette& light)
+{
+    switch (scheme) {
+    case Scheme::Light:
+        return light;
+    case Scheme::Dark:
+        return darkPalette(DarkHighlight::Light);
+    case Scheme::DarkDeepHighlight:
+        return darkPalette(DarkHighlight::Deep);
+    case Scheme::DesktopDeepHighlight:
+        return darkDeepHighlightScheme();
+    }
+    return light;
+}
+
+// The relative luminance of a colour, as the web's accessibility
+// guidelines define it: 0 for black, 1 for white.
+double luminance(const QColor& colour)
+{
+    auto linear = [](int channel) {
+        const double v = channel / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) + 0.0722 * linear(colour.blue());
+}
+
+// The contrast of two colours by those guidelines: 1 for one colour, 21 for
+// black on white; a mark needs 3 to be seen.
+double contrastRatio(const QColor& one, const QColor& other)
+{
+    const double a = luminance(one);
+    const double b = luminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// What the keyboard focus adds to a picture of a control: the pixels in
+// which it looks different with the focus (`with`) than without, and the
+// least contrast of one of them to what lies there without the focus.
+struct FocusMark {
+    int pixels = 0;
+    double least = 0;
+    double most = 0;
+    QString text() const
+    {
+        return QStringLiteral("%1 pixels, contrast %2:1 to %3:1")
+            .arg(pixels)
+            .arg(least, 0, 'f', 2)
+            .arg(most, 0, 'f', 2);
+    }
+};
+
+FocusMark focusMarkIn(const QImage& with, const QImage& without)
+{
+    FocusMark mark;
+    mark.least = 21;
+    for (QPoint p : differing(with, without, QRect())) {
+        ++mark.pixels;
+        mark.least = std::min(mark.least, contrastRatio(with.pixel(p), without.pixel(p)));
+        mark.most = std::max(mark.most, contrastRatio(with.pixel(p), without.pixel(p)));
+    }
+    return mark;
+}
+
+// The focus mark of a control that has the keyboard focus: how it looks
+// with the focus against how it looks once the focus is taken away.
+FocusMark focusMarkOf(QWidget* control)
+{
+    const QImage with = grabbed(control);
+    control->clearFocus();
+    return focusMarkIn(with, grabbed(control));
+}
+
+// Air temperature records in the main window, made as a user makes them,
+// unless it has them already.
+void makeRecords(windowMain* w)
+{
+    if (w->lstExport->rowCount() != 0)
+        return;
+    w->setViewMode(ViewMode::Editor);
+    importThroughMenu(w, QStringLiteral("views_air.csv"));
+    chooseAirColumns(w);
+    QTest::mouseClick(w->tlbMain->buttonView, Qt::LeftButton);
+    QVERIFY(chooseFromMenu(w->tlbMain->buttonAtmosphere, Lingua::kProtocolATM()));
+}
+
+// A preferences file with `users` user IDs and `sites` site IDs.
+void writeIDs(int users, int sites)
+{
+    QString text;
+    for (int i = 0; i < users; ++i)
+        text += QStringLiteral("User-ID<BREAK>Observer %1<BREAK>U%1\n").arg(i);
+    for (int i = 0; i < sites; ++i)
+        text += QStringLiteral("Site-ID<BREAK>Site %1<BREAK>S%1\n").arg(i);
+    QDir().mkpath(QFileInfo(Preferences::filePath()).absolutePath());
+    QFile file(Preferences::filePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.write(text.toUtf8()) == text.toUtf8().size());
+}
+
+// The ID dialog, open and the active window.
+windowID* openIDDialog()
+{
+    windowID* dialog = windowID::openDialog();
+    if (!dialog)
+        return nullptr;
+    dialog->activateWindow();
+    if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }))
+        qWarning("the ID dialog is not active");
+    return dialog;
+}
+
+// Makes `window` the active window and presses Tab in it until the keyboard
+// focus comes to `target`, at least once, as a user reaches a control: true
+// when it got there.
+bool tabTo(QWidget* window, QWidget* target)
+{
+    window->activateWindow();
+    if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }))
+        return false;
+    for (int i = 0; i < 40; ++i) {
+        QWidget* at = QApplication::focusWidget();
+        QTest::keyClick(at ? at : window, Qt::Key_Tab);
+        if (target->hasFocus())
+            return true;
+    }
+    return false;
+}
 
 // The windows whose keyboard order is walked.
 enum class FocusWindow {
@@ -230,6 +376,12 @@ private slots:
     {
         if (windowPrefs::exists())
             delete windowPrefs::instance();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<windowID*>(widget); dialog && dialog->isVisible())
+                dialog->reject();
+        if (windowAbout::exists())
+            windowAbout::instance()->close();
+        QFile::remove(Preferences::filePath());
         auto* style = qobject_cast<ReadableStyle*>(QApplication::style());
         if (!style || style->baseStyle()->name() != m_baseStyle)
             QApplication::setStyle(new ReadableStyle(m_baseStyle));
@@ -517,14 +669,12 @@ private slots:
         QTest::addColumn<QString>("style");
         QTest::addColumn<FocusWindow>("window");
         QTest::addColumn<Scheme>("scheme");
-        const std::pair<Scheme, const char*> schemes[] = { { Scheme::Light, "light" },
-            { Scheme::Dark, "dark" }, { Scheme::DarkDeepHighlight, "dark, deep highlight" } };
         const std::pair<FocusWindow, const char*> windows[]
             = { { FocusWindow::GraphPage, "Graph page" }, { FocusWindow::PreviewPage, "Preview page" },
                   { FocusWindow::ToolsPage, "Tools page" }, { FocusWindow::Preferences, "Preferences" } };
         for (const char* style : { "Fusion", "Windows" })
             for (const auto& [window, windowName] : windows)
-                for (const auto& [scheme, name] : schemes)
+                for (const auto& [scheme, name] : kSchemes)
                     QTest::addRow("%s %s %s", style, windowName, name)
                         << QString::fromLatin1(style) << window << scheme;
     }
@@ -535,19 +685,10 @@ private slots:
         QFETCH(Scheme, scheme);
         windowMain* w = shownWindow();
         QApplication::setStyle(new ReadableStyle(style));
-        const QPalette palette = scheme == Scheme::Light
-            ? m_light
-            : darkPalette(scheme == Scheme::Dark ? DarkHighlight::Light : DarkHighlight::Deep);
+        const QPalette palette = schemePalette(scheme, m_light);
         usePalette(palette);
         if (window != FocusWindow::Preferences) {
-            // Air temperature records, made as a user makes them.
-            if (w->lstExport->rowCount() == 0) {
-                w->setViewMode(ViewMode::Editor);
-                importThroughMenu(w, QStringLiteral("views_air.csv"));
-                chooseAirColumns(w);
-                QTest::mouseClick(w->tlbMain->buttonView, Qt::LeftButton);
-                QVERIFY(chooseFromMenu(w->tlbMain->buttonAtmosphere, Lingua::kProtocolATM()));
-            }
+            makeRecords(w);
             QVERIFY(w->lstValues->rowCount() > 1);
             if (window == FocusWindow::ToolsPage) {
                 w->setViewMode(ViewMode::Editor);
@@ -602,6 +743,109 @@ private slots:
         }
     }
 
+    // Every list shows the keyboard focus in a mark with at least 3:1
+    // contrast to what it is drawn over, on a light palette, on dark ones
+    // and on a desktop's dark scheme whose highlight is barely lighter than
+    // the lists: the border of the statistics and value lists, the edges
+    // inside the Preview list, the frame of the current cell (on a row that
+    // is not selected) of the editor, variable, match and ID lists.
+    void listFocusMarksAreReadable_data()
+    {
+        QTest::addColumn<Scheme>("scheme");
+        QTest::addColumn<QString>("list");
+        for (const auto& [scheme, name] : kSchemes)
+            for (const char* list : { "lstImport", "lstVariables", "lstMatches", "lstExport", "lstValues",
+                     "lstStats", "tableUser", "tableSite" })
+                QTest::addRow("%s %s", list, name) << scheme << QString::fromLatin1(list);
+    }
+    void listFocusMarksAreReadable()
+    {
+        QFETCH(Scheme, scheme);
+        QFETCH(QString, list);
+        windowMain* w = shownWindow();
+        usePalette(schemePalette(scheme, m_light));
+        ListBox* at = nullptr;
+        if (list.startsWith(QLatin1String("table"))) {
+            writeIDs(4, 4);
+            windowID* dialog = openIDDialog();
+            QVERIFY(dialog);
+            const bool site = list == QLatin1String("tableSite");
+            dialog->tabpanelManageIDs()->setCurrentIndex(site ? 1 : 0);
+            at = site ? dialog->tableSite() : dialog->tableUser();
+        } else {
+            makeRecords(w);
+            if (list == QLatin1String("lstExport")) {
+                w->setViewMode(ViewMode::Preview);
+            } else if (list == QLatin1String("lstValues") || list == QLatin1String("lstStats")) {
+                w->setViewMode(ViewMode::Graph);
+            } else {
+                w->setViewMode(ViewMode::Editor);
+                const bool matches = list == QLatin1String("lstMatches");
+                w->pnlSidebar->setCurrentIndex(int(matches ? SidebarPage::Tools : SidebarPage::Setup));
+                if (matches && w->lstMatches->rowCount() < 2) {
+                    w->cmbFind->setEditText(QStringLiteral("2024"));
+                    QTest::keyClick(w->cmbFind, Qt::Key_Return);
+                }
+            }
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            at = w->findChild<ListBox*>(list);
+        }
+        QVERIFY(at && at->isVisible() && at->rowCount() > 1);
+        if (at->useFocusRing()) {
+            // The current cell on a row that is not selected, in the first
+            // column shown.
+            int column = 0;
+            while (at->isColumnHidden(column))
+                ++column;
+            at->selectionModel()->clearSelection();
+            at->selectionModel()->setCurrentIndex(
+                at->store()->index(1, column), QItemSelectionModel::NoUpdate);
+        }
+        at->setFocus(Qt::TabFocusReason);
+        QVERIFY(at->hasFocus());
+        const FocusMark mark = focusMarkOf(at);
+        QVERIFY2(mark.pixels > 0 && mark.least >= 3.0, qPrintable(mark.text()));
+    }
+
+    // The focused tab of a tab bar reached with the Tab key (the About
+    // window's, the ID dialog's) is marked with at least 3:1 contrast to
+    // what the mark covers, under each of Qt's own styles, on a light
+    // palette and on dark ones.
+    void tabBarFocusIsReadable_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<bool>("about");
+        QTest::addColumn<Scheme>("scheme");
+        for (const char* style : { "Fusion", "Windows" })
+            for (bool about : { true, false })
+                for (const auto& [scheme, name] : kSchemes)
+                    QTest::addRow("%s %s %s", style, about ? "About" : "Manage IDs", name)
+                        << QString::fromLatin1(style) << about << scheme;
+    }
+    void tabBarFocusIsReadable()
+    {
+        QFETCH(QString, style);
+        QFETCH(bool, about);
+        QFETCH(Scheme, scheme);
+        shownWindow();
+        QApplication::setStyle(new ReadableStyle(style));
+        usePalette(schemePalette(scheme, m_light));
+        QTabBar* bar = nullptr;
+        if (about) {
+            QVERIFY(windowAbout::showDialog());
+            bar = windowAbout::instance()->TabPanel1->tabBar();
+        } else {
+            writeIDs(2, 2);
+            windowID* dialog = openIDDialog();
+            QVERIFY(dialog);
+            bar = dialog->tabpanelManageIDs()->tabBar();
+        }
+        QVERIFY(tabTo(bar->window(), bar));
+        const FocusMark mark = focusMarkOf(bar);
+        QVERIFY2(mark.pixels > 0 && mark.least >= 3.0, qPrintable(mark.text()));
+    }
+
     // The chosen segment of each switch is filled with the palette's
     // highlight, on a light and on a dark palette; the other is not.
     void chosenSegmentStandsOut_data()
@@ -633,26 +877,37 @@ private slots:
     }
 
     // A list without a border or a current-cell frame shows the focus on
-    // bands inside its edges. Scrolling it, down, up and sideways, left to
-    // right and right to left, keeps the bands where they are, and the
-    // window shows what a full repaint shows; yet a scroll paints only the
-    // rows it brings into view and the bands, not every row in view.
+    // bands inside its edges; so does a list whose current cell is scrolled
+    // out of view, inside its edges or on its border. Scrolling such a list,
+    // down, up and sideways, left to right and right to left, away from the
+    // current cell and back to it, keeps the focus shown with at least 3:1
+    // contrast on a dark palette with a deep highlight, and the window shows
+    // what a full repaint shows; yet a scroll paints only the rows it brings
+    // into view and the bands, not every row in view.
     void scrollingKeepsTheFocusEdgesAndPaintsLittle_data()
     {
         QTest::addColumn<Qt::LayoutDirection>("direction");
-        QTest::newRow("left to right") << Qt::LeftToRight;
-        QTest::newRow("right to left") << Qt::RightToLeft;
+        QTest::addColumn<ScrolledList>("kind");
+        const std::pair<ScrolledList, const char*> kinds[] = { { ScrolledList::EdgesOnly, "edges only" },
+            { ScrolledList::CellFrame, "current cell, no border" },
+            { ScrolledList::CellFrameBordered, "current cell, border" } };
+        for (const auto& [kind, name] : kinds) {
+            QTest::addRow("left to right, %s", name) << Qt::LeftToRight << kind;
+            QTest::addRow("right to left, %s", name) << Qt::RightToLeft << kind;
+        }
     }
     void scrollingKeepsTheFocusEdgesAndPaintsLittle()
     {
         QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(ScrolledList, kind);
         QWidget top;
         top.setLayoutDirection(direction);
+        top.setPalette(darkDeepHighlightScheme());
         top.resize(400, 300);
         auto* list = new ListBox(&top);
         list->setGeometry(top.rect());
-        list->setFrameShape(QFrame::NoFrame);
-        list->setUseFocusRing(false);
+        list->setFrameShape(kind == ScrolledList::CellFrameBordered ? QFrame::StyledPanel : QFrame::NoFrame);
+        list->setUseFocusRing(kind != ScrolledList::EdgesOnly);
         list->setHorizontalScrollBarShown(true);
         list->setVerticalScrollBarShown(true);
         list->setColumnCount(8);
@@ -662,6 +917,7 @@ private slots:
         top.show();
         QVERIFY(QTest::qWaitForWindowActive(&top));
         list->setFocus(Qt::TabFocusReason);
+        list->setCurrentIndex(list->store()->index(0, 0));
         QCoreApplication::processEvents();
         QVERIFY(list->hasFocus());
 
@@ -679,24 +935,39 @@ private slots:
         QWidget* viewport = list->viewport();
         viewport->installEventFilter(&painted);
         const qint64 whole = qint64(viewport->width()) * viewport->height();
+        // The list as the window holds it.
         auto shown = [&] {
-            const QPoint at = viewport->mapTo(&top, QPoint(0, 0));
+            const QPoint at = list->mapTo(&top, QPoint(0, 0));
             return top.screen()
-                ->grabWindow(top.winId(), at.x(), at.y(), viewport->width(), viewport->height())
+                ->grabWindow(top.winId(), at.x(), at.y(), list->width(), list->height())
                 .toImage()
                 .convertToFormat(QImage::Format_RGB32);
         };
+        // Away from the current cell (row 0), sideways, and back to it.
         const std::pair<QScrollBar*, int> steps[] = { { list->verticalScrollBar(), 3 },
-            { list->verticalScrollBar(), 1 }, { list->horizontalScrollBar(), 1 } };
+            { list->verticalScrollBar(), 1 }, { list->horizontalScrollBar(), 1 },
+            { list->verticalScrollBar(), 0 }, { list->horizontalScrollBar(), 0 } };
         for (const auto& [bar, value] : steps) {
             QCoreApplication::processEvents();
             painted.area = 0;
             bar->setValue(value);
             QCoreApplication::processEvents();
+            const QString step = QStringLiteral("%1 at %2: ")
+                                     .arg(bar == list->verticalScrollBar() ? "rows" : "columns")
+                                     .arg(value);
             QVERIFY2(painted.area * 2 < whole,
-                qPrintable(QStringLiteral("%1 of %2 pixels painted").arg(painted.area).arg(whole)));
+                qPrintable(step + QStringLiteral("%1 of %2 pixels painted").arg(painted.area).arg(whole)));
             const QImage afterScroll = shown();
-            viewport->repaint();
+            list->repaint();
+            QVERIFY2(shown() == afterScroll, qPrintable(step + QStringLiteral("stale pixels")));
+
+            // The focus shows: the list looks different without it.
+            list->clearFocus();
+            QCoreApplication::processEvents();
+            const FocusMark mark = focusMarkIn(afterScroll, shown());
+            QVERIFY2(mark.pixels > 0 && mark.least >= 3.0, qPrintable(step + mark.text()));
+            list->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
             QCOMPARE(shown(), afterScroll);
         }
     }
