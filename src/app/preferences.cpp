@@ -1083,6 +1083,62 @@ bool heldFromAFile(const IDTable& table)
     return IDTableFile::stamp(table).size >= 0 && table.needsFile();
 }
 
+// The values take the ID tables the file holds as it is now (`now`), for
+// a save that changes no ID. With no file, their own tables are written,
+// unless they were read from a file and hold part of it: that file is
+// gone.
+std::optional<SaveResult> takeTheFileIDs(PreferenceValues& values, const FileStamp& now, IDBounds bounds)
+{
+    if (now.size < 0) {
+        if (heldFromAFile(values.userIDs) || heldFromAFile(values.siteIDs))
+            return SaveResult::Gone;
+        return std::nullopt;
+    }
+    PreferenceValues fresh;
+    Preferences::read(fresh, bounds);
+    values.userIDs = std::move(fresh.userIDs);
+    values.siteIDs = std::move(fresh.siteIDs);
+    return std::nullopt;
+}
+
+// The values' tables, edits of `usersRead` and `sitesRead`, take their
+// places in the file as it is now (`now`). A table is written as it is on
+// the file it was read from, or on any file when it holds no row and keeps
+// all the file's records. When another writer wrote the file since, the
+// edits apply to it as it stands only when it still starts with the rows
+// they were made on (Changed otherwise); the rest of it is kept as it now
+// is. A file gone, of which a table holds part, is not written over.
+std::optional<SaveResult> placeTheEdits(PreferenceValues& values, const IDTable& usersRead,
+    const IDTable& sitesRead, const FileStamp& now, IDBounds bounds)
+{
+    IDTable* const tables[] = { &values.userIDs, &values.siteIDs };
+    const IDTable* const read[] = { &usersRead, &sitesRead };
+    bool current[2];
+    for (int t = 0; t < 2; ++t)
+        current[t] = IDTableFile::fitsAnyFile(*tables[t]) || IDTableFile::stamp(*tables[t]) == now;
+    if (current[0] && current[1])
+        return std::nullopt;
+    if (now.size < 0) {
+        if (heldFromAFile(values.userIDs) || heldFromAFile(values.siteIDs))
+            return SaveResult::Gone;
+        return std::nullopt;
+    }
+    PreferenceValues fresh;
+    fresh.userIDs = usersRead;
+    fresh.siteIDs = sitesRead;
+    Preferences::read(fresh, bounds);
+    const IDTable* const freshTables[] = { &fresh.userIDs, &fresh.siteIDs };
+    for (int t = 0; t < 2; ++t) {
+        if (!current[t] && !freshTables[t]->sameRows(*read[t]))
+            return SaveResult::Changed;
+    }
+    for (int t = 0; t < 2; ++t) {
+        if (!current[t])
+            IDTableFile::rebase(*tables[t], *freshTables[t]);
+    }
+    return std::nullopt;
+}
+
 // A lock file older than this is taken as left behind by a writer that
 // ended without removing it (one on this machine is known gone at once).
 constexpr int kStaleLockMs = 60 * 1000;
@@ -1109,51 +1165,12 @@ SaveResult save(PreferenceValues& values, IDsToSave ids, const IDTable& usersRea
     if (!lock.tryLock(lockWaitMs))
         return lock.error() == QLockFile::LockFailedError ? SaveResult::Busy : SaveResult::Unwritable;
 
-    IDTable* const tables[] = { &values.userIDs, &values.siteIDs };
-    const IDTable* const read[] = { &usersRead, &sitesRead };
     const FileStamp now = stampOfPath(path);
-    const bool noFile = now.size < 0;
-    if (ids == IDsToSave::AsInFile) {
-        if (!noFile) {
-            // The IDs as the file holds them now, whoever wrote them.
-            PreferenceValues fresh;
-            Preferences::read(fresh, bounds);
-            values.userIDs = std::move(fresh.userIDs);
-            values.siteIDs = std::move(fresh.siteIDs);
-        } else if (heldFromAFile(values.userIDs) || heldFromAFile(values.siteIDs)) {
-            return SaveResult::Gone;
-        }
-    } else {
-        // A table is written as it is on the file it was read from, or on
-        // any file when it holds no row and keeps all the file's records.
-        bool current[2];
-        for (int t = 0; t < 2; ++t)
-            current[t] = IDTableFile::fitsAnyFile(*tables[t]) || IDTableFile::stamp(*tables[t]) == now;
-        if (current[0] && current[1]) {
-            // As read: written as it is.
-        } else if (noFile) {
-            if (heldFromAFile(values.userIDs) || heldFromAFile(values.siteIDs))
-                return SaveResult::Gone;
-        } else {
-            // Another writer wrote the file since it was read. The edits
-            // apply to the file as it stands only when it still starts with
-            // the rows they were made on; the rest of it is kept as it now
-            // is.
-            PreferenceValues fresh;
-            fresh.userIDs = usersRead;
-            fresh.siteIDs = sitesRead;
-            Preferences::read(fresh, bounds);
-            const IDTable* const freshTables[] = { &fresh.userIDs, &fresh.siteIDs };
-            for (int t = 0; t < 2; ++t) {
-                if (!current[t] && !freshTables[t]->sameRows(*read[t]))
-                    return SaveResult::Changed;
-            }
-            for (int t = 0; t < 2; ++t) {
-                if (!current[t])
-                    IDTableFile::rebase(*tables[t], *freshTables[t]);
-            }
-        }
-    }
+    const std::optional<SaveResult> refused = ids == IDsToSave::AsInFile
+        ? takeTheFileIDs(values, now, bounds)
+        : placeTheEdits(values, usersRead, sitesRead, now, bounds);
+    if (refused)
+        return *refused;
     if (beforeWriteHook)
         beforeWriteHook();
     return writeFile(values);

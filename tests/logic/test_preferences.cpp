@@ -724,7 +724,7 @@ private slots:
     // A save of the settings alone writes the IDs as the file holds them
     // as it is saved: another writer's IDs since the read stay, also when
     // the tables were read whole, and a file changed since never makes the
-    // save fail.
+    // save fail. A file gone is not written over with the part of it held.
     void settingsSaveKeepsTheFileIDs()
     {
         const QString path = Preferences::filePath();
@@ -744,6 +744,19 @@ private slots:
         QCOMPARE(v.userIDs.rowCount(), kSmall.rows);
         QCOMPARE(v.userIDs.recordsNotHeld(), 2);
         QCOMPARE(v.siteIDs.rowCount(), 0);
+
+        // The file deleted: the part held is not written as if it were
+        // the file until the tables, the user told, forget it.
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(Preferences::save(v, Preferences::IDsToSave::AsInFile, IDTable(), IDTable(), kSmall),
+            Preferences::SaveResult::Gone);
+        QVERIFY(!QFileInfo::exists(path));
+        v.userIDs.forgetFile();
+        QCOMPARE(Preferences::save(v, Preferences::IDsToSave::AsInFile, IDTable(), IDTable(), kSmall),
+            Preferences::SaveResult::Saved);
+        QCOMPARE(readAll(path),
+            QByteArray("Precision<BREAK>90\nAntiAlias<BREAK>1\nUser-ID<BREAK>u1<BREAK>1\n"
+                       "User-ID<BREAK>u2<BREAK>2\nUser-ID<BREAK>u3<BREAK>3\n"));
         QFile::remove(path);
     }
 
