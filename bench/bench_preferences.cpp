@@ -17,7 +17,10 @@
 //            long as it holds: the most a start has to show ([megabytes] is
 //            not used)
 // After the start, the ID dialog is opened (it reads the file again and
-// lists the IDs) and cancelled, and its time is shown too.
+// lists the IDs) and cancelled, and its time is shown too; then the saves:
+// the settings as OK in Preferences saves them (the IDs read again from the
+// file under the lock, and the file written), and OK in the ID dialog with
+// nothing changed (the dialog's opening not counted).
 // Run under /usr/bin/time -v for the peak resident size as the system sees it.
 #include "app/app.h"
 #include "app/preferences.h"
@@ -28,6 +31,7 @@
 #include "mainwindow/windowmain.h"
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -144,12 +148,24 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     const qint64 dialogMs = timer.elapsed();
 
+    timer.restart();
+    const bool settingsSaved = app.setPreferences(app.vDetail, app.vAntiAlias);
+    const qint64 settingsMs = timer.elapsed();
+    windowID* again = windowID::instance();
+    timer.restart();
+    again->buttonOK()->click();
+    QCoreApplication::processEvents();
+    const qint64 idOkMs = timer.elapsed();
+
     std::printf("preferences file: %lld MB (%s), %d user and %d site IDs kept\n",
         static_cast<long long>(QFileInfo(path).size() >> 20), shape.constData(), users, sites);
     std::printf("read: %lld ms, start with the window shown: %lld ms\n", static_cast<long long>(readMs),
         static_cast<long long>(startMs));
     std::printf(
         "ID dialog opened with %d IDs and cancelled: %lld ms\n", listed, static_cast<long long>(dialogMs));
+    std::printf(
+        "settings saved as OK in Preferences does: %s, %lld ms; ID dialog OK, nothing changed: %lld ms\n",
+        settingsSaved ? "yes" : "no", static_cast<long long>(settingsMs), static_cast<long long>(idOkMs));
     std::printf(
         "resident before the read: %ld MB, peak after the start: %ld MB, after the ID dialog: %ld MB\n",
         before / 1024, startPeak / 1024, statusKb("VmHWM:") / 1024);
