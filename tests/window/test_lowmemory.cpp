@@ -98,11 +98,13 @@ private slots:
         QCOMPARE(shownMessages(), QStringList());
     }
 
-    // Memory that runs out just as a list gives up its rows for the new
-    // ones: the allocation that fails is the first after that change (a
-    // slot on the list's removal throws in its place). No refusal may be
-    // told then, since the window has changed; when one is told, it is
-    // with the window as it was.
+    // Memory that runs out after all just as a list gives up its rows for
+    // the new ones: the allocation that fails is the first after that
+    // change (a slot on the list's removal throws in its place). The window
+    // has changed and cannot be put back, so the action is not passed over
+    // in silence: the user is told once, and the window is left one to work
+    // from, where the same action with room gives what it gives on a window
+    // that never ran short.
     void shortageOnceTheWindowChanges_data()
     {
         QTest::addColumn<QString>("action");
@@ -127,9 +129,12 @@ private slots:
         QVERIFY(run);
         auto* changed = w->findChild<ListBox*>(list);
         QVERIFY(changed);
-        const LowMemory::Picture before = LowMemory::picture(w);
-        std::vector<LowMemory::Picture> told;
-        pictureAtEveryMessage(told);
+        run->run(w);
+        QCOMPARE(shownMessages(), QStringList());
+        const LowMemory::Picture withRoom = LowMemory::picture(w);
+        QVERIFY(LowMemory::prepare(w, path));
+        shownMessages().clear();
+
         bool thrown = false;
         const QMetaObject::Connection shortage
             = connect(changed->store(), &QAbstractItemModel::rowsRemoved, this, [&thrown] {
@@ -141,9 +146,13 @@ private slots:
         run->run(w);
         disconnect(shortage);
         QVERIFY(thrown);
-        for (const LowMemory::Picture& picture : told)
-            QVERIFY2(picture == before, qPrintable(LowMemory::firstDifference(before, picture)));
+        QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
+
+        shownMessages().clear();
+        run->run(w);
         QCOMPARE(shownMessages(), QStringList());
+        const LowMemory::Picture after = LowMemory::picture(w);
+        QVERIFY2(after == withRoom, qPrintable(LowMemory::firstDifference(withRoom, after)));
     }
 
     // Records that outgrow the export list's text (very long IDs times many
