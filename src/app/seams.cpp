@@ -96,17 +96,30 @@ bool buildAside(const std::function<void()>& build)
     return false;
 }
 
-void putInPlace(const std::function<void()>& place)
+bool putInPlace(const std::function<void()>& place)
 {
-    // Everything in proportion to the rows is built: what is left are a
-    // few small allocations, which the reserve's memory is there for.
+    // Everything that grows with the data is built: what is left are a few
+    // small allocations, which the reserve's memory is there for.
     releaseMessageReserve();
     try {
         place();
+        keepMessageReserve();
+        return true;
     } catch (const std::bad_alloc&) {
-        // Not even the reserve was enough. The window has begun to change,
-        // so no refusal can be told any more: the program goes on rather
-        // than end.
+    } catch (const std::length_error&) {
+    }
+    // Not even the reserve was enough, and the window has begun to change.
+    return false;
+}
+
+void recoverFromPlace(const std::function<void()>& recover)
+{
+    // What was built is gone, so the window's own return to a state the
+    // user can work from finds that memory.
+    try {
+        if (recover)
+            recover();
+    } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
     keepMessageReserve();

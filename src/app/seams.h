@@ -72,14 +72,19 @@ enum class Refusal { Told, Quiet };
 // The same in two phases, for an action that changes the window in more
 // than one step: `build()` makes everything aside, after
 // tableAllocationHook, and gives it back as one value; only once it has
-// succeeded does `place(value)` put it in the window. A shortage can stop
-// only the build, so a refusal always comes before the window changes,
-// never after. The place phase runs with the message reserve given back,
-// so that its small allocations (headings, the views' own bookkeeping) find
-// memory; it is not refused. What the build made is gone before a refusal
-// is told.
+// succeeded does `place(value)` put it in the window. Everything that grows
+// with the data belongs in the build, so that a shortage stops only the
+// build, and a refusal comes before the window changes, never after. The
+// place phase runs with the message reserve given back, so that its small
+// allocations (the views' own bookkeeping) find memory. Should it run short
+// all the same, the window has begun to change and cannot be put back:
+// what was built is let go, `recover()` (when given) puts the window in a
+// state the user can work from, and the user is told as for a refusal.
+// True only when both phases went through. What the build made is gone
+// before anything is told.
 template <typename Build, typename Place>
-bool withRoom(Build&& build, Place&& place, Refusal refusal = Refusal::Told);
+bool withRoom(
+    Build&& build, Place&& place, Refusal refusal = Refusal::Told, const std::function<void()>& recover = {});
 
 // Memory kept back for message boxes: a box needs memory too, and a refusal
 // for want of memory comes exactly when there is none. showMessage() gives
@@ -102,27 +107,33 @@ namespace Detail {
 
 // The two phases of withRoom(build, place): false when the build ran short
 // (nothing is told here); the place phase with the message reserve given
-// back, any shortage in it caught.
+// back, false when it ran short all the same; after that, `recover` is run
+// and the reserve is kept again.
 bool buildAside(const std::function<void()>& build);
-void putInPlace(const std::function<void()>& place);
+bool putInPlace(const std::function<void()>& place);
+void recoverFromPlace(const std::function<void()>& recover);
 void refuse(Refusal refusal);
 
 } // namespace Detail
 
-template <typename Build, typename Place> bool withRoom(Build&& build, Place&& place, Refusal refusal)
+template <typename Build, typename Place>
+bool withRoom(Build&& build, Place&& place, Refusal refusal, const std::function<void()>& recover)
 {
     using Built = std::invoke_result_t<Build&>;
     bool made = false;
+    bool placed = false;
     {
         std::optional<Built> built;
         made = Detail::buildAside([&] { built.emplace(build()); });
         if (made)
-            Detail::putInPlace([&] { place(*built); });
+            placed = Detail::putInPlace([&] { place(*built); });
     }
     // What was built is gone by now.
-    if (!made)
+    if (made && !placed)
+        Detail::recoverFromPlace(recover);
+    if (!placed)
         Detail::refuse(refusal);
-    return made;
+    return placed;
 }
 
 } // namespace Seams

@@ -231,16 +231,19 @@ ListBox::ListBox(QWidget* parent)
     });
 }
 
-ListBox::RoomToShow::RoomToShow(qint64 rows)
+ListBox::RoomToShow::RoomToShow(qint64 rows, qint64 columns)
 {
     // The views keep some bytes a row of their own (a hidden row header's
     // sections among them), taken while the rows are announced, where
-    // running out of memory would end the program. Twice that, and a
-    // margin, are kept. The bytes are not touched: they cost address space,
-    // not pages.
+    // running out of memory would end the program; and some a column (the
+    // header's sections, old and new while they grow, and the widths worked
+    // out for them). Twice that, and a margin, are kept. The bytes are not
+    // touched: they cost address space, not pages.
     constexpr qint64 kBytesPerRow = 32;
+    constexpr qint64 kBytesPerColumn = 64;
     constexpr qint64 kMargin = qint64(1) << 20;
-    const qint64 bytes = std::max<qint64>(rows, 0) * kBytesPerRow + kMargin;
+    const qint64 bytes
+        = std::max<qint64>(rows, 0) * kBytesPerRow + std::max<qint64>(columns, 0) * kBytesPerColumn + kMargin;
     m_room.reset(new (std::nothrow) char[size_t(bytes)]);
     if (!m_room)
         throw std::bad_alloc();
@@ -251,6 +254,32 @@ ListBox::RoomToShow::RoomToShow(qint64 rows)
 void ListBox::setColumnCount(int n)
 {
     m_model->setColumns(n);
+}
+
+ListBox::ColumnSet::ColumnSet(
+    std::vector<QString> headings, std::vector<int> types, const QString& widthTemplate)
+    : m_columns { std::move(headings), std::move(types) }
+    , m_widths(widthTemplate)
+    , m_widthEntries(parseColumnWidths(widthTemplate))
+{
+}
+
+bool ListBox::takeColumns(ColumnSet& set)
+{
+    // The widths come before the columns, so that the columns get their
+    // widths as they are announced, in one pass.
+    m_widths.swap(set.m_widths);
+    m_widthEntries.swap(set.m_widthEntries);
+    const int before = columnCount();
+    if (!m_model->takeColumns(set.m_columns)) {
+        m_widths.swap(set.m_widths);
+        m_widthEntries.swap(set.m_widthEntries);
+        return false;
+    }
+    // As many columns as before: no view heard of a change of columns.
+    if (columnCount() == before)
+        applyColumnWidths();
+    return true;
 }
 
 void ListBox::addRow(const QStringList& cells)

@@ -16,6 +16,12 @@
 
 class ListBox : public QTableView {
     Q_OBJECT
+    // One entry of a column-width template, read once when it is set.
+    struct WidthEntry {
+        enum Kind : uint8_t { Share, Pixels, Percent } kind;
+        double value;
+    };
+
 public:
     explicit ListBox(QWidget* parent = nullptr);
 
@@ -25,10 +31,12 @@ public:
     // and given back just before they are announced, so that the views find
     // it then. Making it throws std::bad_alloc when it is not to be had: the
     // rows are then never announced.
+    // With `columns`, the same for that many more columns (the header's
+    // sections and the widths worked out for them).
     class RoomToShow {
     public:
         RoomToShow() = default;
-        explicit RoomToShow(qint64 rows);
+        explicit RoomToShow(qint64 rows, qint64 columns = 0);
         // Gives the memory back, for the views to take.
         void release() { m_room.reset(); }
 
@@ -36,10 +44,30 @@ public:
         std::unique_ptr<char[]> m_room;
     };
 
+    // A list's columns made aside: their headings, cell types and width
+    // template (see setColumnWidths), the template read already. Making
+    // them throws std::bad_alloc when memory runs out.
+    class ColumnSet {
+    public:
+        ColumnSet() = default;
+        ColumnSet(std::vector<QString> headings, std::vector<int> types, const QString& widthTemplate);
+
+    private:
+        friend class ListBox;
+        ListStore::Columns m_columns;
+        QString m_widths;
+        std::vector<WidthEntry> m_widthEntries;
+    };
+
     // Rows and columns
     int rowCount() const { return m_model->rows(); }
     int columnCount() const { return m_model->columns(); }
     void setColumnCount(int n);
+    // Gives this list, which has no rows, the columns of `set` in place of
+    // its own, in one step that allocates nothing but what the views take
+    // for the new columns (see RoomToShow). False, and nothing changes,
+    // when the list has rows or `set` has no column.
+    bool takeColumns(ColumnSet& set);
     int lastIndex() const { return m_model->rows() - 1; }
     void addRow(const QStringList& cells = {});
     void removeRow(int row);
@@ -164,11 +192,6 @@ protected:
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 private:
-    // One entry of a column-width template, read once when it is set.
-    struct WidthEntry {
-        enum Kind : uint8_t { Share, Pixels, Percent } kind;
-        double value;
-    };
     static std::vector<WidthEntry> parseColumnWidths(const QString& widthTemplate);
     static QList<int> columnWidthsFor(const std::vector<WidthEntry>& entries, int columns, int width);
     void applyColumnWidths();

@@ -782,6 +782,36 @@ bool ListStore::takeRows(ListStore& from)
     return true;
 }
 
+bool ListStore::takeColumns(Columns& columns)
+{
+    const size_t count = columns.headings.size();
+    if (m_data.rows != 0 || count == 0 || count != columns.types.size()
+        || count > size_t(std::numeric_limits<int>::max())
+        || (m_numberCount > 0 && size_t(m_numberFirst) + size_t(m_numberCount) > count))
+        return false;
+    for (size_t column = 1; column < count; ++column) {
+        if (columns.types[column] == TypeCheckBox)
+            columns.types[column] = TypeDefault;
+    }
+    const int n = int(count);
+    const int before = m_columns;
+    if (n > before)
+        beginInsertColumns(QModelIndex(), before, n - 1);
+    else if (n < before)
+        beginRemoveColumns(QModelIndex(), n, before - 1);
+    m_columns = n;
+    m_headings.swap(columns.headings);
+    m_columnTypes.swap(columns.types);
+    m_data.cellTypes.cutColumns(n);
+    if (n > before)
+        endInsertColumns();
+    else if (n < before)
+        endRemoveColumns();
+    // The columns that were there before have new headings too.
+    emit headerDataChanged(Qt::Horizontal, 0, std::min(before, n) - 1);
+    return true;
+}
+
 bool ListStore::shareText(ListStore& other)
 {
     if (m_data.rows != 0)

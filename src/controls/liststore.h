@@ -176,6 +176,24 @@ public:
     // do not match, and nothing moves.
     bool takeRows(ListStore& from);
 
+    // Columns made aside, one heading and one cell type each, for a store
+    // to take in one step (takeColumns): a list of many columns is then
+    // built without touching the store, where memory may run out, and
+    // nothing is allocated while the views hear of the new columns.
+    struct Columns {
+        std::vector<QString> headings;
+        std::vector<int> types;
+    };
+    // Gives this store, which has no rows, the columns of `columns` in
+    // place of its own, which `columns` holds afterwards. A check-box type
+    // beyond column 0 reads as the default. The store allocates nothing for
+    // it; the views make room for the columns as they hear of them, which
+    // the caller keeps for them until now (ListBox::RoomToShow). False when
+    // the store has rows, `columns` has no column or headings and types
+    // differ in number, or number columns would lie beyond the columns, and
+    // nothing changes.
+    bool takeColumns(Columns& columns);
+
     // ---- Number columns: `count` columns from `first` on hold a whole
     // number per cell (four bytes) instead of a text, and read as its decimal
     // digits. Set on a store without rows (otherwise nothing changes); a

@@ -19,7 +19,27 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include <QStringListModel>
 #include <memory>
+
+namespace {
+
+// A column box's items, made aside as one model rather than an item object
+// each.
+using ColumnChoices = std::unique_ptr<QStringListModel>;
+
+// Gives `box` its items made aside, in one step, with the item `chosen`
+// (-1 for none); the box reports no change on the way.
+void putChoices(QComboBox* box, ColumnChoices items, int chosen)
+{
+    const QSignalBlocker quiet(box);
+    // The box owns its model from now on and deletes the one it had.
+    items->setParent(box);
+    box->setModel(items.release());
+    box->setCurrentIndex(chosen);
+}
+
+} // namespace
 
 void windowMain::importCSV()
 {
@@ -50,20 +70,22 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
     }
     const char separator = char(delimiter.at(0).unicode());
 
-    // The file is read and split, and its rows are put together in stores
-    // of their own, while the window still shows the earlier file: whatever
-    // does not fit in memory fails here, the window stays exactly as it
-    // was, and what was made is let go before the user is told. Only then
-    // does the window give up the earlier file and take the new one.
+    // The file is read and split, and its rows, its columns and the items
+    // of the two column boxes are put together aside, while the window
+    // still shows the earlier file: whatever does not fit in memory fails
+    // here, the window stays exactly as it was, and what was made is let go
+    // before the user is told. Only then does the window give up the
+    // earlier file and take the new one, in steps that allocate nothing
+    // that grows with the file. Should one of them run short all the same,
+    // the window is emptied, as before any import, and the user is told.
     struct Imported {
         CsvError error = CsvError::None;
         int rows = 0;
-        int columns = 0;
         std::unique_ptr<ListStore> editorRows;
         std::unique_ptr<ListStore> recordRows;
-        QString widths;
-        QStringList headings;
-        QStringList numbers;
+        ListBox::ColumnSet editorColumns;
+        ColumnChoices columnChoices; // the find tools' "All" and each heading
+        ColumnChoices timeChoices; // the time column's number of each column
         ListBox::RoomToShow room;
     };
     CsvError error = CsvError::None;
@@ -75,23 +97,42 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
             if (imported.error != CsvError::None)
                 return imported;
             imported.rows = int(split.lines.rowCount());
-            imported.columns = int(split.lines.columns);
+            const int columns = int(split.lines.columns);
             imported.editorRows = std::make_unique<ListStore>();
             fillEditorRows(*imported.editorRows, std::move(split.lines), separator);
             // One empty record row per line, until records are assembled.
             imported.recordRows = std::make_unique<ListStore>();
             imported.recordRows->configureLike(*lstExport->store());
             imported.recordRows->appendBlankRows(imported.rows);
-            QStringList widths { QStringLiteral("25") };
-            imported.headings.reserve(imported.columns);
-            imported.numbers.reserve(imported.columns);
-            for (int k = 1; k <= imported.columns; ++k) {
-                widths << QStringLiteral("150");
-                imported.headings << Lingua::kColumn() + QLatin1Char(' ') + QString::number(k);
-                imported.numbers << QString::number(k);
+
+            // Column 0 holds the checks, the file's columns editable texts.
+            std::vector<QString> headings;
+            headings.reserve(size_t(columns) + 1);
+            headings.push_back(QStringLiteral(" "));
+            std::vector<int> types(size_t(columns) + 1, ListStore::TypeTextField);
+            types[0] = ListStore::TypeCheckBox;
+            QString widths = QStringLiteral("25");
+            widths.reserve(2 + 4 * qsizetype(columns));
+            // (A QList's reserve() is no check of its allocation once the
+            // list holds anything: each list is reserved while empty.)
+            QStringList columnItems;
+            columnItems.reserve(qsizetype(columns) + 1);
+            columnItems.append(Lingua::kAll());
+            QStringList numbers;
+            numbers.reserve(columns);
+            const QString prefix = Lingua::kColumn() + QLatin1Char(' ');
+            for (int k = 1; k <= columns; ++k) {
+                QString number = QString::number(k);
+                // The list and the column box share each heading's text.
+                headings.push_back(prefix + number);
+                columnItems.append(headings.back());
+                numbers.append(std::move(number));
+                widths += QStringLiteral(",150");
             }
-            imported.widths = widths.join(QLatin1Char(','));
-            imported.room = ListBox::RoomToShow(2 * qint64(imported.rows));
+            imported.editorColumns = ListBox::ColumnSet(std::move(headings), std::move(types), widths);
+            imported.columnChoices = std::make_unique<QStringListModel>(std::move(columnItems));
+            imported.timeChoices = std::make_unique<QStringListModel>(std::move(numbers));
+            imported.room = ListBox::RoomToShow(2 * qint64(imported.rows), qint64(columns) + 1);
             return imported;
         },
         [&](Imported& imported) {
@@ -99,18 +140,11 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
             if (error != CsvError::None)
                 return;
             const int rows = imported.rows;
-            const int columns = imported.columns;
             // From here the previous data is gone; the views get the room
             // kept for them.
             resetUI();
-            // The widths come before the columns, so that the columns get
-            // their widths as they are added, in one pass.
-            lstImport->setColumnWidths(imported.widths);
-            lstImport->setColumnCount(columns + 1);
-            lstImport->setHeading(0, QStringLiteral(" "));
-            for (int k = 1; k <= columns; ++k)
-                lstImport->setHeading(k, imported.headings.at(k - 1));
             imported.room.release();
+            lstImport->takeColumns(imported.editorColumns);
             lstImport->store()->takeRows(*imported.editorRows);
             lstExport->store()->takeRows(*imported.recordRows);
 
@@ -122,24 +156,20 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
             segSideBar->setSelected(int(SidebarSegment::Tools), false);
             pnlSidebar->setCurrentIndex(int(SidebarPage::Setup));
             lstImport->setHasHeading(true);
+            putChoices(popColumn, std::move(imported.columnChoices), 0);
+            // Rows are offered, none is chosen: the time column stays
+            // unnamed.
+            putChoices(cmbColumn, std::move(imported.timeChoices), -1);
             {
-                const QSignalBlocker columnBlocker(popColumn);
                 const QSignalBlocker timeBlocker(cmbColumn);
-                // Each box takes its items in one go rather than one signal
-                // and one update per column.
-                for (int k = 1; k <= columns; ++k)
-                    lstImport->setColumnType(k, ListStore::TypeTextField);
-                popColumn->addItems(imported.headings);
-                cmbColumn->addItems(imported.numbers);
-                popColumn->setCurrentIndex(0);
-                // Rows are offered, none is chosen: the time column stays
-                // unnamed.
-                cmbColumn->setCurrentIndex(-1);
                 cmbColumn->setEditText(QString());
             }
-            // The rows came checked.
-            lstImport->setColumnType(0, ListStore::TypeCheckBox);
             mSetButtons(viewMode());
+        },
+        Seams::Refusal::Told,
+        [this] {
+            resetUI();
+            setWindowTitle(Lingua::kNewDocument());
         });
     if (!built)
         return false;

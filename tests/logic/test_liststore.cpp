@@ -71,6 +71,8 @@ private slots:
     void displayedTextIsCut();
     void outOfRangeIsHarmless();
     void columnCountChangeKeepsCells();
+    void columnsTakenInOneStep_data();
+    void columnsTakenInOneStep();
     void linesCostTheirSpansOnly();
     void wideOrLongFilesGetCells();
     void blankRowsTakeNoCellIndex();
@@ -234,6 +236,99 @@ void TestListStore::columnCountChangeKeepsCells()
     QCOMPARE(rowTexts(store, 0), (QStringList { "a0", "b0", "", "", "" }));
     QCOMPARE(store.columnType(2), int(ListStore::TypeDefault));
     QCOMPARE(store.heading(2), QString());
+}
+
+// Columns made aside come in one step, more, fewer or as many as before:
+// the views hear of them once, with every heading and type already there,
+// and the store holds exactly the columns given. A store with rows, or a
+// set that is not whole, is refused and nothing changes.
+void TestListStore::columnsTakenInOneStep_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("inserted");
+    QTest::addColumn<int>("removed");
+    QTest::newRow("more") << 5 << 1 << 0;
+    QTest::newRow("fewer") << 2 << 0 << 1;
+    QTest::newRow("as many") << 3 << 0 << 0;
+    QTest::newRow("one") << 1 << 0 << 1;
+}
+void TestListStore::columnsTakenInOneStep()
+{
+    QFETCH(int, columns);
+    QFETCH(int, inserted);
+    QFETCH(int, removed);
+    ListStore store;
+    QAbstractItemModelTester tester(&store, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    store.setColumns(3);
+    store.setHeading(1, QStringLiteral("old"));
+    store.setColumnType(2, ListStore::TypeTextField);
+
+    ListStore::Columns set;
+    for (int k = 0; k < columns; ++k) {
+        set.headings.push_back(QStringLiteral("H%1").arg(k));
+        // A check box is for column 0 only: asked for elsewhere, it is none.
+        set.types.push_back(k % 2 == 0 ? int(ListStore::TypeCheckBox) : int(ListStore::TypeTextField));
+    }
+    QSignalSpy insertedSpy(&store, &QAbstractItemModel::columnsInserted);
+    QSignalSpy removedSpy(&store, &QAbstractItemModel::columnsRemoved);
+    QSignalSpy headingSpy(&store, &QAbstractItemModel::headerDataChanged);
+    // Every heading is there by the time the views hear of new columns.
+    QStringList headingsWhenAnnounced;
+    connect(&store, &QAbstractItemModel::columnsInserted, &store, [&] {
+        for (int k = 0; k < store.columns(); ++k)
+            headingsWhenAnnounced << store.heading(k);
+    });
+    QVERIFY(store.takeColumns(set));
+
+    QCOMPARE(store.columns(), columns);
+    QCOMPARE(insertedSpy.size(), inserted);
+    QCOMPARE(removedSpy.size(), removed);
+    QStringList headings;
+    for (int k = 0; k < columns; ++k) {
+        headings << QStringLiteral("H%1").arg(k);
+        const int type = k == 0 ? int(ListStore::TypeCheckBox)
+            : k % 2 == 0        ? int(ListStore::TypeDefault)
+                                : int(ListStore::TypeTextField);
+        QCOMPARE(store.columnType(k), type);
+        QCOMPARE(store.headerData(k, Qt::Horizontal, Qt::DisplayRole).toString(), headings.last());
+    }
+    if (inserted > 0)
+        QCOMPARE(headingsWhenAnnounced, headings);
+    // The columns that stay are told of their new headings.
+    QCOMPARE(headingSpy.size(), 1);
+    QCOMPARE(headingSpy.at(0).at(1).toInt(), 0);
+    QCOMPARE(headingSpy.at(0).at(2).toInt(), std::min(3, columns) - 1);
+    // What the store had is given back in the set.
+    QCOMPARE(set.headings.size(), size_t(3));
+    QCOMPARE(set.headings.at(1), QStringLiteral("old"));
+
+    // Rows come afterwards as into any store of that many columns.
+    QStringList row;
+    for (int k = 0; k < columns; ++k)
+        row << QStringLiteral("c%1").arg(k);
+    store.appendRow(row);
+    QCOMPARE(rowTexts(store, 0), row);
+
+    // Refused: a store with rows, a set without columns, and a set whose
+    // headings and types differ in number.
+    ListStore::Columns refused[3];
+    refused[0].headings = { QStringLiteral("A"), QStringLiteral("B") };
+    refused[0].types = { 0, 0 };
+    refused[2].headings = { QStringLiteral("A"), QStringLiteral("B") };
+    refused[2].types = { 0 };
+    insertedSpy.clear();
+    removedSpy.clear();
+    headingSpy.clear();
+    for (ListStore::Columns& columnsRefused : refused) {
+        QVERIFY(!store.takeColumns(columnsRefused));
+        QCOMPARE(store.columns(), columns);
+        QCOMPARE(store.heading(columns - 1), headings.last());
+    }
+    QCOMPARE(insertedSpy.size() + removedSpy.size() + headingSpy.size(), 0);
+    store.clear();
+    QVERIFY(!store.takeColumns(refused[1]));
+    QVERIFY(!store.takeColumns(refused[2]));
+    QCOMPARE(store.columns(), columns);
 }
 
 // Rows kept as lines cost the lines' two offsets a row beside the file's

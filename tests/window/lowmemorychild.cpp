@@ -15,17 +15,27 @@
 //     limit FROM_MB above what the process uses, then STEP_MB more each
 //     time, until it goes through; refusals are shown in real message
 //     boxes, which a timer closes as a user would.
+//   lowmemory_child --wide FIELDS MARGIN_MB
+//     an import of one line of FIELDS numbers over a window with a file,
+//     MARGIN_MB above what the process uses, with real message boxes:
+//     "refused: <message>" with the window as it was, or "done" with every
+//     column in the list and in both column boxes, the check-box column and
+//     the buttons of the editor; anything else is a FAULT.
 #include "app/app.h"
 #include "app/seams.h"
+#include "controls/segmentedcontrol.h"
 #include "lowmemory.h"
 #include "mailcatcher.h"
+#include "mainwindow/toolbar.h"
 #include "procstatus.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 #include <cstring>
 #include <sys/resource.h>
@@ -33,6 +43,19 @@
 namespace {
 
 enum class Outcome { Done, Refused, Fault };
+
+// Sets the limit on the address space `margin` bytes above what the process
+// uses, with no message taken yet and room for the ones to come.
+void limitAbove(rlim_t margin, QStringList& messages)
+{
+    messages.clear();
+    messages.reserve(16);
+    const long used = statusKb("VmSize:");
+    if (used <= 0 || !limitAddressSpace(rlim_t(used) * 1024 + margin)) {
+        std::printf("could not limit the address space\n");
+        std::exit(3);
+    }
+}
 
 // Runs `action` on a freshly prepared window under the limit `margin` bytes
 // above what the process uses, and prints what came of it.
@@ -45,13 +68,7 @@ Outcome runLimited(
     }
     QApplication::processEvents();
     const LowMemory::Picture before = LowMemory::picture(w, 200);
-    messages.clear();
-    messages.reserve(16);
-    const long used = statusKb("VmSize:");
-    if (used <= 0 || !limitAddressSpace(rlim_t(used) * 1024 + margin)) {
-        std::printf("could not limit the address space\n");
-        std::exit(3);
-    }
+    limitAbove(margin, messages);
     action.run(w);
     QApplication::processEvents();
     limitAddressSpace(RLIM_INFINITY);
@@ -82,6 +99,89 @@ Outcome runLimited(
     return outcome;
 }
 
+// What of the window the wide import changes besides the lists.
+QStringList importedState(windowMain* w)
+{
+    QStringList state { w->windowTitle(), QString::number(w->popColumn->count()),
+        QString::number(w->cmbColumn->count()), QString::number(w->lstImport->store()->columnType(0)) };
+    const QWidget* controls[]
+        = { w->segSideBar, w->tlbMain->buttonEdit, w->tlbMain->buttonGraph, w->tlbMain->buttonView };
+    for (const QWidget* control : controls)
+        state << QString::number(control->isEnabled());
+    return state;
+}
+
+// Why the window is not that of the whole wide file, or nothing.
+QString notWhole(windowMain* w, int fields)
+{
+    const QString last = QString::number(fields);
+    const QString heading = Lingua::kColumn() + QLatin1Char(' ') + last;
+    if (w->lstImport->rowCount() != 1 || w->lstImport->columnCount() != fields + 1)
+        return QStringLiteral("the list holds %1 x %2")
+            .arg(w->lstImport->rowCount())
+            .arg(w->lstImport->columnCount());
+    if (w->lstImport->heading(fields) != heading || w->lstImport->cell(0, fields) != last)
+        return QStringLiteral("the last column is \"%1\": \"%2\"")
+            .arg(w->lstImport->heading(fields), w->lstImport->cell(0, fields));
+    if (w->popColumn->count() != fields + 1 || w->popColumn->itemText(fields) != heading
+        || w->popColumn->currentIndex() != 0)
+        return QStringLiteral("the column box holds %1 items").arg(w->popColumn->count());
+    if (w->cmbColumn->count() != fields || w->cmbColumn->itemText(fields - 1) != last
+        || !w->cmbColumn->currentText().isEmpty())
+        return QStringLiteral("the time-column box holds %1 items").arg(w->cmbColumn->count());
+    if (w->lstImport->store()->columnType(0) != ListStore::TypeCheckBox || !w->lstImport->cellCheck(0, 0)
+        || w->lstImport->store()->columnType(fields) != ListStore::TypeTextField)
+        return QStringLiteral("the columns' types are not set");
+    if (!w->segSideBar->isEnabled() || !w->tlbMain->buttonEdit->isEnabled()
+        || !w->tlbMain->buttonGraph->isEnabled() || !w->tlbMain->buttonView->isEnabled())
+        return QStringLiteral("the buttons are not set");
+    return {};
+}
+
+// One import of the wide file under the limit `margin` bytes above what
+// the process uses, over a window with the small file.
+Outcome runWide(windowMain* w, const QString& path, const QString& widePath, int fields, rlim_t margin,
+    QStringList& messages)
+{
+    if (!LowMemory::prepare(w, path)) {
+        std::printf("could not prepare the window\n");
+        std::exit(3);
+    }
+    QApplication::processEvents();
+    const LowMemory::Picture before = LowMemory::picture(w, 200);
+    const QStringList beforeState = importedState(w);
+    limitAbove(margin, messages);
+    const bool imported = w->importCSVFile(widePath, QStringLiteral(";"));
+    QApplication::processEvents();
+    limitAddressSpace(RLIM_INFINITY);
+    std::printf("[%lu MB] a wide import: ", static_cast<unsigned long>(margin >> 20));
+    Outcome outcome = Outcome::Fault;
+    if (messages.isEmpty()) {
+        const QString half = notWhole(w, fields);
+        if (imported && half.isEmpty()) {
+            std::printf("done\n");
+            outcome = Outcome::Done;
+        } else {
+            std::printf("FAULT: no message, %s\n",
+                imported ? qPrintable(QStringLiteral("half built: ") + half) : "and false came back");
+        }
+    } else {
+        const QString told = messages.join(QLatin1Char('/'));
+        const LowMemory::Picture after = LowMemory::picture(w, 200);
+        const QStringList afterState = importedState(w);
+        if (messages.size() == 1 && !imported && after == before && afterState == beforeState) {
+            std::printf("refused: %s\n", qPrintable(told));
+            outcome = Outcome::Refused;
+        } else {
+            std::printf("FAULT: %s, and the window changed: %s%s\n", qPrintable(told),
+                qPrintable(LowMemory::firstDifference(before, after)),
+                qPrintable(afterState == beforeState ? QString() : afterState.join(QLatin1Char(' '))));
+        }
+    }
+    std::fflush(stdout);
+    return outcome;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,8 +191,10 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     const bool sweep = argc > 1 && std::strcmp(argv[1], "--sweep") == 0;
-    if (sweep ? argc != 6 : argc > 3) {
-        std::printf("usage: lowmemory_child ROWS MARGIN_MB | --sweep ROWS FROM_MB STEP_MB ACTION\n");
+    const bool wide = argc > 1 && std::strcmp(argv[1], "--wide") == 0;
+    if (sweep ? argc != 6 : wide ? argc != 4 : argc > 3) {
+        std::printf("usage: lowmemory_child ROWS MARGIN_MB | --sweep ROWS FROM_MB STEP_MB ACTION"
+                    " | --wide FIELDS MARGIN_MB\n");
         return 3;
     }
     App app(argc, argv);
@@ -100,7 +202,7 @@ int main(int argc, char** argv)
     // A box the user would read and close: its text is taken and it is
     // closed as soon as it is up.
     QTimer closer;
-    if (sweep) {
+    if (sweep || wide) {
         QObject::connect(&closer, &QTimer::timeout, [&messages] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 messages.append(box->text());
@@ -115,7 +217,8 @@ int main(int argc, char** argv)
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
 
     const int first = sweep ? 2 : 1;
-    const int rows = argc > first ? std::atoi(argv[first]) : 200000;
+    // The wide import goes over a window with a small file.
+    const int rows = wide ? 40 : argc > first ? std::atoi(argv[first]) : 200000;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("readings.csv"));
     // The import action imports a file twice as large, which the memory the
@@ -131,7 +234,21 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     int faults = 0;
-    if (sweep) {
+    if (wide) {
+        const int fields = std::max(2, std::atoi(argv[2]));
+        const QString widePath = dir.filePath(QStringLiteral("wide.csv"));
+        QFile file(widePath);
+        QByteArray line;
+        for (int k = 1; k <= fields; ++k)
+            line += QByteArray::number(k) + (k < fields ? ';' : '\n');
+        if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.flush()) {
+            std::printf("could not write the wide file\n");
+            return 3;
+        }
+        file.close();
+        faults += runWide(w, path, widePath, fields, rlim_t(std::atoi(argv[3])) << 20, messages)
+            == Outcome::Fault;
+    } else if (sweep) {
         const rlim_t from = rlim_t(std::atoi(argv[3])) << 20;
         const rlim_t step = rlim_t(std::max(1, std::atoi(argv[4]))) << 20;
         const LowMemory::Action* action = nullptr;

@@ -410,6 +410,93 @@ private slots:
         QCOMPARE(w->lstExport->rowCount(), 3);
     }
 
+    // What the window shows of an import besides the rows: the title, the
+    // columns, the two column boxes, the check-box column and the buttons.
+    QStringList importState() const
+    {
+        QStringList state { w->windowTitle(), QString::number(w->lstImport->rowCount()),
+            QString::number(w->lstImport->columnCount()), QString::number(w->lstExport->rowCount()),
+            QString::number(w->lstImport->store()->columnType(0)) };
+        for (const QComboBox* box : { w->popColumn, w->cmbColumn }) {
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i)
+                items << box->itemText(i);
+            state << items.join(QLatin1Char('/')) + QLatin1Char('@') + QString::number(box->currentIndex());
+        }
+        for (const QWidget* control :
+            { static_cast<const QWidget*>(w->segSideBar), static_cast<const QWidget*>(w->tlbMain->buttonEdit),
+                static_cast<const QWidget*>(w->tlbMain->buttonGraph) })
+            state << QString::number(control->isEnabled());
+        return state;
+    }
+
+    // Memory that runs out after all while the window takes the new file,
+    // at each of its steps (a slot on the step's signal throws in its
+    // place): the import is not taken as done, the window is emptied as
+    // before any import, the user is told, and the next import goes through
+    // whole.
+    void shortageWhileTheWindowTakesTheFile_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("the earlier rows go") << "rowsRemoved";
+        QTest::newRow("the columns come") << "columnsInserted";
+        QTest::newRow("the rows come") << "rowsInserted";
+        QTest::newRow("the buttons are set") << "toggled";
+    }
+    void shortageWhileTheWindowTakesTheFile()
+    {
+        QFETCH(QString, step);
+        w->pnlMode->setCurrentIndex(int(ViewMode::Editor));
+        const QString path = testDataPath(QStringLiteral("csv_semicolon_widen.csv"));
+        QVERIFY(w->importCSVFile(path, QStringLiteral(";")));
+        const QStringList whole = importState();
+        QVERIFY(w->importCSVFile(testDataPath(QStringLiteral("csv_comma_quotes.csv")), QStringLiteral(",")));
+        w->resetUI();
+        w->setWindowTitle(Lingua::kNewDocument());
+        const QStringList empty = importState();
+        QVERIFY(w->importCSVFile(testDataPath(QStringLiteral("csv_comma_quotes.csv")), QStringLiteral(",")));
+        shownMessages().clear();
+
+        bool thrown = false;
+        auto shortage = [&thrown] {
+            if (!thrown) {
+                thrown = true;
+                throw std::bad_alloc();
+            }
+        };
+        QMetaObject::Connection connection;
+        ListStore* editor = w->lstImport->store();
+        if (step == QLatin1String("rowsRemoved"))
+            connection = connect(editor, &QAbstractItemModel::rowsRemoved, this, shortage);
+        else if (step == QLatin1String("columnsInserted"))
+            connection = connect(editor, &QAbstractItemModel::columnsInserted, this, shortage);
+        else if (step == QLatin1String("rowsInserted"))
+            connection = connect(editor, &QAbstractItemModel::rowsInserted, this, shortage);
+        else
+            connection = connect(w->tlbMain->buttonEdit, &QToolButton::toggled, this, [&](bool checked) {
+                if (checked)
+                    shortage();
+            });
+        QStringList told;
+        Seams::messageHook = [this, &told](const QString& text) {
+            shownMessages().append(text);
+            told = importState();
+        };
+        const bool imported = w->importCSVFile(path, QStringLiteral(";"));
+        disconnect(connection);
+        Seams::messageHook = [](const QString& text) { shownMessages().append(text); };
+
+        QVERIFY(thrown);
+        QVERIFY(!imported);
+        QCOMPARE(shownMessages(), QStringList { Lingua::kNotSupported() });
+        QCOMPARE(told, empty);
+        QCOMPARE(importState(), empty);
+        shownMessages().clear();
+        QVERIFY(w->importCSVFile(path, QStringLiteral(";")));
+        QCOMPARE(shownMessages(), QStringList());
+        QCOMPARE(importState(), whole);
+    }
+
     // An import over a file with a search listed: once the new file is
     // read, taking it in is no step that can be refused. The find field's
     // text is cleared with the rest, without a search over the rows being

@@ -26,6 +26,17 @@ class TestLowMemory : public WindowTest {
     QTemporaryDir dir;
     QString path;
 
+    // Starts the child process with `arguments`, its work on one thread,
+    // its output and errors read as one.
+    static void startOnOneThread(QProcess& child, const QStringList& arguments)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("MESOLYN_THREADS"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QStringLiteral(MESOLYN_LOWMEMORY_CHILD), arguments);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -98,11 +109,13 @@ private slots:
         QCOMPARE(shownMessages(), QStringList());
     }
 
-    // Memory that runs out just as a list gives up its rows for the new
-    // ones: the allocation that fails is the first after that change (a
-    // slot on the list's removal throws in its place). No refusal may be
-    // told then, since the window has changed; when one is told, it is
-    // with the window as it was.
+    // Memory that runs out after all just as a list gives up its rows for
+    // the new ones: the allocation that fails is the first after that
+    // change (a slot on the list's removal throws in its place). The window
+    // has changed and cannot be put back, so the action is not passed over
+    // in silence: the user is told once, and the window is left one to work
+    // from, where the same action with room gives what it gives on a window
+    // that never ran short.
     void shortageOnceTheWindowChanges_data()
     {
         QTest::addColumn<QString>("action");
@@ -127,9 +140,12 @@ private slots:
         QVERIFY(run);
         auto* changed = w->findChild<ListBox*>(list);
         QVERIFY(changed);
-        const LowMemory::Picture before = LowMemory::picture(w);
-        std::vector<LowMemory::Picture> told;
-        pictureAtEveryMessage(told);
+        run->run(w);
+        QCOMPARE(shownMessages(), QStringList());
+        const LowMemory::Picture withRoom = LowMemory::picture(w);
+        QVERIFY(LowMemory::prepare(w, path));
+        shownMessages().clear();
+
         bool thrown = false;
         const QMetaObject::Connection shortage
             = connect(changed->store(), &QAbstractItemModel::rowsRemoved, this, [&thrown] {
@@ -141,9 +157,13 @@ private slots:
         run->run(w);
         disconnect(shortage);
         QVERIFY(thrown);
-        for (const LowMemory::Picture& picture : told)
-            QVERIFY2(picture == before, qPrintable(LowMemory::firstDifference(before, picture)));
+        QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
+
+        shownMessages().clear();
+        run->run(w);
         QCOMPARE(shownMessages(), QStringList());
+        const LowMemory::Picture after = LowMemory::picture(w);
+        QVERIFY2(after == withRoom, qPrintable(LowMemory::firstDifference(withRoom, after)));
     }
 
     // Records that outgrow the export list's text (very long IDs times many
@@ -223,11 +243,7 @@ private slots:
 #endif
         QFETCH(QString, action);
         QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("MESOLYN_THREADS"), QStringLiteral("1"));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QStringLiteral(MESOLYN_LOWMEMORY_CHILD),
+        startOnOneThread(child,
             { QStringLiteral("--sweep"), QStringLiteral("200000"), QStringLiteral("0"), QStringLiteral("2"),
                 action });
         QVERIFY(child.waitForFinished(300000));
@@ -238,6 +254,38 @@ private slots:
         // it went through.
         QVERIFY2(output.contains(action + QStringLiteral(": refused: Not supported\n")), qPrintable(output));
         QVERIFY2(output.contains(action + QStringLiteral(": done\n")), qPrintable(output));
+    }
+
+    // An import of one line of 200,000 numbers over a window with a file,
+    // for real, each limit in a process of its own, with real message
+    // boxes: the limit swept in steps of 8 MB from where the import is
+    // refused up to where it goes through, across the range where it could
+    // run short once the window had begun to change (its column boxes and
+    // headings grow with the columns). Every run is refused with the
+    // window as it was, or imports the whole file (every column in the list
+    // and in both column boxes, the check-box column, the editor's
+    // buttons); none leaves the window half built or ends by a signal.
+    void wideImportSweptThroughTheLimits()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves far more address space than any limit this test sets");
+#endif
+        bool refused = false;
+        bool done = false;
+        for (int margin = 16; margin <= 400 && !done; margin += 8) {
+            QProcess child;
+            startOnOneThread(
+                child, { QStringLiteral("--wide"), QStringLiteral("200000"), QString::number(margin) });
+            QVERIFY(child.waitForFinished(120000));
+            const QString output = QString::fromUtf8(child.readAll());
+            const QString run = QStringLiteral("%1 MB: %2").arg(margin).arg(output);
+            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(run));
+            QVERIFY2(!output.contains(QStringLiteral("FAULT")), qPrintable(run));
+            refused = refused || output.contains(QStringLiteral("a wide import: refused: Not supported\n"));
+            done = output.contains(QStringLiteral("a wide import: done\n"));
+        }
+        QVERIFY(refused);
+        QVERIFY(done);
     }
 };
 
