@@ -737,15 +737,20 @@ template <class Lines> bool readLines(QIODevice& device, Lines& lines)
     }
 }
 
-// Copies the line of `kind` that lies at `start` in `in`, `length` bytes
-// without its line end, and ends it with LF. False when the file does not
-// hold such a line there, or cannot be read.
-bool copyLine(QIODevice& in, qint64 start, qint64 length, RecordKey kind, Output& out)
+// What a reader of a line's blocks says after each: read on, stop (the
+// rest of the line is not needed), or give up (the bytes are not what it
+// looked for).
+enum class LineBlock { More, Done, Bad };
+
+// Reads the line that lies at `start` in `in`, `length` bytes without its
+// line end, one block at a time, and hands each block to `take` with the
+// bytes of the line left after it. False when the file does not hold a
+// line of that length there, cannot be read, or `take` gives up.
+template <class Take> bool readLineAt(QIODevice& in, qint64 start, qint64 length, Take&& take)
 {
     if (!in.seek(start))
         return false;
     QByteArray block(qMin(length, kBlockBytes), Qt::Uninitialized);
-    bool first = true;
     for (qint64 left = length; left > 0;) {
         const qint64 n = in.read(block.data(), qMin<qint64>(left, block.size()));
         if (n <= 0)
@@ -753,12 +758,34 @@ bool copyLine(QIODevice& in, qint64 start, qint64 length, RecordKey kind, Output
         if (std::memchr(block.constData(), '\n', size_t(n))
             || std::memchr(block.constData(), '\r', size_t(n)))
             return false;
-        if (first && keyOfLine(block.first(n), n == length) != kind)
-            return false;
-        first = false;
-        out.write(block.constData(), n);
         left -= n;
+        switch (take(block.constData(), qsizetype(n), left)) {
+        case LineBlock::More:
+            break;
+        case LineBlock::Done:
+            return true;
+        case LineBlock::Bad:
+            return false;
+        }
     }
+    return true;
+}
+
+// Copies the line of `kind` that lies at `start` in `in`, `length` bytes
+// without its line end, and ends it with LF. False when the file does not
+// hold such a line there, or cannot be read.
+bool copyLine(QIODevice& in, qint64 start, qint64 length, RecordKey kind, Output& out)
+{
+    bool first = true;
+    const bool copied = readLineAt(in, start, length, [&](const char* bytes, qsizetype n, qint64 left) {
+        if (first && keyOfLine(QByteArray(bytes, n), left == 0) != kind)
+            return LineBlock::Bad;
+        first = false;
+        out.write(bytes, n);
+        return LineBlock::More;
+    });
+    if (!copied)
+        return false;
     out.write("\n", 1);
     return out.ok();
 }
@@ -776,8 +803,6 @@ const char* keyText(RecordKey key)
 // read.
 bool copyFields(QIODevice& in, const IDTableFile::Row& row, RecordKey kind, Output& out)
 {
-    if (!in.seek(row.lineStart))
-        return false;
     const QByteArray texts[2] = { row.cut[0] ? QByteArray() : row.description.toUtf8(),
         row.cut[1] ? QByteArray() : row.id.toUtf8() };
     out.write(keyText(kind), qstrlen(keyText(kind)));
@@ -785,7 +810,7 @@ bool copyFields(QIODevice& in, const IDTableFile::Row& row, RecordKey kind, Outp
     QByteArray key;
     // The bytes of a field, as they come: the key's are looked at, a cut
     // field's copied, the rest passed over.
-    const auto take = [&](const char* bytes, qsizetype n) {
+    const auto takeField = [&](const char* bytes, qsizetype n) {
         if (field == 0) {
             if (key.size() + n <= kMaxKeyBytes)
                 key.append(bytes, n);
@@ -807,32 +832,29 @@ bool copyFields(QIODevice& in, const IDTableFile::Row& row, RecordKey kind, Outp
         }
         return true;
     };
-    QByteArray block(qMin(row.lineLength, kBlockBytes), Qt::Uninitialized);
     QByteArray pending; // bytes not yet taken: the end of one may start a separator
-    for (qint64 left = row.lineLength; left > 0 && field <= 2;) {
-        const qint64 n = in.read(block.data(), qMin<qint64>(left, block.size()));
-        if (n <= 0)
-            return false;
-        if (std::memchr(block.constData(), '\n', size_t(n))
-            || std::memchr(block.constData(), '\r', size_t(n)))
-            return false;
-        left -= n;
-        pending.append(block.constData(), n);
-        qsizetype from = 0;
-        for (qsizetype at; field <= 2 && (at = pending.indexOf(kSeparatorUtf8, from)) >= 0;) {
-            take(pending.constData() + from, at - from);
-            if (!nextField())
-                return false;
-            from = at + kSeparatorUtf8.size();
-        }
-        if (field > 2)
-            break;
-        // Until the line ends, its last bytes may be the start of a
-        // separator.
-        const qsizetype keep = left > 0 ? qMin(kSeparatorUtf8.size() - 1, pending.size() - from) : 0;
-        take(pending.constData() + from, pending.size() - from - keep);
-        pending.remove(0, pending.size() - keep);
-    }
+    const bool read
+        = readLineAt(in, row.lineStart, row.lineLength, [&](const char* bytes, qsizetype n, qint64 left) {
+              pending.append(bytes, n);
+              qsizetype from = 0;
+              for (qsizetype at; (at = pending.indexOf(kSeparatorUtf8, from)) >= 0;) {
+                  takeField(pending.constData() + from, at - from);
+                  if (!nextField())
+                      return LineBlock::Bad;
+                  // The fields after the ID are not written.
+                  if (field > 2)
+                      return LineBlock::Done;
+                  from = at + kSeparatorUtf8.size();
+              }
+              // Until the line ends, its last bytes may be the start of a
+              // separator.
+              const qsizetype keep = left > 0 ? qMin(kSeparatorUtf8.size() - 1, pending.size() - from) : 0;
+              takeField(pending.constData() + from, pending.size() - from - keep);
+              pending.remove(0, pending.size() - keep);
+              return LineBlock::More;
+          });
+    if (!read)
+        return false;
     // A record has its key, a description and an ID.
     if (field < 2)
         return false;
