@@ -8,9 +8,14 @@
 //
 // A file may hold more IDs than the program holds (Preferences::kIDBounds),
 // and texts longer than it holds. The dialog lists those held, a text cut
-// to the bound, and says so as it opens; OK keeps every ID of the file that
-// is not listed, and a listed one the user did not change stays as the file
-// has it, its text whole.
+// to the bound ending in "…", and says so as it opens; OK keeps every ID of
+// the file that is not listed, and a field of a listed one that the user
+// did not change stays as the file has it, whole.
+//
+// The file may have another writer while the dialog is open. OK applies the
+// edits to the file as it then stands when it still starts with the IDs
+// listed; when that writer changed those, nothing is saved, the user is
+// told why, and the dialog lists the file as it now is.
 //
 // Until OK, the two lists are the only copy of the user's edits; beside
 // them the dialog keeps only which stored row each listed row came from.
