@@ -142,6 +142,16 @@ struct IDTableFile {
             || std::any_of(
                 table.m_rows.begin(), table.m_rows.end(), [](const Row& row) { return row.lineStart >= 0; });
     }
+    // Whether the table is what a read of the file as it is at `now` gives:
+    // read from that file, and holding none of the rows a read keeps from
+    // before when the file has no records of the kind (those come from no
+    // file).
+    static bool isTheFilesAt(const IDTable& table, const FileStamp& now)
+    {
+        return table.m_stamp == now
+            && std::all_of(
+                table.m_rows.begin(), table.m_rows.end(), [](const Row& row) { return row.origin >= 0; });
+    }
     // Whether a write of the table fits any file: it holds no row and
     // keeps all the file's records (as before a read succeeded).
     static bool fitsAnyFile(const IDTable& table) { return table.m_rows.isEmpty() && table.m_restFrom == 0; }
@@ -863,18 +873,24 @@ bool copyFields(QIODevice& in, const IDTableFile::Row& row, RecordKey kind, Outp
 }
 
 // The stamp of an open file; no file for any other device.
-FileStamp stampOf(QIODevice& device)
+// The stamp of a file's status.
+FileStamp stampOf(const struct stat& status)
 {
     FileStamp stamp;
-    auto* file = qobject_cast<QFileDevice*>(&device);
-    struct stat status;
-    if (!file || file->handle() < 0 || ::fstat(file->handle(), &status) != 0)
-        return stamp;
     stamp.device = quint64(status.st_dev);
     stamp.inode = quint64(status.st_ino);
     stamp.size = qint64(status.st_size);
     stamp.modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
     return stamp;
+}
+
+FileStamp stampOf(QIODevice& device)
+{
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    struct stat status;
+    if (!file || file->handle() < 0 || ::fstat(file->handle(), &status) != 0)
+        return FileStamp();
+    return stampOf(status);
 }
 
 // Opens the file for reading: the device to read it through (the file, or
@@ -993,13 +1009,15 @@ FileRead read(QIODevice& device, PreferenceValues& values, IDBounds bounds)
 namespace {
 
 // The stamp of the file at `path` as it is now (its links followed); no
-// file when there is none.
+// file when there is none, or what is there is not a regular file.
 FileStamp stampOfPath(const QString& path)
 {
-    QFile file(path);
-    if (!openRegularFile(file))
+    // The file's status, not an open: a file there that cannot be read is
+    // still there, and must not be taken for one gone.
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return FileStamp();
-    return stampOf(file);
+    return stampOf(status);
 }
 
 // Writes the file for `values`; see Preferences::write.
@@ -1116,6 +1134,10 @@ std::optional<SaveResult> takeTheFileIDs(PreferenceValues& values, const FileSta
             return SaveResult::Gone;
         return std::nullopt;
     }
+    // Tables read from the file as it is now are what a read would give
+    // again.
+    if (IDTableFile::isTheFilesAt(values.userIDs, now) && IDTableFile::isTheFilesAt(values.siteIDs, now))
+        return std::nullopt;
     PreferenceValues fresh;
     Preferences::read(fresh, bounds);
     values.userIDs = std::move(fresh.userIDs);
@@ -1148,7 +1170,9 @@ std::optional<SaveResult> placeTheEdits(PreferenceValues& values, const IDTable&
     PreferenceValues fresh;
     fresh.userIDs = usersRead;
     fresh.siteIDs = sitesRead;
-    Preferences::read(fresh, bounds);
+    // What the file now starts with is known only from a whole read.
+    if (Preferences::read(fresh, bounds) != FileRead::Complete)
+        return SaveResult::Unreadable;
     const IDTable* const freshTables[] = { &fresh.userIDs, &fresh.siteIDs };
     for (int t = 0; t < 2; ++t) {
         if (!current[t] && !freshTables[t]->sameRows(*read[t]))

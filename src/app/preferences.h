@@ -210,7 +210,7 @@ FileRead read(PreferenceValues& values, IDBounds bounds = kIDBounds);
 FileRead read(QIODevice& device, PreferenceValues& values, IDBounds bounds = kIDBounds);
 // Saves `values` (see IDsToSave), one writer at a time: a lock file beside
 // the preferences file is held around the check of the file and its write,
-// and a save waits up to `lockWait` for another writer to finish. For
+// and a save waits up to `lockWaitMs` for another writer to finish. For
 // AsEdited, `usersRead` and `sitesRead` are the tables the values' tables
 // were made from (their rows' origins), read with `bounds`. On success the
 // values' tables are those of the new file; on any other result the file

@@ -760,6 +760,50 @@ private slots:
         QFile::remove(path);
     }
 
+    // The tables a settings save keeps as they are, the file being the one
+    // they were read from, are only the file's: rows a read kept from
+    // before, the file holding no records of their kind, are not written.
+    void settingsSaveWritesNoRowOfNoFile()
+    {
+        const QString path = Preferences::filePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(writeAll(path, "User-ID<BREAK>u1<BREAK>1\n"));
+        PreferenceValues v;
+        v.siteIDs.resize(1);
+        v.siteIDs.setCell(0, 1, QStringLiteral("S9"));
+        Preferences::read(v);
+        QCOMPARE(v.siteIDs.rowCount(), 1);
+        QCOMPARE(Preferences::save(v, Preferences::IDsToSave::AsInFile), Preferences::SaveResult::Saved);
+        QCOMPARE(
+            readAll(path), QByteArray("Precision<BREAK>50\nAntiAlias<BREAK>1\nUser-ID<BREAK>u1<BREAK>1\n"));
+        QFile::remove(path);
+    }
+
+    // Edits on a file changed since their read, which can no longer be
+    // read to its end: what it now starts with is not known, so nothing is
+    // written, and the user hears that the file cannot be read.
+    void editsOnAChangedFileThatCannotBeRead()
+    {
+        const QString path = Preferences::filePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(writeAll(path, "User-ID<BREAK>u1<BREAK>1\n"));
+        PreferenceValues v;
+        Preferences::read(v);
+        const PreferenceValues read = v;
+        v.userIDs = editedID(read.userIDs, 0, QStringLiteral("A"));
+        const QByteArray theirs = "User-ID<BREAK>u1<BREAK>1\nUser-ID<BREAK>u2<BREAK>2\n";
+        QVERIFY(writeAll(path, theirs));
+        Preferences::readDeviceHook = [](QFile& file) -> std::unique_ptr<QIODevice> {
+            return std::make_unique<FailingDevice>(file, 10);
+        };
+        const Preferences::SaveResult result
+            = Preferences::save(v, Preferences::IDsToSave::AsEdited, read.userIDs, read.siteIDs);
+        Preferences::readDeviceHook = nullptr;
+        QCOMPARE(result, Preferences::SaveResult::Unreadable);
+        QCOMPARE(readAll(path), theirs);
+        QFile::remove(path);
+    }
+
     // Two writes never overlap: a save waits for the lock another writer
     // holds, and is told when it is not let go in time; a save started
     // while another is between its check of the file and its write is
