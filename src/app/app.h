@@ -3,7 +3,6 @@
 // (graph detail, anti-aliasing), the user and site ID tables, the version,
 // and the two application events (open and appearance change).
 #include "app/preferences.h"
-#include "app/seams.h"
 #include <QApplication>
 #include <cstdlib>
 #include <optional>
