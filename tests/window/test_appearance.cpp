@@ -972,12 +972,10 @@ private slots:
         }
     }
 
-    // The sidebar's dividers and the splitter are one line in the palette's
-    // mid tone on the window's background, and nothing else: no white line
-    // glares on a dark window.
     // A group frame whose probe picture cannot be had (here: larger than the
-    // address space, so that no system can give it) is drawn by the wrapped style as it would draw it, rather
-    // than not at all. The focus frame takes the same path.
+    // address space, so that no system can give it) is drawn by the wrapped
+    // style as it would draw it, rather than not at all. The focus frame
+    // takes the same path.
     void frameWithoutRoomToProbeIsStillDrawn()
     {
 #if defined(__SANITIZE_ADDRESS__)
@@ -1002,6 +1000,9 @@ private slots:
         QVERIFY(painted);
     }
 
+    // The sidebar's dividers and the splitter are one line in the palette's
+    // mid tone on the window's background, and nothing else: no white line
+    // glares on a dark window.
     void dividersInMidTone_data()
     {
         QTest::addColumn<bool>("dark");
