@@ -106,6 +106,13 @@ QColor brightHighlight(const QPalette& palette)
     return QColor::fromHsv(highlight.hsvHue(), highlight.hsvSaturation(), 255);
 }
 
+// The colour `part` of `whole` parts of the way from `from` to `to`.
+QColor mixed(const QColor& from, const QColor& to, int part, int whole)
+{
+    auto mix = [&](int one, int other) { return one + (other - one) * part / whole; };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
+}
+
 // The relative luminance of a colour: 0 for black, 1 for white.
 double luminance(const QColor& colour)
 {
@@ -279,12 +286,8 @@ bool ReadableStyle::isDark(const QPalette& palette)
 
 QColor ReadableStyle::midTone(const QPalette& palette)
 {
-    const QColor back = palette.color(QPalette::Window);
-    const QColor text = palette.color(QPalette::WindowText);
     // Two fifths of the way from the background to the text.
-    auto mix = [](int from, int to) { return from + (to - from) * 2 / 5; };
-    return QColor(
-        mix(back.red(), text.red()), mix(back.green(), text.green()), mix(back.blue(), text.blue()));
+    return mixed(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 2, 5);
 }
 
 double ReadableStyle::contrast(const QColor& one, const QColor& other)
@@ -303,9 +306,7 @@ QColor ReadableStyle::focusColour(const QPalette& palette, std::initializer_list
     // An eighth of the way to the text colour at a time.
     constexpr int kSteps = 8;
     for (int step = 0; step < kSteps; ++step) {
-        auto mix = [step](int from, int to) { return from + (to - from) * step / kSteps; };
-        const QColor colour(
-            mix(start.red(), text.red()), mix(start.green(), text.green()), mix(start.blue(), text.blue()));
+        const QColor colour = mixed(start, text, step, kSteps);
         if (std::all_of(grounds.begin(), grounds.end(),
                 [&](const QColor& ground) { return contrast(colour, ground) >= kFocusContrast; }))
             return colour;

@@ -194,26 +194,6 @@ QPalette schemePalette(Scheme scheme, const QPalette& light)
     return light;
 }
 
-// The relative luminance of a colour, as the web's accessibility
-// guidelines define it: 0 for black, 1 for white.
-double luminance(const QColor& colour)
-{
-    auto linear = [](int channel) {
-        const double v = channel / 255.0;
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) + 0.0722 * linear(colour.blue());
-}
-
-// The contrast of two colours by those guidelines: 1 for one colour, 21 for
-// black on white; a mark needs 3 to be seen.
-double contrastRatio(const QColor& one, const QColor& other)
-{
-    const double a = luminance(one);
-    const double b = luminance(other);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
 // What the keyboard focus adds to a picture of a control: the pixels in
 // which it looks different with the focus (`with`) than without, and the
 // least contrast of one of them to what lies there without the focus.
@@ -236,8 +216,8 @@ FocusMark focusMarkIn(const QImage& with, const QImage& without)
     mark.least = 21;
     for (QPoint p : differing(with, without, QRect())) {
         ++mark.pixels;
-        mark.least = std::min(mark.least, contrastRatio(with.pixel(p), without.pixel(p)));
-        mark.most = std::max(mark.most, contrastRatio(with.pixel(p), without.pixel(p)));
+        mark.least = std::min(mark.least, ReadableStyle::contrast(with.pixel(p), without.pixel(p)));
+        mark.most = std::max(mark.most, ReadableStyle::contrast(with.pixel(p), without.pixel(p)));
     }
     return mark;
 }
@@ -972,12 +952,37 @@ private slots:
         }
     }
 
-    // The sidebar's dividers and the splitter are one line in the palette's
-    // mid tone on the window's background, and nothing else: no white line
-    // glares on a dark window.
+    // The contrast the focus marks are measured by (and the tests here
+    // measure them by) is the ratio of relative luminances of the web's
+    // accessibility guidelines, whichever colour comes first: known pairs.
+    void contrastIsTheGuidelinesRatio_data()
+    {
+        QTest::addColumn<QColor>("one");
+        QTest::addColumn<QColor>("other");
+        QTest::addColumn<double>("ratio");
+        QTest::addRow("black, white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+        QTest::addRow("one colour") << QColor(0x3d, 0x3d, 0x3d) << QColor(0x3d, 0x3d, 0x3d) << 1.0;
+        QTest::addRow("grey 76, white") << QColor(0x76, 0x76, 0x76) << QColor(Qt::white) << 4.542;
+        QTest::addRow("grey 94, white") << QColor(0x94, 0x94, 0x94) << QColor(Qt::white) << 3.033;
+        QTest::addRow("red, white") << QColor(Qt::red) << QColor(Qt::white) << 3.998;
+        QTest::addRow("deep highlight, dark list")
+            << QColor(0x12, 0x60, 0x8a) << QColor(0x3d, 0x3d, 0x3d) << 1.586;
+    }
+    void contrastIsTheGuidelinesRatio()
+    {
+        QFETCH(QColor, one);
+        QFETCH(QColor, other);
+        QFETCH(double, ratio);
+        QVERIFY2(std::abs(ReadableStyle::contrast(one, other) - ratio) < 0.002,
+            qPrintable(QString::number(ReadableStyle::contrast(one, other))));
+        QVERIFY2(std::abs(ReadableStyle::contrast(other, one) - ratio) < 0.002,
+            qPrintable(QString::number(ReadableStyle::contrast(other, one))));
+    }
+
     // A group frame whose probe picture cannot be had (here: larger than the
-    // address space, so that no system can give it) is drawn by the wrapped style as it would draw it, rather
-    // than not at all. The focus frame takes the same path.
+    // address space, so that no system can give it) is drawn by the wrapped
+    // style as it would draw it, rather than not at all. The focus frame
+    // takes the same path.
     void frameWithoutRoomToProbeIsStillDrawn()
     {
 #if defined(__SANITIZE_ADDRESS__)
@@ -1002,6 +1007,9 @@ private slots:
         QVERIFY(painted);
     }
 
+    // The sidebar's dividers and the splitter are one line in the palette's
+    // mid tone on the window's background, and nothing else: no white line
+    // glares on a dark window.
     void dividersInMidTone_data()
     {
         QTest::addColumn<bool>("dark");
