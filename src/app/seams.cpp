@@ -57,6 +57,18 @@ void releaseMessageReserve()
     s_messageReserve = nullptr;
 }
 
+// Runs `step`; false when it ran short of memory part way.
+template <typename Step> bool survives(const Step& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    return false;
+}
+
 } // namespace
 
 void keepMessageReserve()
@@ -85,15 +97,11 @@ namespace Detail {
 bool buildAside(const std::function<void()>& build)
 {
     keepMessageReserve();
-    try {
+    return survives([&build] {
         if (tableAllocationHook)
             tableAllocationHook();
         build();
-        return true;
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
-    return false;
+    });
 }
 
 bool putInPlace(const std::function<void()>& place)
@@ -101,27 +109,19 @@ bool putInPlace(const std::function<void()>& place)
     // Everything that grows with the data is built: what is left are a few
     // small allocations, which the reserve's memory is there for.
     releaseMessageReserve();
-    try {
-        place();
-        keepMessageReserve();
-        return true;
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
-    // Not even the reserve was enough, and the window has begun to change.
-    return false;
+    // When not even the reserve was enough, the window has begun to change.
+    if (!survives(place))
+        return false;
+    keepMessageReserve();
+    return true;
 }
 
 void recoverFromPlace(const std::function<void()>& recover)
 {
     // What was built is gone, so the window's own return to a state the
     // user can work from finds that memory.
-    try {
-        if (recover)
-            recover();
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
+    if (recover)
+        survives(recover);
     keepMessageReserve();
 }
 
@@ -140,13 +140,12 @@ void showMessage(const QString& text)
         return;
     }
     releaseMessageReserve();
-    try {
+    // When not even the kept memory was enough, the program goes on
+    // without the message rather than end.
+    survives([&text] {
         QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, dialogParent());
         box.exec();
-    } catch (const std::bad_alloc&) {
-        // Not even the kept memory was enough: the program goes on without
-        // the message rather than end.
-    }
+    });
     keepMessageReserve();
 }
 

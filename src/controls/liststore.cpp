@@ -698,9 +698,16 @@ void ListStore::setColumns(int n)
         return;
     // Everything that can fail comes before the views hear of the change.
     CellIndex& cells = m_data.ownedCells(m_columns);
-    std::vector<QString> headings = m_headings;
+    // Only the columns that stay are copied: a very wide list cut to a few
+    // columns needs no memory for the ones it drops.
+    const size_t kept = size_t(std::min(n, m_columns));
+    std::vector<QString> headings;
+    headings.reserve(size_t(n));
+    headings.assign(m_headings.cbegin(), m_headings.cbegin() + kept);
     headings.resize(size_t(n));
-    std::vector<int> types = m_columnTypes;
+    std::vector<int> types;
+    types.reserve(size_t(n));
+    types.assign(m_columnTypes.cbegin(), m_columnTypes.cbegin() + kept);
     types.resize(size_t(n), TypeDefault);
     size_t cutBytes = 0;
     std::vector<CellRef> cut = cells.cutEntries(n, &cutBytes);

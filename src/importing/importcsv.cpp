@@ -4,6 +4,7 @@
 #include "app/lingua.h"
 #include "app/seams.h"
 #include "app/wholefile.h"
+#include "controls/comborows.h"
 #include "controls/listbox.h"
 #include "controls/segmentedcontrol.h"
 #include "importing/csvsplit.h"
@@ -15,31 +16,8 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
-#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QToolButton>
-
-#include <QStringListModel>
-#include <memory>
-
-namespace {
-
-// A column box's items, made aside as one model rather than an item object
-// each.
-using ColumnChoices = std::unique_ptr<QStringListModel>;
-
-// Gives `box` its items made aside, in one step, with the item `chosen`
-// (-1 for none); the box reports no change on the way.
-void putChoices(QComboBox* box, ColumnChoices items, int chosen)
-{
-    const QSignalBlocker quiet(box);
-    // The box owns its model from now on and deletes the one it had.
-    items->setParent(box);
-    box->setModel(items.release());
-    box->setCurrentIndex(chosen);
-}
-
-} // namespace
 
 void windowMain::importCSV()
 {
@@ -84,8 +62,8 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
         std::unique_ptr<ListStore> editorRows;
         std::unique_ptr<ListStore> recordRows;
         ListBox::ColumnSet editorColumns;
-        ColumnChoices columnChoices; // the find tools' "All" and each heading
-        ColumnChoices timeChoices; // the time column's number of each column
+        ComboRows columnChoices; // the find tools' "All" and each heading
+        ComboRows timeChoices; // the time column's number of each column
         ListBox::RoomToShow room;
     };
     CsvError error = CsvError::None;
@@ -156,14 +134,10 @@ bool windowMain::importCSVFile(const QString& path, const QString& delimiter)
             segSideBar->setSelected(int(SidebarSegment::Tools), false);
             pnlSidebar->setCurrentIndex(int(SidebarPage::Setup));
             lstImport->setHasHeading(true);
-            putChoices(popColumn, std::move(imported.columnChoices), 0);
+            putComboRows(popColumn, std::move(imported.columnChoices), 0);
             // Rows are offered, none is chosen: the time column stays
             // unnamed.
-            putChoices(cmbColumn, std::move(imported.timeChoices), -1);
-            {
-                const QSignalBlocker timeBlocker(cmbColumn);
-                cmbColumn->setEditText(QString());
-            }
+            putComboRows(cmbColumn, std::move(imported.timeChoices), -1);
             mSetButtons(viewMode());
         },
         Seams::Refusal::Told,

@@ -2,7 +2,6 @@
 #include "app/preferences.h"
 #include "app/seams.h"
 #include <QComboBox>
-#include <QSignalBlocker>
 
 IDRows makeIDRows(const IDTable& table)
 {
@@ -18,15 +17,9 @@ IDRows makeIDRows(const IDTable& table)
 
 void putIDRows(QComboBox* combo, IDRows rows)
 {
-    const QString shown = combo->currentText();
-    const QSignalBlocker quiet(combo);
-    // The combo box owns its model and deletes the one it had.
-    rows->setParent(combo);
-    combo->setModel(rows.release());
-    // A model with rows would choose the first one; the text stays what the
-    // user picked or typed before (empty at start-up).
-    combo->setCurrentIndex(-1);
-    combo->setEditText(shown);
+    // The text stays what the user picked or typed before (empty at
+    // start-up).
+    putComboRows(combo, std::move(rows), -1, combo->currentText());
 }
 
 bool fillIDRows(QComboBox* userCombo, const IDTable& users, QComboBox* siteCombo, const IDTable& sites)

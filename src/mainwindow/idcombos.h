@@ -1,13 +1,12 @@
 #pragma once
 // The rows of the main window's user and site combo boxes.
-#include <QStringListModel>
-#include <memory>
+#include "controls/comborows.h"
 
 class IDTable;
 class QComboBox;
 
 // A combo box's rows, made aside.
-using IDRows = std::unique_ptr<QStringListModel>;
+using IDRows = ComboRows;
 
 // One row per ID of `table`, in table order, each reading "ID (description)",
 // a text held cut ending in "…".

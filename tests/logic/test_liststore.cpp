@@ -71,6 +71,7 @@ private slots:
     void displayedTextIsCut();
     void outOfRangeIsHarmless();
     void columnCountChangeKeepsCells();
+    void fewerColumnsNeedNoRoomForTheDropped();
     void columnsTakenInOneStep_data();
     void columnsTakenInOneStep();
     void linesCostTheirSpansOnly();
@@ -236,6 +237,35 @@ void TestListStore::columnCountChangeKeepsCells()
     QCOMPARE(rowTexts(store, 0), (QStringList { "a0", "b0", "", "", "" }));
     QCOMPARE(store.columnType(2), int(ListStore::TypeDefault));
     QCOMPARE(store.heading(2), QString());
+}
+
+// A list of a very wide file cut to one column, as the window does before
+// it takes the next file, needs no memory for the columns it drops: under a
+// limit with room for a few headings only, the cut goes through.
+void TestListStore::fewerColumnsNeedNoRoomForTheDropped()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves far more address space than any limit this test sets");
+#endif
+    constexpr int kWide = 1000000;
+    ListStore store;
+    store.setColumns(kWide);
+    store.setHeading(0, QStringLiteral("kept"));
+    store.setColumnType(0, ListStore::TypeCheckBox);
+    const long used = statusKb("VmSize:");
+    QVERIFY(used > 0);
+    QVERIFY(limitAddressSpace(rlim_t(used) * 1024 + (rlim_t(4) << 20)));
+    bool cut = false;
+    try {
+        store.setColumns(1);
+        cut = true;
+    } catch (const std::bad_alloc&) {
+    }
+    limitAddressSpace(RLIM_INFINITY);
+    QVERIFY(cut);
+    QCOMPARE(store.columns(), 1);
+    QCOMPARE(store.heading(0), QStringLiteral("kept"));
+    QCOMPARE(store.columnType(0), int(ListStore::TypeCheckBox));
 }
 
 // Columns made aside come in one step, more, fewer or as many as before:

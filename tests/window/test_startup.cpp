@@ -33,6 +33,9 @@ Run runChild(const QStringList& arguments, const QStringList& environment, rlim_
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The preferences file is looked for under the test's own home folder,
+    // never in a settings folder the environment names.
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
     for (const QString& pair : environment)
         env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
     child.setProcessEnvironment(env);
