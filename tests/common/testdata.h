@@ -1,10 +1,13 @@
 #pragma once
 // Shared by the logic and the window tests: where the test files are, a
-// file's bytes written and read whole, and a main function for tests that
-// need no widget.
+// file's bytes written and read whole (the preferences file among them),
+// and a main function for tests that need no widget.
+#include "app/preferences.h"
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
@@ -23,6 +26,13 @@ inline bool writeAll(const QString& path, const QByteArray& bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
         && file.flush();
+}
+
+// Writes `bytes` as the whole preferences file, its folder made first.
+inline bool writePreferencesFile(const QByteArray& bytes)
+{
+    const QString path = Preferences::filePath();
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && writeAll(path, bytes);
 }
 
 // The whole of the file at `path`; empty when it cannot be read.

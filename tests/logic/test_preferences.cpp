@@ -526,8 +526,7 @@ private slots:
             + "<BREAK>2\nUser-ID<BREAK>u3<BREAK>3\nUser-ID<BREAK>" + longText
             + "<BREAK>4\nUser-ID<BREAK>u5<BREAK>5\nUser-ID<BREAK>u6<BREAK>6\n";
         const QString path = Preferences::filePath();
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QVERIFY(writeAll(path, original));
+        QVERIFY(writePreferencesFile(original));
         PreferenceValues v;
         Preferences::read(v, { 4, 4 });
         QCOMPARE(rowsOf(v.userIDs), QStringList({ "u1|1", "xxxx|2*", "u3|3", "xxxx|4*" }));
@@ -728,8 +727,7 @@ private slots:
     void settingsSaveKeepsTheFileIDs()
     {
         const QString path = Preferences::filePath();
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QVERIFY(writeAll(path, "User-ID<BREAK>u1<BREAK>1\nSite-ID<BREAK>s1<BREAK>S1\n"));
+        QVERIFY(writePreferencesFile("User-ID<BREAK>u1<BREAK>1\nSite-ID<BREAK>s1<BREAK>S1\n"));
         PreferenceValues v;
         Preferences::read(v, kSmall);
         QVERIFY(!leftOut(v.userIDs));
@@ -766,8 +764,7 @@ private slots:
     void settingsSaveWritesNoRowOfNoFile()
     {
         const QString path = Preferences::filePath();
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QVERIFY(writeAll(path, "User-ID<BREAK>u1<BREAK>1\n"));
+        QVERIFY(writePreferencesFile("User-ID<BREAK>u1<BREAK>1\n"));
         PreferenceValues v;
         v.siteIDs.resize(1);
         v.siteIDs.setCell(0, 1, QStringLiteral("S9"));
@@ -785,8 +782,7 @@ private slots:
     void editsOnAChangedFileThatCannotBeRead()
     {
         const QString path = Preferences::filePath();
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QVERIFY(writeAll(path, "User-ID<BREAK>u1<BREAK>1\n"));
+        QVERIFY(writePreferencesFile("User-ID<BREAK>u1<BREAK>1\n"));
         PreferenceValues v;
         Preferences::read(v);
         const PreferenceValues read = v;
@@ -947,8 +943,7 @@ private slots:
             original += "Site-ID<BREAK>s" + QByteArray::number(n) + "<BREAK>S\nUser-ID<BREAK>v"
                 + QByteArray::number(n) + "<BREAK>V\n";
         const QString path = Preferences::filePath();
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QVERIFY(writeAll(path, original));
+        QVERIFY(writePreferencesFile(original));
         Preferences::readDeviceHook = [failAt](QFile& file) -> std::unique_ptr<QIODevice> {
             if (failAt < 0)
                 return nullptr;

@@ -129,8 +129,7 @@ private slots:
                 + '\n';
         ids += "Site-ID<BREAK>Pond<BREAK>S1\n";
         const QString path = Preferences::filePath();
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QVERIFY(writeAll(path, "Precision<BREAK>60\nAntiAlias<BREAK>2\n" + ids));
+        QVERIFY(writePreferencesFile("Precision<BREAK>60\nAntiAlias<BREAK>2\n" + ids));
         App* app = App::instance();
         QVERIFY(app->getPreferences());
         QCOMPARE(app->aUserID.rowCount(), Preferences::kIDBounds.rows);
@@ -180,8 +179,7 @@ private slots:
         QFETCH(QByteArray, ours);
         QFETCH(QByteArray, theirs);
         const QString path = Preferences::filePath();
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QVERIFY(writeAll(path, "Precision<BREAK>60\nAntiAlias<BREAK>2\n" + ours));
+        QVERIFY(writePreferencesFile("Precision<BREAK>60\nAntiAlias<BREAK>2\n" + ours));
         windowPrefs::showDialog();
         windowPrefs* dialog = windowPrefs::instance();
         shownMessages().clear();
@@ -206,8 +204,7 @@ private slots:
     void readWithoutRoomChangesNothing()
     {
         const QString path = Preferences::filePath();
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QVERIFY(writeAll(path, "Precision<BREAK>10\nAntiAlias<BREAK>0\nUser-ID<BREAK>Anna<BREAK>U1\n"));
+        QVERIFY(writePreferencesFile("Precision<BREAK>10\nAntiAlias<BREAK>0\nUser-ID<BREAK>Anna<BREAK>U1\n"));
         App* app = App::instance();
         app->vDetail = 50;
         app->vAntiAlias = 1;
@@ -312,8 +309,7 @@ private slots:
         QFETCH(QByteArray, ids);
         QFETCH(qint64, failAt);
         const QString path = Preferences::filePath();
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QVERIFY(writeAll(path, "Precision<BREAK>60\n" + ids));
+        QVERIFY(writePreferencesFile("Precision<BREAK>60\n" + ids));
         App* app = App::instance();
         app->aUserID = IDTable::unread();
         app->aSiteID = IDTable::unread();
@@ -353,8 +349,7 @@ private slots:
         QFETCH(qint64, failAt);
         const QByteArray original = "Precision<BREAK>60\nAntiAlias<BREAK>2\n" + idLines(50000, 50000);
         const QString path = Preferences::filePath();
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QVERIFY(writeAll(path, original));
+        QVERIFY(writePreferencesFile(original));
         App* app = App::instance();
         // As the program starts.
         app->aUserID = IDTable::unread();
