@@ -7,6 +7,7 @@
 #include "mainwindow/menubar.h"
 #include "mainwindow/windowmain.h"
 #include <QCheckBox>
+#include <QCursor>
 #include <QEvent>
 #include <QScreen>
 #include <QSemaphore>
@@ -269,52 +270,101 @@ std::pair<qint64, qint64> App::confirmedSettings() const
 bool App::setPreferences()
 {
     const auto [detail, antiAlias] = confirmedSettings();
-    return savePreferencesTold({ detail, antiAlias, aUserID, aSiteID }, Preferences::IDsToSave::AsEdited);
-}
-
-App::SaveOutcome App::saveIDTables(IDTable users, IDTable sites)
-{
-    const auto [detail, antiAlias] = confirmedSettings();
-    return savePreferences(
-        { detail, antiAlias, std::move(users), std::move(sites) }, Preferences::IDsToSave::AsEdited);
+    return setPreferences(detail, antiAlias);
 }
 
 bool App::setPreferences(qint64 detail, qint64 antiAlias)
 {
-    return savePreferencesTold({ detail, antiAlias, aUserID, aSiteID }, Preferences::IDsToSave::AsInFile);
+    const SaveOutcome outcome
+        = savePreferences({ detail, antiAlias, aUserID, aSiteID }, Preferences::Change::Settings);
+    if (outcome.saved())
+        return true;
+    Seams::showMessage(saveRefusal(outcome, Lingua::SavedFrom::Preferences));
+    return false;
 }
 
-QString App::saveRefusal(SaveOutcome outcome)
+App::SaveOutcome App::saveIDTables(IDTable users, IDTable sites)
 {
-    if (!outcome)
+    // The settings stand in only for those the file lacks.
+    const auto [detail, antiAlias] = confirmedSettings();
+    return savePreferences(
+        { detail, antiAlias, std::move(users), std::move(sites) }, Preferences::Change::IDs);
+}
+
+QString App::saveRefusal(const SaveOutcome& outcome, Lingua::SavedFrom from)
+{
+    if (!outcome.result)
         return Lingua::kNotSupported();
-    switch (*outcome) {
+    switch (*outcome.result) {
     case Preferences::SaveResult::Saved:
         break;
     case Preferences::SaveResult::Busy:
         return Lingua::kPreferencesBusy();
+    case Preferences::SaveResult::LockInTheWay:
+        return Lingua::kPreferencesLockInTheWay(Preferences::lockFilePath());
     case Preferences::SaveResult::Changed:
         return Lingua::kPreferencesChanged();
     case Preferences::SaveResult::Gone:
-        return Lingua::kPreferencesGone();
+        return Lingua::kPreferencesGone(outcome.gone, from);
     case Preferences::SaveResult::Unreadable:
-        return Lingua::kPreferencesUnreadable(Preferences::filePath());
+        return Lingua::kPreferencesUnreadable(Preferences::targetPath());
     case Preferences::SaveResult::Unwritable:
-        return Lingua::kPreferencesUnwritable(Preferences::filePath());
+        return Lingua::kPreferencesUnwritable(Preferences::targetPath());
     }
     return QString();
 }
 
-App::SaveOutcome App::savePreferences(PreferenceValues values, Preferences::IDsToSave ids)
+namespace {
+
+// What of the file the tables were read from would go with it.
+Lingua::GoneWith goneWith(const IDTable& users, const IDTable& sites)
 {
-    // The tables come out of the save with their places in the new file,
-    // and only then become the application's. What the save made aside is
-    // gone before a refusal is told.
+    const bool unlisted = users.recordsNotHeld() != 0 || sites.recordsNotHeld() != 0;
+    const bool cut = users.holdsCutTexts() || sites.holdsCutTexts();
+    if (unlisted && cut)
+        return Lingua::GoneWith::Both;
+    return unlisted ? Lingua::GoneWith::UnlistedIDs : Lingua::GoneWith::CutTextEnds;
+}
+
+// While a save waits for another writer of the file, the program shows
+// that it is busy: the wait cursor, shown at once.
+class BusyWhileWaiting {
+public:
+    ~BusyWhileWaiting()
+    {
+        if (m_shown)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    void show()
+    {
+        if (m_shown)
+            return;
+        m_shown = true;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        // The cursor reaches the screen now, not after the wait; no input
+        // is taken meanwhile.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    bool m_shown = false;
+};
+
+} // namespace
+
+App::SaveOutcome App::savePreferences(PreferenceValues values, Preferences::Change change)
+{
+    // The tables come out of the save as the new file has them, and only
+    // then become the application's. What the save made aside is gone
+    // before a refusal is told.
+    SaveOutcome outcome;
+    outcome.gone = goneWith(values.userIDs, values.siteIDs);
     Preferences::SaveResult result = Preferences::SaveResult::Unwritable;
+    BusyWhileWaiting busy;
     const bool ran = Seams::withRoom(
         [&] {
             PreferenceValues made = std::move(values);
-            result = Preferences::save(made, ids, aUserID, aSiteID);
+            result = Preferences::save(change, made, Preferences::kIDBounds, [&busy] { busy.show(); });
             return made;
         },
         [&](PreferenceValues& made) {
@@ -322,25 +372,16 @@ App::SaveOutcome App::savePreferences(PreferenceValues values, Preferences::IDsT
                 aUserID = std::move(made.userIDs);
                 aSiteID = std::move(made.siteIDs);
             } else if (result == Preferences::SaveResult::Gone) {
-                // The user is told that the IDs not listed went with the
-                // file; the next save writes those listed.
+                // The user is told what went with the file; the next save
+                // writes the tables as they are held.
                 aUserID.forgetFile();
                 aSiteID.forgetFile();
             }
         },
         Seams::Refusal::Quiet);
-    if (!ran)
-        return std::nullopt;
-    return result;
-}
-
-bool App::savePreferencesTold(PreferenceValues values, Preferences::IDsToSave ids)
-{
-    const SaveOutcome outcome = savePreferences(std::move(values), ids);
-    if (outcome == Preferences::SaveResult::Saved)
-        return true;
-    Seams::showMessage(saveRefusal(outcome));
-    return false;
+    if (ran)
+        outcome.result = result;
+    return outcome;
 }
 
 bool App::event(QEvent* e)

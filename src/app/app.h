@@ -2,6 +2,7 @@
 // The application object: the settings the graph and two dialogs share
 // (graph detail, anti-aliasing), the user and site ID tables, the version,
 // and the two application events (open and appearance change).
+#include "app/lingua.h"
 #include "app/preferences.h"
 #include <QApplication>
 #include <cstdlib>
@@ -71,27 +72,32 @@ public:
     // kind of which some are not, and that the rest stay in the file;
     // empty when the tables hold it all.
     QString idTablesNotice() const;
-    // Writes the preferences file with the graph detail and anti-aliasing
-    // last confirmed (never a preview of the open Preferences dialog, never
-    // the 100 of the full-detail box) and the ID tables as they are held,
-    // applied to the file as it stands (Preferences::IDsToSave::AsEdited).
-    // When it cannot, the user is told why, false comes back and the file
-    // stays as it was.
+    // Writes the graph detail and anti-aliasing last confirmed (never a
+    // preview of the open Preferences dialog, never the 100 of the
+    // full-detail box) into the preferences file as it stands, its IDs as
+    // they are there. When it cannot, the user is told why, false comes back
+    // and the file stays as it was.
     bool setPreferences();
     // The same with the detail and anti-aliasing the Preferences dialog
-    // confirms, and the IDs as the file holds them as it is written, so
-    // that another writer's IDs are kept.
+    // confirms.
     bool setPreferences(qint64 detail, qint64 antiAlias);
-    // How a save went; nothing when memory ran out on the way.
-    using SaveOutcome = std::optional<Preferences::SaveResult>;
-    // The ID tables the ID dialog made, edits of the application's tables:
-    // they become the application's once the file is written, and not
-    // before. Nothing is told: the caller may first let go of what it made
-    // for after the write (see saveRefusal).
+    // How a save went.
+    struct SaveOutcome {
+        // Nothing when memory ran out on the way.
+        std::optional<Preferences::SaveResult> result;
+        // For a file gone: what of it went with it.
+        Lingua::GoneWith gone = Lingua::GoneWith::UnlistedIDs;
+        bool saved() const { return result == Preferences::SaveResult::Saved; }
+    };
+    // The ID tables the ID dialog made, edits of the application's tables
+    // (IDTable::editsOf): applied to the file as it stands, they become the
+    // application's once the file is written, and not before. Nothing is
+    // told: the caller may first let go of what it made for after the write
+    // (see saveRefusal).
     SaveOutcome saveIDTables(IDTable users, IDTable sites);
-    // What the user is told of a save that did not go through; empty for
-    // one that did.
-    static QString saveRefusal(SaveOutcome outcome);
+    // What the user is told of a save from the dialog `from` that did not go
+    // through; empty for one that did.
+    static QString saveRefusal(const SaveOutcome& outcome, Lingua::SavedFrom from);
 
 protected:
     bool event(QEvent* e) override;
@@ -99,13 +105,12 @@ protected:
 private:
     // The detail and anti-aliasing to write: those last confirmed.
     std::pair<qint64, qint64> confirmedSettings() const;
-    // Saves `values`; the tables become the application's once the file is
-    // written. When the file the tables were read from is gone, they forget
-    // it, so that the next save writes them as they are held (the user has
-    // been told).
-    SaveOutcome savePreferences(PreferenceValues values, Preferences::IDsToSave ids);
-    // The same, telling the user when it did not go through.
-    bool savePreferencesTold(PreferenceValues values, Preferences::IDsToSave ids);
+    // Saves what `change` says of `values` (Preferences::save); the tables
+    // of the new file become the application's once it is written. When
+    // the file the tables were read from is gone, they forget it, so that
+    // the next save writes them as they are held (the user is told). While
+    // it waits for another writer, the program shows that it is busy.
+    SaveOutcome savePreferences(PreferenceValues values, Preferences::Change change);
 
     bool m_lastDark = false;
 };

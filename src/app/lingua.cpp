@@ -315,18 +315,63 @@ QString Lingua::kPreferencesChanged()
         "Lingua.kPreferencesChanged", QString());
 }
 
-QString Lingua::kPreferencesGone()
+QString Lingua::kPreferencesLockInTheWay(const QString& lockPath)
 {
-    return lookup("Nothing was saved: the preferences file was moved or deleted after it was read, and the "
-                  "IDs in it that are not listed went with it. Press OK again to save a new file with the "
-                  "listed IDs only.",
-        "Lingua.kPreferencesGone", QString());
+    return lookup("Nothing was saved: %1 is in the way of the lock file that keeps two programs from saving "
+                  "the preferences at the same time. It is not a file this program can use (it may be a "
+                  "folder, a link, or a file that belongs to another user). If no other program is saving "
+                  "the preferences, remove it, then try again.",
+        "Lingua.kPreferencesLockInTheWay", QString())
+        .arg(QDir::toNativeSeparators(lockPath));
+}
+
+QString Lingua::kPreferencesGone(GoneWith gone, SavedFrom from)
+{
+    // What went with the file, in the words of the dialog saving: the ID
+    // dialog lists IDs, the Preferences dialog does not.
+    QString what;
+    switch (gone) {
+    case GoneWith::UnlistedIDs:
+        what = from == SavedFrom::ManageIDs
+            ? lookup("the IDs in it that are not listed", "Lingua.kPreferencesGone.unlisted", QString())
+            : lookup(
+                "the IDs in it that the program does not hold", "Lingua.kPreferencesGone.notHeld", QString());
+        break;
+    case GoneWith::CutTextEnds:
+        what = lookup(
+            utf8(u8"the ends of the long IDs and descriptions in it, which are held cut (ending in \u2026)"),
+            "Lingua.kPreferencesGone.cut", QString());
+        break;
+    case GoneWith::Both:
+        what = from == SavedFrom::ManageIDs
+            ? lookup(
+                utf8(u8"the IDs in it that are not listed, and the ends of the long IDs and descriptions, "
+                     u8"which are listed cut (ending in \u2026)"),
+                "Lingua.kPreferencesGone.unlistedAndCut", QString())
+            : lookup(utf8(u8"the IDs in it that the program does not hold, and the ends of the long IDs and "
+                          u8"descriptions, which it holds cut (ending in \u2026)"),
+                "Lingua.kPreferencesGone.notHeldAndCut", QString());
+        break;
+    }
+    const QString again = from == SavedFrom::ManageIDs
+        ? lookup("To save a new file with the IDs as they are listed, close this message and click OK in "
+                 "Manage IDs again.",
+            "Lingua.kPreferencesGone.againManageIDs", QString())
+        : lookup(
+            "To save a new file with these preferences and the IDs the program holds, close this message "
+            "and click OK in Preferences again.",
+            "Lingua.kPreferencesGone.againPreferences", QString());
+    return lookup("Nothing was saved: the preferences file was moved or deleted after it was read, and %1 "
+                  "went with it. %2",
+        "Lingua.kPreferencesGone", QString())
+        .arg(what, again);
 }
 
 QString Lingua::kPreferencesUnreadable(const QString& path)
 {
-    return lookup("Nothing was saved: the preferences file %1 cannot be read, and saving now would lose the "
-                  "IDs in it that are not listed. Make the file readable, then try again.",
+    return lookup(
+        "Nothing was saved: the preferences file %1 cannot be read, and saving over it unread could "
+        "lose what another program wrote to it. Make the file readable, then try again.",
         "Lingua.kPreferencesUnreadable", QString())
         .arg(QDir::toNativeSeparators(path));
 }

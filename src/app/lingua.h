@@ -251,8 +251,14 @@ QString kPreferencesNotReadWhole();
 QString kPreferencesUnopened(const QString& path);
 // Why a save of the preferences file was refused, the file as it was.
 QString kPreferencesBusy();
+// The lock file at `lockPath` is not one the program can use.
+QString kPreferencesLockInTheWay(const QString& lockPath);
 QString kPreferencesChanged();
-QString kPreferencesGone();
+// What of the preferences file went with it, moved away or deleted.
+enum class GoneWith { UnlistedIDs, CutTextEnds, Both };
+// The dialog whose OK saves the preferences.
+enum class SavedFrom { Preferences, ManageIDs };
+QString kPreferencesGone(GoneWith gone, SavedFrom from);
 QString kPreferencesUnreadable(const QString& path);
 QString kPreferencesUnwritable(const QString& path);
 // An ID list holds `most` IDs, the most it can.

@@ -1,21 +1,94 @@
 #include "app/preferences.h"
 #include "app/numbers.h"
 #include "app/wholefile.h"
+#include "app/writerlock.h"
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <sys/stat.h>
 #include <utility>
+
+namespace {
+
+// A digest of a line's bytes, the same however they come in parts: every
+// word of eight bytes is mixed in in turn, each step a one-to-one map of the
+// state, so a line changed in one word (or in its length) never gives the
+// digest it gave before, and one changed more gives it again only by a
+// chance of one in 2^64. Not meant to stand against a writer who forges
+// lines, only to tell a line from one another program put in its place.
+class LineDigest {
+public:
+    void add(const char* bytes, qsizetype n)
+    {
+        m_length += quint64(n);
+        if (m_pending > 0) {
+            const qsizetype take = qMin<qsizetype>(n, 8 - m_pending);
+            std::memcpy(m_tail + m_pending, bytes, size_t(take));
+            m_pending += int(take);
+            bytes += take;
+            n -= take;
+            if (m_pending < 8)
+                return;
+            mix(word(m_tail));
+            m_pending = 0;
+        }
+        for (; n >= 8; bytes += 8, n -= 8)
+            mix(word(bytes));
+        std::memcpy(m_tail, bytes, size_t(n));
+        m_pending = int(n);
+    }
+    quint64 value() const
+    {
+        LineDigest last = *this;
+        std::memset(last.m_tail + last.m_pending, 0, size_t(8 - last.m_pending));
+        last.mix(word(last.m_tail));
+        last.mix(m_length);
+        // The final steps of a well-known 64-bit mixer, so that every bit of
+        // the state reaches every bit of the digest.
+        quint64 z = last.m_state;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+
+private:
+    static quint64 word(const char* bytes)
+    {
+        quint64 w;
+        std::memcpy(&w, bytes, sizeof w);
+        return w;
+    }
+    void mix(quint64 w)
+    {
+        m_state ^= w * 0x9e3779b97f4a7c15ULL;
+        m_state = ((m_state << 29) | (m_state >> 35)) * 0xff51afd7ed558ccdULL + 1;
+    }
+
+    quint64 m_state = 0x243f6a8885a308d3ULL;
+    quint64 m_length = 0;
+    char m_tail[8] = {};
+    int m_pending = 0;
+};
+
+} // namespace
 
 IDTable IDTable::unread()
 {
+    // Nothing of the file is known: all its records are left out.
     IDTable table;
-    table.m_restFrom = 0;
-    table.m_notHeld = -1;
+    auto source = std::make_shared<Source>();
+    source->restFrom = 0;
+    source->notHeld = -1;
+    table.m_source = std::move(source);
+    return table;
+}
+
+IDTable IDTable::editsOf(const IDTable& read)
+{
+    IDTable table;
+    table.m_source = read.m_source;
     return table;
 }
 
@@ -44,12 +117,7 @@ void IDTable::setCell(int row, int column, const QString& text)
     const int field = column == 0 ? 0 : 1;
     (field == 0 ? changed.description : changed.id) = text;
     changed.cut[field] = false;
-    changed.changed = true;
-    // The line stays only for the other field, if it is held cut.
-    if (!changed.cut[1 - field]) {
-        changed.lineStart = -1;
-        changed.lineLength = 0;
-    }
+    changed.changed[field] = true;
 }
 
 void IDTable::resize(int n)
@@ -64,9 +132,6 @@ void IDTable::appendRow(const QString& description, const QString& id, const IDT
         return;
     }
     m_rows.append(from.m_rows[fromRow]);
-    // Its line, if it has one, lies in the file `from` was read from.
-    if (from.m_rows[fromRow].lineStart >= 0)
-        m_stamp = from.m_stamp;
     const int row = rowCount() - 1;
     if (description != from.shownCell(fromRow, 0))
         setCell(row, 0, description);
@@ -74,24 +139,16 @@ void IDTable::appendRow(const QString& description, const QString& id, const IDT
         setCell(row, 1, id);
 }
 
-void IDTable::keepRecordsNotHeld(const IDTable& from)
-{
-    m_restFrom = from.m_restFrom;
-    m_notHeld = from.m_notHeld;
-    m_stamp = from.m_stamp;
-}
-
 void IDTable::forgetFile()
 {
-    for (Row& row : m_rows) {
+    for (Row& row : m_rows)
         row.origin = -1;
-        row.lineStart = -1;
-        row.lineLength = 0;
-        row.cut[0] = row.cut[1] = false;
-    }
-    m_restFrom = -1;
-    m_notHeld = 0;
-    m_stamp = FileStamp();
+    m_source.reset();
+}
+
+int IDTable::recordsNotHeld() const
+{
+    return m_source ? m_source->notHeld : 0;
 }
 
 bool IDTable::isCut(int row) const
@@ -102,6 +159,17 @@ bool IDTable::isCut(int row) const
 bool IDTable::isCut(int row, int column) const
 {
     return row >= 0 && row < rowCount() && m_rows[row].cut[column == 0 ? 0 : 1];
+}
+
+bool IDTable::holdsCutTexts() const
+{
+    return std::any_of(m_rows.begin(), m_rows.end(),
+        [](const Row& row) { return row.origin >= 0 && (row.cut[0] || row.cut[1]); });
+}
+
+bool IDTable::holdsPartOfAFile() const
+{
+    return m_source && m_source->inFile && (m_source->restFrom >= 0 || holdsCutTexts());
 }
 
 bool IDTable::sameRows(const IDTable& other) const
@@ -117,58 +185,23 @@ bool IDTable::sameRows(const IDTable& other) const
     return true;
 }
 
-bool IDTable::needsFile() const
-{
-    return m_restFrom >= 0
-        || std::any_of(m_rows.begin(), m_rows.end(), [](const Row& row) { return row.lineStart >= 0; });
-}
-
-// What the reader and the writer of the file see of a table: its rows'
-// places in the file and the records it leaves out.
+// What the reader and the writer of the file see of a table: its rows and
+// what a read found of their kind in the file.
 struct IDTableFile {
     using Row = IDTable::Row;
+    using Source = IDTable::Source;
 
     static QList<Row>& rows(IDTable& table) { return table.m_rows; }
-    static qint64& restFrom(IDTable& table) { return table.m_restFrom; }
-    static int& notHeld(IDTable& table) { return table.m_notHeld; }
-    static FileStamp& stamp(IDTable& table) { return table.m_stamp; }
-    static const FileStamp& stamp(const IDTable& table) { return table.m_stamp; }
-
-    // Whether what a write of the table takes from the file lies at places
-    // of the file as it was read.
-    static bool needsSameFile(const IDTable& table)
+    static const QList<Row>& rows(const IDTable& table) { return table.m_rows; }
+    static const Source* source(const IDTable& table) { return table.m_source.get(); }
+    static void setSource(IDTable& table, std::shared_ptr<const Source> source)
     {
-        return table.m_restFrom > 0
-            || std::any_of(
-                table.m_rows.begin(), table.m_rows.end(), [](const Row& row) { return row.lineStart >= 0; });
+        table.m_source = std::move(source);
     }
-    // Whether the table is what a read of the file as it is at `now` gives:
-    // read from that file, and holding none of the rows a read keeps from
-    // before when the file has no records of the kind (those come from no
-    // file).
-    static bool isTheFilesAt(const IDTable& table, const FileStamp& now)
+    // The rows of the table as read that the edits were made on.
+    static int rowsRead(const IDTable& edits)
     {
-        return table.m_stamp == now
-            && std::all_of(
-                table.m_rows.begin(), table.m_rows.end(), [](const Row& row) { return row.origin >= 0; });
-    }
-    // Whether a write of the table fits any file: it holds no row and
-    // keeps all the file's records (as before a read succeeded).
-    static bool fitsAnyFile(const IDTable& table) { return table.m_rows.isEmpty() && table.m_restFrom == 0; }
-    // A table made from `read` (its rows' origins are rows of `read`) takes
-    // its places in the file from `fresh`, a read of the file as it now
-    // stands whose rows are those of `read`.
-    static void rebase(IDTable& table, const IDTable& fresh)
-    {
-        for (Row& row : table.m_rows) {
-            if (row.lineStart < 0 || row.origin < 0 || row.origin >= fresh.rowCount())
-                continue;
-            row.lineStart = fresh.m_rows[row.origin].lineStart;
-            row.lineLength = fresh.m_rows[row.origin].lineLength;
-        }
-        table.m_restFrom = fresh.m_restFrom;
-        table.m_notHeld = fresh.m_notHeld;
-        table.m_stamp = fresh.m_stamp;
+        return edits.m_source ? int(edits.m_source->records.size()) : 0;
     }
 };
 
@@ -223,12 +256,9 @@ RecordKey recordKey(QByteArrayView key)
     return RecordKey::None;
 }
 
-// Where a line lies in the file: its first byte and its length without
-// the line end. A line of a text (not a file) lies nowhere: start -1.
-struct LineSpan {
-    qint64 start = -1;
-    qint64 length = 0;
-};
+// Where a line lies in the file, and the digest of its bytes. A line of a
+// text (not a file) lies nowhere: start -1.
+using LineSpan = RecordPlace;
 
 // Applies records one line at a time, counting each table's records as it
 // goes: those it takes and those it leaves out, being beyond the bounds.
@@ -289,11 +319,11 @@ public:
     // All lines are in: a table that got records has as many rows as it
     // took of them, and says which records of the file it leaves out.
     // `failedAt`: where a read that failed part way stopped, the records of
-    // every kind from there on unread. `stamp`: the file read, if any.
-    void finish(std::optional<qint64> failedAt, const FileStamp& stamp)
+    // every kind from there on unread. `inFile`: the lines were a file's.
+    void finish(std::optional<qint64> failedAt, bool inFile)
     {
-        finishTable(m_values.userIDs, m_users, failedAt, stamp);
-        finishTable(m_values.siteIDs, m_sites, failedAt, stamp);
+        finishTable(m_values.userIDs, m_users, failedAt, inFile);
+        finishTable(m_values.siteIDs, m_sites, failedAt, inFile);
     }
 
 private:
@@ -301,6 +331,7 @@ private:
         int seen = 0; // the file's records of a table
         int taken = 0; // those in the table
         qint64 firstLeftOut = -1; // where the first record left out starts
+        QList<RecordPlace> places; // of those taken
     };
 
     Counts& counts(RecordKey key) { return key == RecordKey::UserID ? m_users : m_sites; }
@@ -322,40 +353,39 @@ private:
             Preferences::shortened(id, m_bounds.textLength), n.taken };
         row.cut[0] = description.size() > m_bounds.textLength;
         row.cut[1] = id.size() > m_bounds.textLength;
-        if (row.cut[0] || row.cut[1]) {
-            row.lineStart = span.start;
-            row.lineLength = span.start >= 0 ? span.length : 0;
-        }
         rows.append(std::move(row));
+        n.places.append(span);
         ++n.taken;
         ++n.seen;
     }
 
-    static void finishTable(
-        IDTable& table, const Counts& n, std::optional<qint64> failedAt, const FileStamp& stamp)
+    static void finishTable(IDTable& table, Counts& n, std::optional<qint64> failedAt, bool inFile)
     {
         QList<IDTableFile::Row>& rows = IDTableFile::rows(table);
-        qint64& restFrom = IDTableFile::restFrom(table);
-        int& notHeld = IDTableFile::notHeld(table);
         // Rows the file gave replace those the table had, also when it gave
         // none, or the read failed before any.
         if ((failedAt || n.seen > 0) && n.taken == 0)
             rows.clear();
-        if (failedAt) {
-            // The read stopped part way: the rows are the records before
-            // it, and every record of the kind from there on is kept.
-            restFrom = n.firstLeftOut >= 0 ? qMin(n.firstLeftOut, *failedAt) : *failedAt;
-            notHeld = -1;
-        } else if (n.seen > 0) {
-            restFrom = n.firstLeftOut;
-            notHeld = n.seen - n.taken;
-        } else {
+        if (!failedAt && n.seen == 0) {
             // A file without records of the table leaves its rows as they
             // were; nothing of the file is theirs, so they are written as
             // they stand.
             table.forgetFile();
+            return;
         }
-        IDTableFile::stamp(table) = stamp;
+        auto source = std::make_shared<IDTableFile::Source>();
+        source->records = std::move(n.places);
+        source->inFile = inFile;
+        if (failedAt) {
+            // The read stopped part way: the rows are the records before
+            // it, and every record of the kind from there on is kept.
+            source->restFrom = n.firstLeftOut >= 0 ? qMin(n.firstLeftOut, *failedAt) : *failedAt;
+            source->notHeld = -1;
+        } else {
+            source->restFrom = n.firstLeftOut;
+            source->notHeld = n.seen - n.taken;
+        }
+        IDTableFile::setSource(table, std::move(source));
     }
 
     PreferenceValues& m_values;
@@ -438,6 +468,8 @@ public:
         }
         m_lineLength += n;
         m_end = offset + n;
+        if (m_digesting)
+            m_digest.add(bytes, n);
         if (m_state != State::Skipping)
             m_kept.append(bytes, n);
         if (m_state == State::Deciding) {
@@ -453,6 +485,14 @@ public:
                     ++m_separatorsWanted;
                 } else {
                     m_state = State::Skipping;
+                }
+                // Of an ID record the table takes, every byte of the line
+                // goes into its digest: so far all kept, from here on as
+                // they come.
+                if (m_state == State::Keeping && isIDRecord()) {
+                    m_digesting = true;
+                    m_digest = LineDigest();
+                    m_digest.add(m_kept.constData(), m_kept.size());
                 }
             }
         }
@@ -480,7 +520,8 @@ public:
                 std::swap(last.line, m_kept);
                 last.seen = true;
             } else {
-                m_reader.apply(QString::fromUtf8(m_kept), { m_lineStart, m_lineLength });
+                m_reader.apply(QString::fromUtf8(m_kept),
+                    { m_lineStart, m_lineLength, m_digesting ? m_digest.value() : 0 });
             }
         }
         dropLine();
@@ -502,6 +543,7 @@ public:
         m_fieldStart = 0;
         m_cut = false;
         m_lineOpen = false;
+        m_digesting = false;
     }
 
     // The file has ended, or its read failed (`complete` false): its last
@@ -610,17 +652,65 @@ private:
     qsizetype m_fieldStart = 0; // where the field being kept starts
     bool m_cut = false; // fields were dropped from the line's end
     bool m_lineOpen = false; // bytes of the current line have come
+    bool m_digesting = false; // the line's bytes go into m_digest
+    LineDigest m_digest;
     qint64 m_lineStart = 0; // where the current line lies in the file
     qint64 m_lineLength = 0;
     qint64 m_end = 0; // where the bytes that came last end
 };
 
+// Cuts blocks of a file's bytes, as they come, into lines, and hands each
+// block's lines to `lines`, with where they lie, so that every byte is
+// looked at once however short the lines are. Lines end at LF, CR LF or a
+// lone CR, so no field read keeps a CR that a write would turn into a line
+// end of its own.
+template <class Lines> class BlockLines {
+public:
+    explicit BlockLines(Lines& lines)
+        : m_lines(lines)
+    {
+    }
+
+    // The next block, `offset` where it lies in the file.
+    void add(const char* begin, qsizetype n, qint64 offset)
+    {
+        const char* at = begin;
+        const char* const end = begin + n;
+        // The LF of a CR LF split between two blocks belongs to the line
+        // that has already ended.
+        if (m_afterCr && at < end && *at == '\n')
+            ++at;
+        m_afterCr = false;
+        while (at < end) {
+            const char* const lineEnd = lineEndIn(at, end);
+            const bool lineEnds = lineEnd < end;
+            m_lines.add(at, lineEnd - at, lineEnds, offset + (at - begin));
+            if (!lineEnds)
+                break;
+            at = lineEnd + 1;
+            if (*lineEnd == '\r') {
+                if (at == end)
+                    m_afterCr = true;
+                else if (*at == '\n')
+                    ++at;
+            }
+        }
+    }
+
+private:
+    Lines& m_lines;
+    bool m_afterCr = false; // the last block ended with a CR that ended a line
+};
+
 // The bytes of a new file, gathered into blocks (the file is unbuffered),
-// counting where each lies. After a failed write it writes no more.
+// counting where each lies. After a failed write it writes no more. What
+// the file takes is also read as it goes (`tee`), so that what a read of
+// the new file gives is known without reading it again.
 class Output {
 public:
-    explicit Output(QIODevice& out)
+    Output(QIODevice& out, BlockLines<LineCollector>* tee = nullptr)
         : m_out(out)
+        , m_tee(tee)
     {
     }
 
@@ -639,14 +729,18 @@ public:
     bool ok() const { return m_ok; }
     bool flush()
     {
-        if (m_ok && !m_buffer.isEmpty())
+        if (m_ok && !m_buffer.isEmpty()) {
             m_ok = m_out.write(m_buffer) == m_buffer.size();
+            if (m_ok && m_tee)
+                m_tee->add(m_buffer.constData(), m_buffer.size(), m_offset - m_buffer.size());
+        }
         m_buffer.resize(0);
         return m_ok;
     }
 
 private:
     QIODevice& m_out;
+    BlockLines<LineCollector>* m_tee;
     QByteArray m_buffer;
     qint64 m_offset = 0;
     bool m_ok = true;
@@ -705,44 +799,20 @@ private:
 };
 
 // Reads the device from where it stands to its end, one block at a time,
-// and hands each block's lines, cut at their line ends, to `lines`, with
-// where they lie, so that every byte is read and looked at once however
-// short the lines are. Lines end at LF, CR LF or a lone CR, so no field
-// read keeps a CR that a write would turn into a line end of its own. False
-// when the device failed to read.
+// and hands each block's lines to `lines` (see BlockLines). False when the
+// device failed to read.
 template <class Lines> bool readLines(QIODevice& device, Lines& lines)
 {
     QByteArray block(kBlockBytes, Qt::Uninitialized);
     qint64 offset = device.isSequential() ? 0 : device.pos();
-    bool afterCr = false; // the last block ended with a CR that ended a line
+    BlockLines<Lines> blocks(lines);
     for (;;) {
         const qint64 n = device.read(block.data(), block.size());
         if (n < 0)
             return false;
         if (n == 0)
             return true;
-        const char* const begin = block.constData();
-        const char* at = begin;
-        const char* const end = at + n;
-        // The LF of a CR LF split between two blocks belongs to the line
-        // that has already ended.
-        if (afterCr && *at == '\n')
-            ++at;
-        afterCr = false;
-        while (at < end) {
-            const char* const lineEnd = lineEndIn(at, end);
-            const bool lineEnds = lineEnd < end;
-            lines.add(at, lineEnd - at, lineEnds, offset + (at - begin));
-            if (!lineEnds)
-                break;
-            at = lineEnd + 1;
-            if (*lineEnd == '\r') {
-                if (at == end)
-                    afterCr = true;
-                else if (*at == '\n')
-                    ++at;
-            }
-        }
+        blocks.add(block.constData(), qsizetype(n), offset);
         offset += n;
     }
 }
@@ -805,16 +875,18 @@ const char* keyText(RecordKey key)
     return key == RecordKey::UserID ? "User-ID" : "Site-ID";
 }
 
-// Writes the record of `row`, a row of `kind` whose line lies in `in` and
-// a field of which was changed: its key, then each field, a field held cut
-// and not changed copied whole from the line as it streams by, the other
-// its text. Fields after the ID are dropped, as in any row written from its
+// Writes the record of `row`, a row of `kind` whose line lies at `place` in
+// `in` and a field of which was changed: its key, then each field, one not
+// changed copied whole from the line as it streams by, a changed one its
+// text. Fields after the ID are dropped, as in any row written from its
 // texts. False when the file does not hold such a line there, or cannot be
 // read.
-bool copyFields(QIODevice& in, const IDTableFile::Row& row, RecordKey kind, Output& out)
+bool copyFields(
+    QIODevice& in, const RecordPlace& place, const IDTableFile::Row& row, RecordKey kind, Output& out)
 {
-    const QByteArray texts[2] = { row.cut[0] ? QByteArray() : row.description.toUtf8(),
-        row.cut[1] ? QByteArray() : row.id.toUtf8() };
+    const bool fromLine[2] = { !row.changed[0], !row.changed[1] };
+    const QByteArray texts[2] = { fromLine[0] ? QByteArray() : row.description.toUtf8(),
+        fromLine[1] ? QByteArray() : row.id.toUtf8() };
     out.write(keyText(kind), qstrlen(keyText(kind)));
     int field = 0; // the field the bytes that come belong to: 0 the key
     QByteArray key;
@@ -826,7 +898,7 @@ bool copyFields(QIODevice& in, const IDTableFile::Row& row, RecordKey kind, Outp
                 key.append(bytes, n);
             else
                 key = QByteArray(kMaxKeyBytes + 1, ' ');
-        } else if (field <= 2 && row.cut[field - 1]) {
+        } else if (field <= 2 && fromLine[field - 1]) {
             out.write(bytes, n);
         }
     };
@@ -844,7 +916,7 @@ bool copyFields(QIODevice& in, const IDTableFile::Row& row, RecordKey kind, Outp
     };
     QByteArray pending; // bytes not yet taken: the end of one may start a separator
     const bool read
-        = readLineAt(in, row.lineStart, row.lineLength, [&](const char* bytes, qsizetype n, qint64 left) {
+        = readLineAt(in, place.start, place.length, [&](const char* bytes, qsizetype n, qint64 left) {
               pending.append(bytes, n);
               qsizetype from = 0;
               for (qsizetype at; (at = pending.indexOf(kSeparatorUtf8, from)) >= 0;) {
@@ -872,27 +944,6 @@ bool copyFields(QIODevice& in, const IDTableFile::Row& row, RecordKey kind, Outp
     return out.ok();
 }
 
-// The stamp of an open file; no file for any other device.
-// The stamp of a file's status.
-FileStamp stampOf(const struct stat& status)
-{
-    FileStamp stamp;
-    stamp.device = quint64(status.st_dev);
-    stamp.inode = quint64(status.st_ino);
-    stamp.size = qint64(status.st_size);
-    stamp.modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-    return stamp;
-}
-
-FileStamp stampOf(QIODevice& device)
-{
-    auto* file = qobject_cast<QFileDevice*>(&device);
-    struct stat status;
-    if (!file || file->handle() < 0 || ::fstat(file->handle(), &status) != 0)
-        return FileStamp();
-    return stampOf(status);
-}
-
 // Opens the file for reading: the device to read it through (the file, or
 // what the test hook gives for it), or nullptr when it cannot be opened.
 QIODevice* openForReading(QFile& file, std::unique_ptr<QIODevice>& through)
@@ -905,24 +956,23 @@ QIODevice* openForReading(QFile& file, std::unique_ptr<QIODevice>& through)
     return through.get();
 }
 
-// The records of a device, with the stamp of the file it reads.
-Preferences::FileRead readRecords(
-    QIODevice& device, PreferenceValues& values, IDBounds bounds, const FileStamp& stamp)
+// The records of a device; `inFile` when it reads a file.
+Preferences::FileRead readRecords(QIODevice& device, PreferenceValues& values, IDBounds bounds, bool inFile)
 {
     RecordReader reader(values, bounds);
     LineCollector lines(reader);
     lines.startAt(device.isSequential() ? 0 : device.pos());
     const bool complete = readLines(device, lines);
-    reader.finish(lines.finish(complete), stamp);
+    reader.finish(lines.finish(complete), inFile);
     return complete ? Preferences::FileRead::Complete : Preferences::FileRead::Incomplete;
 }
 
 // The two number lines.
-QString numberLines(const PreferenceValues& values)
+QString numberLines(qint64 detail, qint64 antiAlias)
 {
     const QString eol = QStringLiteral("\n");
-    return QStringLiteral("Precision") + kSeparator + QString::number(values.detail) + eol
-        + QStringLiteral("AntiAlias") + kSeparator + QString::number(values.antiAlias) + eol;
+    return QStringLiteral("Precision") + kSeparator + QString::number(detail) + eol
+        + QStringLiteral("AntiAlias") + kSeparator + QString::number(antiAlias) + eol;
 }
 
 // The line of a row of an ID table, `key` "User-ID" or "Site-ID".
@@ -930,6 +980,194 @@ QString rowLine(RecordKey key, const IDTable& table, int row)
 {
     return QLatin1StringView(keyText(key)) + kSeparator + table.cell(row, 0) + kSeparator + table.cell(row, 1)
         + QLatin1Char('\n');
+}
+
+// Reads the file at `path` into `values`; see Preferences::read.
+Preferences::FileRead readFile(const QString& path, PreferenceValues& values, IDBounds bounds)
+{
+    // Anything but a regular file (a folder, a named pipe that would block
+    // the open) is taken as no file: the values stay, and nothing of a file
+    // is theirs.
+    if (!isRegularFile(path)) {
+        RecordReader(values, bounds).finish(std::nullopt, false);
+        return Preferences::FileRead::Absent;
+    }
+    QFile file(path);
+    std::unique_ptr<QIODevice> through;
+    QIODevice* device = openForReading(file, through);
+    if (!device) {
+        // Nothing of it is known: a write keeps all it holds.
+        values.userIDs = IDTable::unread();
+        values.siteIDs = IDTable::unread();
+        return Preferences::FileRead::Unopened;
+    }
+    return readRecords(*device, values, bounds, true);
+}
+
+// The edits of a table, by the rows of the table as read that they were
+// made on.
+struct EditsByRow {
+    // For each row read, the edited row that is it; -1 for one removed.
+    QList<int> edited;
+    // The edited rows that are of no row read, in order: rows added.
+    QList<int> added;
+};
+
+EditsByRow editsByRow(const IDTable& edits)
+{
+    EditsByRow by;
+    by.edited.fill(-1, IDTableFile::rowsRead(edits));
+    const QList<IDTableFile::Row>& rows = IDTableFile::rows(edits);
+    for (int r = 0; r < rows.size(); ++r) {
+        const int origin = rows[r].origin;
+        // A row read twice over stands for itself once; the other is added.
+        if (origin >= 0 && origin < by.edited.size() && by.edited[origin] < 0)
+            by.edited[origin] = r;
+        else
+            by.added.append(r);
+    }
+    return by;
+}
+
+bool isChanged(const IDTableFile::Row& row)
+{
+    return row.changed[0] || row.changed[1];
+}
+
+// Whether every row the edits change or remove is still in the file, as
+// `now` read it, with the line it was read from: at the same place among
+// the records of its kind, with the same bytes.
+bool editsStillApply(const IDTable& edits, const EditsByRow& by, const IDTable& now)
+{
+    const IDTableFile::Source* read = IDTableFile::source(edits);
+    const IDTableFile::Source* found = IDTableFile::source(now);
+    for (int origin = 0; origin < by.edited.size(); ++origin) {
+        const int r = by.edited[origin];
+        if (r >= 0 && !isChanged(IDTableFile::rows(edits)[r]))
+            continue;
+        if (!found || origin >= found->records.size()
+            || found->records[origin].digest != read->records[origin].digest)
+            return false;
+    }
+    return true;
+}
+
+// What a save writes of one kind of ID record.
+struct KindToWrite {
+    RecordKey kind;
+    // The file's records of the kind as they now stand, their places in
+    // the file being read; nullptr when there is no file.
+    const IDTable* now;
+    // The edits to apply to them; with no file, the rows written as they
+    // are held. nullptr: the file's records stay as they are.
+    const IDTable* edits;
+};
+
+// Writes the records of one kind: those of the file as it now stands with
+// the edits applied, rows added after those the edits were made on, and
+// then the records the file's table leaves out, copied as they stand. False
+// when the file could not be read or the new one written.
+bool writeKind(const KindToWrite& kind, QIODevice* in, Output& out)
+{
+    if (!kind.now || !in) {
+        if (kind.edits)
+            for (int r = 0; r < kind.edits->rowCount(); ++r)
+                out.write(rowLine(kind.kind, *kind.edits, r).toUtf8());
+        return out.ok();
+    }
+    const EditsByRow by = kind.edits ? editsByRow(*kind.edits) : EditsByRow();
+    const auto writeAdded = [&] {
+        for (int r : by.added)
+            out.write(rowLine(kind.kind, *kind.edits, r).toUtf8());
+    };
+    const IDTableFile::Source* now = IDTableFile::source(*kind.now);
+    const int rows = now ? int(now->records.size()) : 0;
+    for (int i = 0; i < rows; ++i) {
+        if (i == by.edited.size())
+            writeAdded();
+        const RecordPlace& place = now->records[i];
+        const IDTableFile::Row* edited = nullptr;
+        if (i < by.edited.size()) {
+            if (by.edited[i] < 0)
+                continue; // removed
+            edited = &IDTableFile::rows(*kind.edits)[by.edited[i]];
+        }
+        const bool copied = edited && isChanged(*edited)
+            ? copyFields(*in, place, *edited, kind.kind, out)
+            : copyLine(*in, place.start, place.length, kind.kind, out);
+        if (!copied)
+            return false;
+    }
+    if (by.edited.size() >= rows)
+        writeAdded();
+    if (!now || now->restFrom < 0)
+        return out.ok();
+    // The whole file is read from there, and must be: a read that ends
+    // early would lose records.
+    RecordCopier copier(kind.kind, out);
+    const qint64 size = in->size();
+    return in->seek(now->restFrom) && readLines(*in, copier) && copier.finish() && in->pos() == size;
+}
+
+// The save, under the lock: see Preferences::save.
+Preferences::SaveResult saveUnderLock(
+    const QString& target, Preferences::Change change, PreferenceValues& values, IDBounds bounds)
+{
+    using Preferences::SaveResult;
+    // The file as it stands now. Settings it lacks are the values'.
+    PreferenceValues now { values.detail, values.antiAlias, IDTable(), IDTable() };
+    QFile file(target);
+    std::unique_ptr<QIODevice> through;
+    QIODevice* in = nullptr;
+    if (isRegularFile(target)) {
+        in = openForReading(file, through);
+        if (!in || readRecords(*in, now, bounds, true) != Preferences::FileRead::Complete)
+            return SaveResult::Unreadable;
+    } else if (values.userIDs.holdsPartOfAFile() || values.siteIDs.holdsPartOfAFile()) {
+        return SaveResult::Gone;
+    }
+
+    const bool idsChange = change == Preferences::Change::IDs;
+    const KindToWrite kinds[] = {
+        { RecordKey::UserID, in ? &now.userIDs : nullptr, idsChange || !in ? &values.userIDs : nullptr },
+        { RecordKey::SiteID, in ? &now.siteIDs : nullptr, idsChange || !in ? &values.siteIDs : nullptr },
+    };
+    if (in && idsChange) {
+        for (const KindToWrite& kind : kinds)
+            if (!editsStillApply(*kind.edits, editsByRow(*kind.edits), *kind.now))
+                return SaveResult::Changed;
+    }
+    const qint64 detail = idsChange ? now.detail : values.detail;
+    const qint64 antiAlias = idsChange ? now.antiAlias : values.antiAlias;
+    if (Preferences::beforeWriteHook)
+        Preferences::beforeWriteHook();
+
+    // What a read of the new file gives is read from the bytes as they go.
+    PreferenceValues written;
+    RecordReader reader(written, bounds);
+    LineCollector lines(reader);
+    BlockLines<LineCollector> tee(lines);
+    // Why the bytes gave up: what the file held could not be read, or the
+    // new file could not be written.
+    SaveResult failure = SaveResult::Unwritable;
+    const bool ok = writeWholeFile(target, [&](QIODevice& device) {
+        Output out(device, &tee);
+        out.write(numberLines(detail, antiAlias).toUtf8());
+        for (const KindToWrite& kind : kinds) {
+            if (!writeKind(kind, in, out)) {
+                // A copy from the file that failed while the new file still
+                // took every byte: the file could not be read.
+                failure = out.ok() ? SaveResult::Unreadable : SaveResult::Unwritable;
+                return false;
+            }
+        }
+        return out.flush();
+    });
+    if (!ok)
+        return failure;
+    reader.finish(lines.finish(true), true);
+    values = std::move(written);
+    return SaveResult::Saved;
 }
 
 } // namespace
@@ -966,12 +1204,12 @@ void apply(const QString& text, PreferenceValues& values, IDBounds bounds)
         reader.apply(text.sliced(start, end - start));
         start = end + (crLf ? 2 : 1);
     }
-    reader.finish(std::nullopt, FileStamp());
+    reader.finish(std::nullopt, false);
 }
 
 QString render(const PreferenceValues& values)
 {
-    QString text = numberLines(values);
+    QString text = numberLines(values.detail, values.antiAlias);
     for (int r = 0; r < values.userIDs.rowCount(); ++r)
         text += rowLine(RecordKey::UserID, values.userIDs, r);
     for (int r = 0; r < values.siteIDs.rowCount(); ++r)
@@ -981,245 +1219,52 @@ QString render(const PreferenceValues& values)
 
 FileRead read(PreferenceValues& values, IDBounds bounds)
 {
-    // Anything but a regular file (a folder, a named pipe that would block
-    // the open) is taken as no file: the values stay, and nothing of a file
-    // is theirs.
-    const QString path = filePath();
-    if (!isRegularFile(path)) {
-        RecordReader(values, bounds).finish(std::nullopt, FileStamp());
-        return FileRead::Absent;
-    }
-    QFile file(path);
-    std::unique_ptr<QIODevice> through;
-    QIODevice* device = openForReading(file, through);
-    if (!device) {
-        // Nothing of it is known: a write keeps all it holds.
-        values.userIDs = IDTable::unread();
-        values.siteIDs = IDTable::unread();
-        return FileRead::Unopened;
-    }
-    return readRecords(*device, values, bounds, stampOf(file));
+    return readFile(filePath(), values, bounds);
 }
 
 FileRead read(QIODevice& device, PreferenceValues& values, IDBounds bounds)
 {
-    return readRecords(device, values, bounds, stampOf(device));
+    return readRecords(device, values, bounds, true);
 }
-
-namespace {
-
-// The stamp of the file at `path` as it is now (its links followed); no
-// file when there is none, or what is there is not a regular file.
-FileStamp stampOfPath(const QString& path)
-{
-    // The file's status, not an open: a file there that cannot be read is
-    // still there, and must not be taken for one gone.
-    struct stat status;
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return FileStamp();
-    return stampOf(status);
-}
-
-// Writes the file for `values`; see Preferences::write.
-SaveResult writeFile(PreferenceValues& values)
-{
-    const QString path = filePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    IDTable* const tables[] = { &values.userIDs, &values.siteIDs };
-    constexpr RecordKey kinds[] = { RecordKey::UserID, RecordKey::SiteID };
-
-    // Records the tables hold in part are taken from the file as it stands,
-    // which must be the file they were read from. Without a file there is
-    // nothing to keep but the rows.
-    QFile file(path);
-    std::unique_ptr<QIODevice> through;
-    QIODevice* in = nullptr;
-    if (std::any_of(std::begin(tables), std::end(tables), [](IDTable* t) { return t->needsFile(); })
-        && QFileInfo::exists(path)) {
-        in = openForReading(file, through);
-        if (!in)
-            return SaveResult::Unreadable;
-        const FileStamp now = stampOf(file);
-        for (IDTable* table : tables) {
-            if (IDTableFile::needsSameFile(*table) && !(IDTableFile::stamp(*table) == now))
-                return SaveResult::Changed;
-        }
-    }
-
-    // The tables as they stand once the file is written, made before it is:
-    // only their places in the file change as it is written.
-    IDTable after[] = { *tables[0], *tables[1] };
-    for (IDTable& table : after)
-        IDTableFile::rows(table).detach();
-    FileStamp written;
-    // Why the bytes gave up: what the file held could not be read, or the
-    // new file could not be written.
-    SaveResult failure = SaveResult::Unwritable;
-    const bool ok = writeWholeFile(path, [&](QIODevice& out) {
-        Output bytes(out);
-        // A copy from the file that failed while the new file still took
-        // every byte: the file could not be read.
-        const auto copyFailed = [&] {
-            failure = bytes.ok() ? SaveResult::Unreadable : SaveResult::Unwritable;
-            return false;
-        };
-        bytes.write(numberLines(values).toUtf8());
-        for (int t = 0; t < 2; ++t) {
-            IDTable& table = after[t];
-            QList<IDTableFile::Row>& rows = IDTableFile::rows(table);
-            for (int r = 0; r < table.rowCount(); ++r) {
-                IDTableFile::Row& row = rows[r];
-                const qint64 at = bytes.offset();
-                if (in && row.lineStart >= 0) {
-                    // A field held cut is copied whole from the file: the
-                    // whole line when the row is as the file has it.
-                    if (row.changed ? !copyFields(*in, row, kinds[t], bytes)
-                                    : !copyLine(*in, row.lineStart, row.lineLength, kinds[t], bytes))
-                        return copyFailed();
-                    row.lineStart = at;
-                    row.lineLength = bytes.offset() - at - 1;
-                } else {
-                    bytes.write(rowLine(kinds[t], table, r).toUtf8());
-                    row.lineStart = -1;
-                    row.lineLength = 0;
-                    row.cut[0] = row.cut[1] = false;
-                }
-                row.origin = r;
-                row.changed = false;
-            }
-            qint64& restFrom = IDTableFile::restFrom(table);
-            if (in && restFrom >= 0) {
-                // The whole file is read from there, and must be: a read
-                // that ends early would lose records.
-                const qint64 at = bytes.offset();
-                RecordCopier copier(kinds[t], bytes);
-                const qint64 size = in->size();
-                if (!in->seek(restFrom) || !readLines(*in, copier) || !copier.finish() || in->pos() != size)
-                    return copyFailed();
-                restFrom = at;
-            } else {
-                restFrom = -1;
-                IDTableFile::notHeld(table) = 0;
-            }
-        }
-        if (!bytes.flush())
-            return false;
-        written = stampOf(out);
-        return true;
-    });
-    if (!ok)
-        return failure;
-    for (int t = 0; t < 2; ++t) {
-        IDTableFile::stamp(after[t]) = written;
-        *tables[t] = std::move(after[t]);
-    }
-    return SaveResult::Saved;
-}
-
-// Whether a write of `table` would take records from a file that it was
-// read from.
-bool heldFromAFile(const IDTable& table)
-{
-    return IDTableFile::stamp(table).size >= 0 && table.needsFile();
-}
-
-// The values take the ID tables the file holds as it is now (`now`), for
-// a save that changes no ID. With no file, their own tables are written,
-// unless they were read from a file and hold part of it: that file is
-// gone.
-std::optional<SaveResult> takeTheFileIDs(PreferenceValues& values, const FileStamp& now, IDBounds bounds)
-{
-    if (now.size < 0) {
-        if (heldFromAFile(values.userIDs) || heldFromAFile(values.siteIDs))
-            return SaveResult::Gone;
-        return std::nullopt;
-    }
-    // Tables read from the file as it is now are what a read would give
-    // again.
-    if (IDTableFile::isTheFilesAt(values.userIDs, now) && IDTableFile::isTheFilesAt(values.siteIDs, now))
-        return std::nullopt;
-    PreferenceValues fresh;
-    Preferences::read(fresh, bounds);
-    values.userIDs = std::move(fresh.userIDs);
-    values.siteIDs = std::move(fresh.siteIDs);
-    return std::nullopt;
-}
-
-// The values' tables, edits of `usersRead` and `sitesRead`, take their
-// places in the file as it is now (`now`). A table is written as it is on
-// the file it was read from, or on any file when it holds no row and keeps
-// all the file's records. When another writer wrote the file since, the
-// edits apply to it as it stands only when it still starts with the rows
-// they were made on (Changed otherwise); the rest of it is kept as it now
-// is. A file gone, of which a table holds part, is not written over.
-std::optional<SaveResult> placeTheEdits(PreferenceValues& values, const IDTable& usersRead,
-    const IDTable& sitesRead, const FileStamp& now, IDBounds bounds)
-{
-    IDTable* const tables[] = { &values.userIDs, &values.siteIDs };
-    const IDTable* const read[] = { &usersRead, &sitesRead };
-    bool current[2];
-    for (int t = 0; t < 2; ++t)
-        current[t] = IDTableFile::fitsAnyFile(*tables[t]) || IDTableFile::stamp(*tables[t]) == now;
-    if (current[0] && current[1])
-        return std::nullopt;
-    if (now.size < 0) {
-        if (heldFromAFile(values.userIDs) || heldFromAFile(values.siteIDs))
-            return SaveResult::Gone;
-        return std::nullopt;
-    }
-    PreferenceValues fresh;
-    fresh.userIDs = usersRead;
-    fresh.siteIDs = sitesRead;
-    // What the file now starts with is known only from a whole read.
-    if (Preferences::read(fresh, bounds) != FileRead::Complete)
-        return SaveResult::Unreadable;
-    const IDTable* const freshTables[] = { &fresh.userIDs, &fresh.siteIDs };
-    for (int t = 0; t < 2; ++t) {
-        if (!current[t] && !freshTables[t]->sameRows(*read[t]))
-            return SaveResult::Changed;
-    }
-    for (int t = 0; t < 2; ++t) {
-        if (!current[t])
-            IDTableFile::rebase(*tables[t], *freshTables[t]);
-    }
-    return std::nullopt;
-}
-
-// A lock file older than this is taken as left behind by a writer that
-// ended without removing it (one on this machine is known gone at once).
-constexpr int kStaleLockMs = 60 * 1000;
-
-} // namespace
 
 int lockWaitMs = 5000;
 std::function<void()> beforeWriteHook;
 
-bool write(PreferenceValues& values)
+QString targetPath()
 {
-    return writeFile(values) == SaveResult::Saved;
+    const QString path = filePath();
+    return saveTarget(path).value_or(path);
 }
 
-SaveResult save(PreferenceValues& values, IDsToSave ids, const IDTable& usersRead, const IDTable& sitesRead,
-    IDBounds bounds)
+QString lockFilePath()
+{
+    return targetPath() + QStringLiteral(".lock");
+}
+
+SaveResult save(
+    Change change, PreferenceValues& values, IDBounds bounds, const std::function<void()>& waiting)
 {
     const QString path = filePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    // One writer at a time: the file is checked and written under the lock,
-    // so that no other writer's change falls between the two.
-    QLockFile lock(path + QStringLiteral(".lock"));
-    lock.setStaleLockTime(kStaleLockMs);
-    if (!lock.tryLock(lockWaitMs))
-        return lock.error() == QLockFile::LockFailedError ? SaveResult::Busy : SaveResult::Unwritable;
-
-    const FileStamp now = stampOfPath(path);
-    const std::optional<SaveResult> refused = ids == IDsToSave::AsInFile
-        ? takeTheFileIDs(values, now, bounds)
-        : placeTheEdits(values, usersRead, sitesRead, now, bounds);
-    if (refused)
-        return *refused;
-    if (beforeWriteHook)
-        beforeWriteHook();
-    return writeFile(values);
+    // The file written is the one the path leads to; anything there that
+    // is not a regular file is not replaced.
+    const std::optional<QString> target = saveTarget(path);
+    if (!target)
+        return SaveResult::Unwritable;
+    // One writer at a time: the file is read, checked and written under the
+    // lock, so that no other writer's change falls in between.
+    WriterLock lock(*target + QStringLiteral(".lock"));
+    switch (lock.acquire(lockWaitMs, waiting)) {
+    case WriterLock::Outcome::Held:
+        break;
+    case WriterLock::Outcome::Busy:
+        return SaveResult::Busy;
+    case WriterLock::Outcome::InTheWay:
+        return SaveResult::LockInTheWay;
+    case WriterLock::Outcome::Unwritable:
+        return SaveResult::Unwritable;
+    }
+    return saveUnderLock(*target, change, values, bounds);
 }
 
 } // namespace Preferences

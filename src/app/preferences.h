@@ -6,12 +6,17 @@
 // The program holds at most kIDBounds of each ID table: a file may hold more
 // (IDs by the million, a description of hundreds of megabytes), and reading
 // it all would take minutes and gigabytes before the main window appears.
-// Of each table the first records are held, their texts cut to the bound;
-// the table remembers where in the file the records it holds in part lie
-// (a record whose text was cut, those beyond the bound, those a read that
-// failed part way never reached), and a write copies them from the file as
-// it stands, so that no write holds fewer records than the file did unless
-// the user deleted or changed them.
+// Of each table the first records are held, their texts cut to the bound,
+// and a read remembers where in the file each record it holds lies, and
+// where those it leaves out begin.
+//
+// The file may have other writers (another run of the program, a sync
+// tool). A save never writes what it holds over the file: under a lock, it
+// reads the file as it then stands and applies to it only what its dialog
+// changed (the settings, or the ID rows changed, removed or added), copying
+// everything else from the file as it is, whoever wrote it. So no write
+// holds fewer records than the file did unless the user deleted them, and
+// no other writer's change is undone.
 #include <QList>
 #include <QString>
 #include <functional>
@@ -26,18 +31,25 @@ struct IDBounds {
     qsizetype textLength; // characters (UTF-16 code units) of a description or an ID
 };
 
-// Which file a table's places in the file are places in: the file as it was
-// read (or written), told apart from any later change to it.
-struct FileStamp {
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = -1; // -1: no file
-    qint64 modified = 0; // nanoseconds
-    bool operator==(const FileStamp&) const = default;
+// Where a record lies in the file read, and what its line held: its first
+// byte, its length without the line end, and a digest of all its bytes,
+// however long, so that a later read tells whether the line is still the
+// same.
+struct RecordPlace {
+    qint64 start = -1;
+    qint64 length = 0;
+    quint64 digest = 0;
 };
 
 // A table of IDs: rows of (description, ID), and what the preferences file
 // they were read from holds beyond them.
+//
+// A table as read keeps, besides its rows, what the read found of its kind
+// in the file (shared with every table of edits made from it): where each
+// row's record lies, and where the records it leaves out begin. Each row
+// says which record it is (its origin), which of its texts were cut to the
+// bounds and which the user changed; a save applies just those changes to
+// the file as it then stands.
 class IDTable {
 public:
     // How the rows stand to the records of their kind in the file.
@@ -55,6 +67,11 @@ public:
     // record of the file, so that a write before a read succeeded loses
     // nothing.
     static IDTable unread();
+    // A table for the edits of `read`, a table as read: no rows yet. The
+    // rows appended from `read` (appendRow) are its rows, kept or changed;
+    // those of `read` never appended are removed; rows appended from no row
+    // are added.
+    static IDTable editsOf(const IDTable& read);
 
     int rowCount() const { return int(m_rows.size()); }
     // column 0 the description, column 1 the ID, as held: a text longer
@@ -71,57 +88,62 @@ public:
     void resize(int n);
     // Adds a row as a list shows it. A row listed from row `fromRow` of
     // `from` is that row: each of its texts that is still the one listed
-    // (shownCell) is the file's field unchanged, whole even when it was cut;
-    // a text that differs is a changed field.
+    // (shownCell) is the field unchanged, whole in the file even when it
+    // was cut; a text that differs is a changed field. Any other `fromRow`
+    // adds a row.
     void appendRow(const QString& description, const QString& id, const IDTable& from, int fromRow);
-    // The records of the file that `from` leaves out are left out of this
-    // table too, and kept by a write of it: the table is `from` as edited.
-    void keepRecordsNotHeld(const IDTable& from);
-    // The table no longer refers to a file (it was moved away or deleted):
-    // its rows are what there is, written as they are held.
+    // The file the table was read from is gone (moved away or deleted), and
+    // the user was told: the rows are what there is, each written as it is
+    // held, a text held cut as far as it is held.
     void forgetFile();
 
-    Extent extent() const { return m_notHeld == 0 ? Extent::Whole : Extent::Part; }
+    Extent extent() const { return recordsNotHeld() == 0 ? Extent::Whole : Extent::Part; }
     // The file's records of this kind that the rows leave out; -1 when that
     // is not known (the file could not be read to its end).
-    int recordsNotHeld() const { return m_notHeld; }
+    int recordsNotHeld() const;
     // Whether a text of the row (either, or the one in `column`) was cut to
-    // the bounds: the file holds it whole.
+    // the bounds and is not changed: the file holds it whole.
     bool isCut(int row) const;
     bool isCut(int row, int column) const;
+    // Whether a row holds a text of the file cut to the bounds.
+    bool holdsCutTexts() const;
+    // Whether a write of the rows alone, without the file they were read
+    // from, would lose some of it: records the rows leave out, or the ends
+    // of texts held cut.
+    bool holdsPartOfAFile() const;
     // The same rows with the same texts, cut alike, whatever they leave out.
     bool sameRows(const IDTable& other) const;
-    // Whether a write of the table takes anything from the file: records it
-    // leaves out, or a row's field held cut.
-    bool needsFile() const;
 
 private:
     friend struct IDTableFile;
     struct Row {
         QString description;
         QString id;
-        // The row of the table as read from the file that this row is (-1
-        // for a row added since): where its record stands among those of
-        // its kind.
+        // The row of the table as read that this row is, and so the record
+        // of the file (-1 for a row added since).
         int origin = -1;
-        // Where the row's record lies in the file, for a row with a field
-        // held cut (start -1 when none, or the file it lay in is gone).
-        qint64 lineStart = -1;
-        qint64 lineLength = 0;
         // Per field (description, ID): held cut and not changed since, so
         // that the file's whole text is the field's.
         bool cut[2] = { false, false };
-        // A field was changed: the record is no longer the file's line as it
-        // stands.
-        bool changed = false;
+        // Per field: given a text since the read.
+        bool changed[2] = { false, false };
+    };
+    // What a read found of the table's kind in the file.
+    struct Source {
+        // The records of the rows as read, in order: a row's origin is its
+        // index here.
+        QList<RecordPlace> records;
+        // Where the file's records of this kind that the rows leave out
+        // start: every record of the kind from there on is theirs. -1 when
+        // the file holds none.
+        qint64 restFrom = -1;
+        int notHeld = 0;
+        // Read from a file that was there and opened.
+        bool inFile = false;
     };
     QList<Row> m_rows;
-    // Where the file's records of this kind that the rows leave out start:
-    // every record of the kind from there on is theirs. -1 when the file
-    // holds none, or there is no file to keep them in.
-    qint64 m_restFrom = -1;
-    int m_notHeld = 0;
-    FileStamp m_stamp; // the file m_restFrom and the rows' lines lie in
+    // Nothing: the rows are of no file.
+    std::shared_ptr<const Source> m_source;
 };
 
 struct PreferenceValues {
@@ -150,35 +172,41 @@ enum class FileRead {
 // How a save of the file went.
 enum class SaveResult {
     Saved,
-    // Another program (or another run of this one) is writing the file and
-    // did not finish in time: nothing was written.
+    // Another program (or another run of this one) holds the lock of the
+    // file and did not let go of it in time: nothing was written.
     Busy,
-    // The IDs the edits were made on are no longer those the file starts
-    // with: another writer changed them since they were read. Nothing was
-    // written, so that none of its changes are lost.
+    // Something that is not a lock file this program can use is where the
+    // lock file goes (lockFilePath): a folder, a link, a named pipe, or a
+    // file it may not open. Nothing was written.
+    LockInTheWay,
+    // A row the edits changed or removed is no longer in the file with the
+    // texts it was listed with: another writer changed it since it was
+    // read. Nothing was written, so that none of its changes are lost.
     Changed,
     // The file the tables were read from was moved away or deleted, and a
-    // write of them would take records from it. Nothing was written; the
-    // tables can forget the file (IDTable::forgetFile) to be written as
-    // they are held.
+    // write of what they hold would lose what they hold of it only in part
+    // (IDTable::holdsPartOfAFile). Nothing was written; once the user is
+    // told, the tables can forget the file (IDTable::forgetFile) to be
+    // written as they are held.
     Gone,
-    // The records a write keeps could not be read from the file: nothing
-    // was written.
+    // The file is there but cannot be read to its end: nothing was written.
     Unreadable,
     // The new file could not be written (a full disk, a folder that cannot
     // be written): the file stays as it was.
     Unwritable,
 };
 
-// Which ID tables a save writes.
-enum class IDsToSave {
-    // Those the file holds as it is saved: a save that changes only the
-    // settings keeps whatever another writer put there.
-    AsInFile,
-    // The values' tables, edits of tables read from the file: applied to the
-    // file as it stands, when it still starts with the rows they were made
-    // on.
-    AsEdited,
+// What a save changes in the file; everything else is written as the file
+// holds it when it is saved, whoever wrote it since it was read.
+enum class Change {
+    // The graph detail and anti-aliasing (OK in Preferences): the values'
+    // settings replace the file's; the file's IDs stay as they are.
+    Settings,
+    // The ID tables (OK in the ID dialog): the values' tables are edits of
+    // tables read from the file (IDTable::editsOf), applied to it; the
+    // file's settings stay, the values' standing in only for settings it
+    // lacks.
+    IDs,
 };
 
 // Full path of the preferences file in the per-user settings folder.
@@ -197,7 +225,7 @@ void apply(const QString& text, PreferenceValues& values, IDBounds bounds = kIDB
 QString render(const PreferenceValues& values);
 // Reads the file into `values`, line by line, and says how it went.
 // Anything but a regular file is taken as no file: the values stay, and
-// the tables refer to no file any more. A file that cannot be opened
+// the tables refer to no file any more (IDTable::forgetFile). A file that cannot be opened
 // leaves each table unread (no row, every record kept); one that fails
 // part way gives the records of the lines read whole before it, and each
 // table keeps the file's records from there on. Holds no more of a line
@@ -208,33 +236,36 @@ FileRead read(PreferenceValues& values, IDBounds bounds = kIDBounds);
 // the file is read: in blocks, each byte once. Places in the file are taken
 // from where the device stood.
 FileRead read(QIODevice& device, PreferenceValues& values, IDBounds bounds = kIDBounds);
-// Saves `values` (see IDsToSave), one writer at a time: a lock file beside
-// the preferences file is held around the check of the file and its write,
-// and a save waits up to `lockWaitMs` for another writer to finish. For
-// AsEdited, `usersRead` and `sitesRead` are the tables the values' tables
-// were made from (their rows' origins), read with `bounds`. On success the
-// values' tables are those of the new file; on any other result the file
-// stays as it was.
-SaveResult save(PreferenceValues& values, IDsToSave ids, const IDTable& usersRead = IDTable(),
-    const IDTable& sitesRead = IDTable(), IDBounds bounds = kIDBounds);
+// Saves what `change` says of `values` into the file as it now stands, one
+// writer at a time: under the lock (lockFilePath), the file is read again,
+// the change is applied to what it holds, and the result replaces it. An
+// edit or removal of an ID row is applied only when its row is still in the
+// file with the line it was read from; rows added go after the rows the
+// edits were made on, before the records those left out. Another writer
+// that holds the lock is waited for up to `lockWaitMs`; `waiting` is
+// called once, when the wait begins. With no file there, the values are
+// written as they are held, unless that would lose part of the file they
+// were read from (Gone). The file's tables are read with `bounds`, which
+// must be those the edits' tables were read with. On success `values` are
+// what a read of the new file gives; on any other result the file and
+// `values` stay as they were.
+SaveResult save(Change change, PreferenceValues& values, IDBounds bounds = kIDBounds,
+    const std::function<void()>& waiting = {});
 // How long a save waits for another writer of the file.
 extern int lockWaitMs;
-// Replaces the file whole, without the lock of a save; false when it could
-// not be written, and the file stays as it was. A table writes its rows (a
-// field held cut and not changed copied whole from the file, an unchanged
-// row's line copied as it stands), then the records of its kind that it
-// leaves out, copied from the file as they stand. When the file is no
-// longer the one the table was read from, or cannot be read to its end,
-// the write is refused; with no file there, there is nothing to keep and
-// the rows are written. On success the tables refer to the new file.
-bool write(PreferenceValues& values);
+// The file a save writes: the preferences file with its links followed;
+// the file's own path when what it leads to is not a file.
+QString targetPath();
+// The lock file of a save: beside the file it writes, so that programs that
+// reach one file through links to it in other folders share one lock.
+QString lockFilePath();
 
 // For tests: when set, the file is read through the device it returns for
 // the opened file (at start, and when a write copies records from it), for
 // example one that fails part way; nullptr stands for a file that cannot
 // be opened.
 extern std::function<std::unique_ptr<QIODevice>(QFile& file)> readDeviceHook;
-// For tests: called by a save once it holds the lock and has checked the
-// file, right before the file is written.
+// For tests: called by a save once it holds the lock and has read and
+// checked the file, right before the file is written.
 extern std::function<void()> beforeWriteHook;
 } // namespace Preferences

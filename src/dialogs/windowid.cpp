@@ -56,10 +56,9 @@ void commitOpenEdits(ListBox* list)
 // leaves out stay in the file.
 IDTable editedTable(const ListBox* list, const QList<int>& origins, const IDTable& held)
 {
-    IDTable table;
+    IDTable table = IDTable::editsOf(held);
     for (int r = 0; r < list->rowCount(); ++r)
         table.appendRow(list->cell(r, 0), list->cell(r, 1), held, r < origins.size() ? origins[r] : -1);
-    table.keepRecordsNotHeld(held);
     return table;
 }
 
@@ -306,7 +305,7 @@ QPushButton* windowID::buttonOK() const
 
 void windowID::Event_Open()
 {
-    if (!listFromFile())
+    if (!listFromFile(Listing::Opening))
         return;
     // IDs of the file that are not listed are kept in it, whatever the user
     // does here; the user learns so before editing.
@@ -315,7 +314,7 @@ void windowID::Event_Open()
         Seams::showMessage(notice);
 }
 
-bool windowID::listFromFile()
+bool windowID::listFromFile(Listing listing)
 {
     // The file is read again for the ID tables. Graph detail and
     // anti-aliasing stay as the running program has them: the graph may be
@@ -336,7 +335,11 @@ bool windowID::listFromFile()
     };
     const bool built = Seams::withRoom(
         [&] {
-            PreferenceValues values { app->vDetail, app->vAntiAlias, app->aUserID, app->aSiteID };
+            PreferenceValues values { app->vDetail, app->vAntiAlias, IDTable(), IDTable() };
+            if (listing == Listing::Opening) {
+                values.userIDs = app->aUserID;
+                values.siteIDs = app->aSiteID;
+            }
             Listed listed;
             listed.read = Preferences::read(values);
             listed.tables[0] = std::move(values.userIDs);
@@ -550,15 +553,15 @@ void windowID::buttonOK_Action()
         }))
         return;
     const App::SaveOutcome saved = app->saveIDTables(std::move(users), std::move(sites));
-    if (saved != Preferences::SaveResult::Saved) {
+    if (!saved.saved()) {
         // The rows made for the combo boxes go before the user is told.
         userRows.reset();
         siteRows.reset();
-        Seams::showMessage(App::saveRefusal(saved));
+        Seams::showMessage(App::saveRefusal(saved, Lingua::SavedFrom::ManageIDs));
         // Another writer changed the IDs the edits were made on: the lists
         // show the file as it now is, for the user to edit again.
-        if (saved == Preferences::SaveResult::Changed)
-            listFromFile();
+        if (saved.result == Preferences::SaveResult::Changed)
+            listFromFile(Listing::FileAsItIs);
         return;
     }
     putIDRows(main->cmbUser, std::move(userRows));

@@ -13,9 +13,10 @@
 // did not change stays as the file has it, whole.
 //
 // The file may have another writer while the dialog is open. OK applies the
-// edits to the file as it then stands when it still starts with the IDs
-// listed; when that writer changed those, nothing is saved, the user is
-// told why, and the dialog lists the file as it now is.
+// user's edits (rows changed, removed, added) to the file as it then stands
+// and keeps everything else as that writer left it; when that writer
+// changed or removed a row the user changed or removed, nothing is saved,
+// the user is told why, and the dialog lists the file as it now is.
 //
 // Until OK, the two lists are the only copy of the user's edits; beside
 // them the dialog keeps only which stored row each listed row came from.
@@ -87,10 +88,19 @@ protected:
 private:
     explicit windowID(QWidget* parent);
     void _CreateControls0();
+    // What a listing of the file's ID tables starts from.
+    enum class Listing {
+        // As the dialog opens: a kind of ID the file holds none of keeps
+        // the rows the application holds.
+        Opening,
+        // After another writer changed the file: the file as it is, and
+        // nothing else.
+        FileAsItIs,
+    };
     // Reads the preferences file and lists its ID tables; the application
     // takes the tables read. False, with OK off, when memory ran out (the
     // user has been told).
-    bool listFromFile();
+    bool listFromFile(Listing listing);
     // Places a tab page's list and row buttons at their distances from the
     // window's edges.
     void placePage(QWidget* page);

@@ -5,6 +5,7 @@
 #include "app/preferences.h"
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +34,20 @@ inline bool writePreferencesFile(const QByteArray& bytes)
 {
     const QString path = Preferences::filePath();
     return QDir().mkpath(QFileInfo(path).absolutePath()) && writeAll(path, bytes);
+}
+
+// Replaces `from` in the file by `to`, of the same length, in place, and
+// puts the file's modification time back: a change that its size and time
+// do not show.
+inline bool changeInPlace(const QString& path, const QByteArray& from, const QByteArray& to)
+{
+    QFile file(path);
+    if (to.size() != from.size() || !file.open(QIODevice::ReadWrite))
+        return false;
+    const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
+    const qsizetype at = file.readAll().indexOf(from);
+    return at >= 0 && file.seek(at) && file.write(to) == to.size() && file.flush()
+        && file.setFileTime(modified, QFileDevice::FileModificationTime);
 }
 
 // The whole of the file at `path`; empty when it cannot be read.

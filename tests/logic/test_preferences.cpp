@@ -1,5 +1,6 @@
 // The preferences file: reading its records, writing it, and the ID tables.
 #include "app/preferences.h"
+#include "app/writerlock.h"
 #include "failingdevice.h"
 #include "procstatus.h"
 #include "testdata.h"
@@ -7,12 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QThread>
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -62,21 +63,51 @@ constexpr IDBounds kSmall { 3, 4 };
 // What another writer does to the file between a read and a save.
 enum class OtherWriter {
     Touches, // writes nothing, the file's time changes
-    ChangesTheNumbers, // every line after them moves
+    ChangesTheSettings, // every line after them moves
     ChangesIDsNotHeld, // changes and adds records the tables leave out
-    ChangesAHeldRow,
-    AddsASite, // to a table held whole
+    ChangesTheKeptRow, // in place, at the same size, its time put back
+    AppendsASite, // to a table held whole
+    PutsAUserFirst, // every listed user moves down a place
+    ChangesTheEditedRow, // in place, at the same size, its time put back
+    ChangesTheRemovedRow,
+    RemovesEverySite,
     Deletes,
 };
 
-// `table` as a list shows it, with row `changed`'s ID set to `id`.
-IDTable editedID(const IDTable& table, int changed, const QString& id)
+// What is at the lock file's path before a save.
+enum class LockPath { LeftBehind, NamedPipe, Folder, LinkToNothing, LinkToAFile };
+
+// `table`, a table as read, as a list shows it, with the text of cell
+// (row, column) set to `text`: the edits of the ID dialog. Row -1 changes
+// nothing.
+IDTable editedCell(const IDTable& table, int row, int column, const QString& text)
 {
-    IDTable edited;
+    IDTable edited = IDTable::editsOf(table);
     for (int r = 0; r < table.rowCount(); ++r)
-        edited.appendRow(table.shownCell(r, 0), r == changed ? id : table.shownCell(r, 1), table, r);
-    edited.keepRecordsNotHeld(table);
+        edited.appendRow(r == row && column == 0 ? text : table.shownCell(r, 0),
+            r == row && column == 1 ? text : table.shownCell(r, 1), table, r);
     return edited;
+}
+
+IDTable unedited(const IDTable& table)
+{
+    return editedCell(table, -1, 0, QString());
+}
+
+// Saves the values' tables, edits of tables read, as the ID dialog does.
+Preferences::SaveResult saveIDs(PreferenceValues& values, IDBounds bounds = Preferences::kIDBounds)
+{
+    return Preferences::save(Preferences::Change::IDs, values, bounds);
+}
+
+// Sets the file's modification time `seconds` later, as a writer that
+// writes nothing does.
+bool touch(const QString& path, int seconds)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite)
+        && file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(seconds),
+            QFileDevice::FileModificationTime);
 }
 
 // Restores the lock wait and the hook before the write of a save.
@@ -91,6 +122,7 @@ struct SaveHooks {
 } // namespace
 
 Q_DECLARE_METATYPE(OtherWriter)
+Q_DECLARE_METATYPE(LockPath)
 Q_DECLARE_METATYPE(Preferences::SaveResult)
 Q_DECLARE_METATYPE(Preferences::FileRead)
 
@@ -235,13 +267,17 @@ private slots:
         QCOMPARE(Preferences::render(v),
             QStringLiteral("Precision<BREAK>50\nAntiAlias<BREAK>1\nUser-ID<BREAK>Anna<BREAK>U1\n"
                            "Site-ID<BREAK>Garden<BREAK>S1\nSite-ID<BREAK>Lake °C µ<BREAK>S2\n"));
-        QVERIFY(Preferences::write(v));
+        // With no file, the rows are written as they are held.
+        QFile::remove(Preferences::filePath());
+        PreferenceValues saved = v;
+        QCOMPARE(saveIDs(saved), Preferences::SaveResult::Saved);
         PreferenceValues back;
         Preferences::read(back);
         QCOMPARE(back.detail, 50);
         QCOMPARE(back.antiAlias, 1);
         QVERIFY(back.userIDs.sameRows(v.userIDs));
         QVERIFY(back.siteIDs.sameRows(v.siteIDs));
+        QFile::remove(Preferences::filePath());
 
         PreferenceValues empty;
         QCOMPARE(Preferences::render(empty).count(QLatin1Char('\n')), 2);
@@ -443,11 +479,11 @@ private slots:
         QVERIFY2(grownKb < 8 * 1024, qPrintable(QStringLiteral("%1 kB more at the peak").arg(grownKb)));
     }
 
-    // A write keeps the file's records that a table leaves out: those
-    // beyond the bounds are copied as they stand, in file order, whatever
-    // their length, key case or line ends, and a row whose text was cut is
-    // copied whole; the other rows are written from their texts.
-    void writeKeepsRecordsLeftOut()
+    // A save keeps the file's records that a table leaves out: those beyond
+    // the bounds are copied as they stand, in file order, whatever their
+    // length, key case or line ends, and so are the rows the user did not
+    // change, a text cut on screen whole. The file's settings stay.
+    void saveKeepsRecordsLeftOut()
     {
         const QByteArray longText(100, 'x');
         const QByteArray original = "Precision<BREAK>10\r\nUser-ID<BREAK>u1<BREAK>1\n"
@@ -458,36 +494,39 @@ private slots:
               "User-ID<BREAK>u5<BREAK>5";
         const QByteArray restOfUsers = "USER-ID<BREAK>u4<BREAK>4\nUser-ID<BREAK>u5<BREAK>5\n";
         const QString path = Preferences::filePath();
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(writePreferencesFile(original));
 
-        // Users left out, one of them cut; sites all held and then changed.
-        QVERIFY(writeAll(path, original));
+        // Users left out, one of them cut; sites all held, one changed and
+        // one removed.
         PreferenceValues v;
         QCOMPARE(Preferences::read(v, kSmall), Preferences::FileRead::Complete);
         QCOMPARE(rowsOf(v.userIDs), QStringList({ "u1|1", "u2|2", "xxxx|3*" }));
         QVERIFY(leftOut(v.userIDs));
         QCOMPARE(v.userIDs.recordsNotHeld(), 2);
         QVERIFY(!leftOut(v.siteIDs));
-        v.detail = 70;
+        v.detail = 70; // the file has its own
+        v.antiAlias = 2; // the file has none
         v.siteIDs.resize(1);
         v.siteIDs.setCell(0, 0, QStringLiteral("s9"));
         v.siteIDs.setCell(0, 1, QStringLiteral("S9"));
-        QVERIFY(Preferences::write(v));
-        const QByteArray firstWrite = "Precision<BREAK>70\nAntiAlias<BREAK>1\nUser-ID<BREAK>u1<BREAK>1\n"
-                                      "User-ID<BREAK>u2<BREAK>2\nUser-ID<BREAK>"
+        QCOMPARE(saveIDs(v, kSmall), Preferences::SaveResult::Saved);
+        const QByteArray firstSave = "Precision<BREAK>10\nAntiAlias<BREAK>2\nUser-ID<BREAK>u1<BREAK>1\n"
+                                     "user-id<BREAK>u2<BREAK>2<BREAK>extra\nUser-ID<BREAK>"
             + longText + "<BREAK>3\n" + restOfUsers + "Site-ID<BREAK>s9<BREAK>S9\n";
-        QCOMPARE(readAll(path), firstWrite);
-        // The tables now refer to the file just written: writing them again
+        QCOMPARE(readAll(path), firstSave);
+        // The values are now those of the file saved: saving them again
         // gives it again.
-        QVERIFY(Preferences::write(v));
-        QCOMPARE(readAll(path), firstWrite);
+        QCOMPARE(rowsOf(v.siteIDs), QStringList { "s9|S9" });
+        QCOMPARE(v.userIDs.recordsNotHeld(), 2);
+        QCOMPARE(saveIDs(v, kSmall), Preferences::SaveResult::Saved);
+        QCOMPARE(readAll(path), firstSave);
 
         // Both tables left out: both keep all their records.
         QVERIFY(writeAll(path, original));
         PreferenceValues both;
         Preferences::read(both, { 1, 100 });
         QVERIFY(leftOut(both.userIDs) && leftOut(both.siteIDs));
-        QVERIFY(Preferences::write(both));
+        QCOMPARE(saveIDs(both, { 1, 100 }), Preferences::SaveResult::Saved);
         const QByteArray written = readAll(path);
         QCOMPARE(written,
             "Precision<BREAK>10\nAntiAlias<BREAK>1\nUser-ID<BREAK>u1<BREAK>1\n"
@@ -500,25 +539,13 @@ private slots:
         Preferences::apply(QString::fromUtf8(written), fromWritten);
         QVERIFY(fromWritten.userIDs.sameRows(fromOriginal.userIDs));
         QVERIFY(fromWritten.siteIDs.sameRows(fromOriginal.siteIDs));
-
-        // A file that is no longer the one the tables were read from: their
-        // places in it mean nothing, and the write is refused.
-        QVERIFY(!Preferences::write(v));
-        QCOMPARE(readAll(path), written);
-
-        // No file any more: there is nothing to keep but the rows.
-        QVERIFY(QFile::remove(path));
-        QVERIFY(Preferences::write(v));
-        QCOMPARE(readAll(path),
-            QByteArray("Precision<BREAK>70\nAntiAlias<BREAK>1\nUser-ID<BREAK>u1<BREAK>1\n"
-                       "User-ID<BREAK>u2<BREAK>2\nUser-ID<BREAK>xxxx<BREAK>3\nSite-ID<BREAK>s9<BREAK>S9\n"));
         QFile::remove(path);
     }
 
     // A table edited as the ID dialog does it: rows kept, changed, removed
     // and added. A kept row whose text was cut stays whole in the file, a
-    // changed one is written as it now reads, and the records not held
-    // follow the rows.
+    // changed one is written as it now reads, a row added follows the rows
+    // listed, and the records not held follow it.
     void editedTableKeepsWhatIsNotHeld()
     {
         const QByteArray longText(100, 'x');
@@ -537,15 +564,14 @@ private slots:
 
         // Row 0 removed, row 1 kept, row 2 changed, row 3 given its own
         // texts back, a row added.
-        IDTable edited;
+        IDTable edited = IDTable::editsOf(v.userIDs);
         edited.appendRow(shown, QStringLiteral("2"), v.userIDs, 1);
         edited.appendRow(QStringLiteral("u3"), QStringLiteral("33"), v.userIDs, 2);
         edited.appendRow(shown, QStringLiteral("4"), v.userIDs, 3);
         edited.appendRow(QStringLiteral("new"), QStringLiteral("7"), v.userIDs, -1);
-        edited.keepRecordsNotHeld(v.userIDs);
         QCOMPARE(rowsOf(edited), QStringList({ "xxxx|2*", "u3|33", "xxxx|4*", "new|7" }));
         v.userIDs = edited;
-        QVERIFY(Preferences::write(v));
+        QCOMPARE(saveIDs(v, { 4, 4 }), Preferences::SaveResult::Saved);
         QCOMPARE(readAll(path),
             "Precision<BREAK>50\nAntiAlias<BREAK>1\nUser-ID<BREAK>" + longText
                 + "<BREAK>2\nUser-ID<BREAK>u3<BREAK>33\nUser-ID<BREAK>" + longText
@@ -594,52 +620,67 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QByteArray, stored);
         const QString path = Preferences::filePath();
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
         const QByteArray after = "User-ID<BREAK>u5<BREAK>5\n";
-        QVERIFY(writeAll(path, "Precision<BREAK>50\r\n" + line + "\r\n" + after));
+        QVERIFY(writePreferencesFile("Precision<BREAK>50\r\n" + line + "\r\n" + after));
         PreferenceValues v;
         Preferences::read(v, { 1, 4 });
         QVERIFY(v.userIDs.isCut(0));
-        IDTable edited;
+        IDTable edited = IDTable::editsOf(v.userIDs);
         edited.appendRow(column == 0 ? typed : v.userIDs.shownCell(0, 0),
             column == 1 ? typed : v.userIDs.shownCell(0, 1), v.userIDs, 0);
-        edited.keepRecordsNotHeld(v.userIDs);
         QCOMPARE(edited.isCut(0, column), false);
         v.userIDs = edited;
-        QVERIFY(Preferences::write(v));
+        QCOMPARE(saveIDs(v, { 1, 4 }), Preferences::SaveResult::Saved);
         QCOMPARE(readAll(path), "Precision<BREAK>50\nAntiAlias<BREAK>1\n" + stored + "\n" + after);
 
-        // Written again as it now stands, unchanged: the line stays.
+        // Saved again as it now stands, unchanged: the line stays.
         PreferenceValues again;
         Preferences::read(again, { 1, 4 });
-        QVERIFY(Preferences::write(again));
+        QCOMPARE(saveIDs(again, { 1, 4 }), Preferences::SaveResult::Saved);
         QCOMPARE(readAll(path), "Precision<BREAK>50\nAntiAlias<BREAK>1\n" + stored + "\n" + after);
         QFile::remove(path);
     }
 
     // Another writer changes the file between the read the edits were made
-    // on and their save. Edits apply to the file as it now stands when it
-    // still starts with the rows they were made on, and its other records
-    // stay as that writer left them; otherwise nothing is written. A file
-    // gone while a table held part of it is not written over in silence.
+    // on and their save. The save applies the edits to the file as it now
+    // stands, and everything else stays as that writer left it, settings
+    // included; an edit or removal of a row that writer changed (even in
+    // place, at the same size, its time put back) or removed is refused,
+    // and nothing is written. A file gone while a table held part of it is
+    // not written over in silence.
     void saveAfterAnotherWriter_data()
     {
         QTest::addColumn<OtherWriter>("other");
         QTest::addColumn<Preferences::SaveResult>("result");
-        QTest::addColumn<QByteArray>("stored"); // the ID lines after the save
-        const QByteArray ours = "User-ID<BREAK>u1<BREAK>10\nUser-ID<BREAK>xxxxxxxx<BREAK>2\n"
-                                "User-ID<BREAK>u3<BREAK>3\n";
-        QTest::newRow("touched") << OtherWriter::Touches << Preferences::SaveResult::Saved
-                                 << ours + "User-ID<BREAK>u4<BREAK>4\nSite-ID<BREAK>s1<BREAK>S1\n";
-        QTest::newRow("numbers changed") << OtherWriter::ChangesTheNumbers << Preferences::SaveResult::Saved
-                                         << ours + "User-ID<BREAK>u4<BREAK>4\nSite-ID<BREAK>s1<BREAK>S1\n";
+        QTest::addColumn<QByteArray>("stored"); // after the save
+        // The edits: user row 0's ID changed, row 1 (cut) kept, row 2
+        // removed, a user added; the site's description changed.
+        const QByteArray numbers = "Precision<BREAK>50\nAntiAlias<BREAK>1\n";
+        const QByteArray users = "User-ID<BREAK>u1<BREAK>10\nUser-ID<BREAK>xxxxxxxx<BREAK>2\n"
+                                 "User-ID<BREAK>new<BREAK>N\n";
+        const QByteArray rest = "User-ID<BREAK>u4<BREAK>4\n";
+        const QByteArray site = "Site-ID<BREAK>s1x<BREAK>S1\n";
+        const QByteArray ours = numbers + users + rest + site;
+        QTest::newRow("touched") << OtherWriter::Touches << Preferences::SaveResult::Saved << ours;
+        QTest::newRow("settings changed") << OtherWriter::ChangesTheSettings << Preferences::SaveResult::Saved
+                                          << "Precision<BREAK>77\nAntiAlias<BREAK>2\n" + users + rest + site;
         QTest::newRow("IDs not held changed")
             << OtherWriter::ChangesIDsNotHeld << Preferences::SaveResult::Saved
-            << ours + "User-ID<BREAK>u4x<BREAK>4\nUser-ID<BREAK>u5<BREAK>5\nSite-ID<BREAK>s1<BREAK>S1\n";
-        QTest::newRow("a held row changed")
-            << OtherWriter::ChangesAHeldRow << Preferences::SaveResult::Changed << QByteArray();
-        QTest::newRow("a site added to a whole table")
-            << OtherWriter::AddsASite << Preferences::SaveResult::Changed << QByteArray();
+            << numbers + users + "User-ID<BREAK>u4x<BREAK>4\nUser-ID<BREAK>u5<BREAK>5\n" + site;
+        QTest::newRow("a kept row changed in place")
+            << OtherWriter::ChangesTheKeptRow << Preferences::SaveResult::Saved
+            << QByteArray(ours).replace("xxxxxxxx", "yyyyyyyy");
+        QTest::newRow("a site appended to a table held whole")
+            << OtherWriter::AppendsASite << Preferences::SaveResult::Saved
+            << ours + "Site-ID<BREAK>s2<BREAK>S2\n";
+        QTest::newRow("a user put before the listed ones")
+            << OtherWriter::PutsAUserFirst << Preferences::SaveResult::Changed << QByteArray();
+        QTest::newRow("the edited row changed in place")
+            << OtherWriter::ChangesTheEditedRow << Preferences::SaveResult::Changed << QByteArray();
+        QTest::newRow("the removed row changed")
+            << OtherWriter::ChangesTheRemovedRow << Preferences::SaveResult::Changed << QByteArray();
+        QTest::newRow("every site removed")
+            << OtherWriter::RemovesEverySite << Preferences::SaveResult::Changed << QByteArray();
         QTest::newRow("deleted") << OtherWriter::Deletes << Preferences::SaveResult::Gone << QByteArray();
     }
     void saveAfterAnotherWriter()
@@ -648,75 +689,124 @@ private slots:
         QFETCH(Preferences::SaveResult, result);
         QFETCH(QByteArray, stored);
         const QString path = Preferences::filePath();
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
         const QByteArray ids
             = "User-ID<BREAK>u1<BREAK>1\nUser-ID<BREAK>xxxxxxxx<BREAK>2\nUser-ID<BREAK>u3<BREAK>3\n"
               "User-ID<BREAK>u4<BREAK>4\nSite-ID<BREAK>s1<BREAK>S1\n";
-        QVERIFY(writeAll(path, "Precision<BREAK>50\n" + ids));
+        QVERIFY(writePreferencesFile("Precision<BREAK>50\n" + ids));
         PreferenceValues v;
         QCOMPARE(Preferences::read(v, kSmall), Preferences::FileRead::Complete);
         QVERIFY(leftOut(v.userIDs) && v.userIDs.isCut(1));
         const PreferenceValues read = v;
-        v.userIDs = editedID(read.userIDs, 0, QStringLiteral("10"));
-        v.siteIDs = editedID(read.siteIDs, -1, QString());
-        v.detail = 70;
+        IDTable users = IDTable::editsOf(read.userIDs);
+        users.appendRow(QStringLiteral("u1"), QStringLiteral("10"), read.userIDs, 0);
+        users.appendRow(read.userIDs.shownCell(1, 0), QStringLiteral("2"), read.userIDs, 1);
+        users.appendRow(QStringLiteral("new"), QStringLiteral("N"), read.userIDs, -1);
+        v.userIDs = users;
+        v.siteIDs = editedCell(read.siteIDs, 0, 0, QStringLiteral("s1x"));
+        v.detail = 70; // stands in only for a file without settings
 
         QByteArray theirs;
         switch (other) {
-        case OtherWriter::Touches: {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(10),
-                QFileDevice::FileModificationTime));
+        case OtherWriter::Touches:
+            QVERIFY(touch(path, 10));
             break;
-        }
-        case OtherWriter::ChangesTheNumbers:
-            theirs = "Precision<BREAK>100\nAntiAlias<BREAK>2\n" + ids;
+        case OtherWriter::ChangesTheSettings:
+            theirs = "Precision<BREAK>77\nAntiAlias<BREAK>2\n" + ids;
             break;
         case OtherWriter::ChangesIDsNotHeld:
             theirs = QByteArray(ids)
                          .replace("u4<", "u4x<")
                          .replace("Site-ID", "User-ID<BREAK>u5<BREAK>5\nSite-ID");
             break;
-        case OtherWriter::ChangesAHeldRow:
-            theirs = QByteArray(ids).replace("u3<", "u3x<");
+        case OtherWriter::ChangesTheKeptRow:
+            QVERIFY(changeInPlace(path, "xxxxxxxx", "yyyyyyyy"));
             break;
-        case OtherWriter::AddsASite:
+        case OtherWriter::AppendsASite:
             theirs = ids + "Site-ID<BREAK>s2<BREAK>S2\n";
+            break;
+        case OtherWriter::PutsAUserFirst:
+            theirs = "User-ID<BREAK>u0<BREAK>0\n" + ids;
+            break;
+        case OtherWriter::ChangesTheEditedRow:
+            QVERIFY(changeInPlace(path, "u1<BREAK>1", "v1<BREAK>1"));
+            break;
+        case OtherWriter::ChangesTheRemovedRow:
+            theirs = QByteArray(ids).replace("u3<", "w3<");
+            break;
+        case OtherWriter::RemovesEverySite:
+            theirs = QByteArray(ids).replace("Site-ID<BREAK>s1<BREAK>S1\n", "");
             break;
         case OtherWriter::Deletes:
             QVERIFY(QFile::remove(path));
             break;
         }
         if (!theirs.isEmpty())
-            QVERIFY(writeAll(path, theirs));
+            QVERIFY(writeAll(path, "Precision<BREAK>50\n" + theirs));
         const QByteArray before = readAll(path);
 
-        QCOMPARE(Preferences::save(v, Preferences::IDsToSave::AsEdited, read.userIDs, read.siteIDs, kSmall),
-            result);
+        QCOMPARE(saveIDs(v, kSmall), result);
         if (result != Preferences::SaveResult::Saved) {
             // Nothing written: the other writer's file stands, or none.
             QCOMPARE(readAll(path), before);
             QCOMPARE(QFileInfo::exists(path), other != OtherWriter::Deletes);
         } else {
-            QCOMPARE(readAll(path), "Precision<BREAK>70\nAntiAlias<BREAK>1\n" + stored);
-            // The tables now refer to the new file: saved again, nothing
-            // changes.
-            QVERIFY(Preferences::write(v));
-            QCOMPARE(readAll(path), "Precision<BREAK>70\nAntiAlias<BREAK>1\n" + stored);
+            QCOMPARE(readAll(path), stored);
+            // The values are now those of the new file: saved again,
+            // nothing changes.
+            QCOMPARE(saveIDs(v, kSmall), Preferences::SaveResult::Saved);
+            QCOMPARE(readAll(path), stored);
         }
         if (other == OtherWriter::Deletes) {
-            // Told, the tables forget the file: what they hold is saved.
+            // Told, the tables forget the file: what they hold is saved,
+            // a text cut as far as it is held, without the mark that shows
+            // it cut.
             v.userIDs.forgetFile();
             v.siteIDs.forgetFile();
-            QCOMPARE(
-                Preferences::save(v, Preferences::IDsToSave::AsEdited, read.userIDs, read.siteIDs, kSmall),
-                Preferences::SaveResult::Saved);
+            QCOMPARE(saveIDs(v, kSmall), Preferences::SaveResult::Saved);
             QCOMPARE(readAll(path),
                 QByteArray(
                     "Precision<BREAK>70\nAntiAlias<BREAK>1\nUser-ID<BREAK>u1<BREAK>10\n"
-                    "User-ID<BREAK>xxxx<BREAK>2\nUser-ID<BREAK>u3<BREAK>3\nSite-ID<BREAK>s1<BREAK>S1\n"));
+                    "User-ID<BREAK>xxxx<BREAK>2\nUser-ID<BREAK>new<BREAK>N\nSite-ID<BREAK>s1x<BREAK>S1\n"));
         }
+        QFile::remove(path);
+    }
+
+    // A save of tables read and not edited writes the file as it stands
+    // when saved: whatever another writer changed since the read stays,
+    // also when it removed every ID of a kind.
+    void saveWithoutEditsKeepsTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("theirs");
+        QTest::newRow("every user removed, 300 held") << QByteArray("Site-ID<BREAK>s1<BREAK>S1\n");
+        QTest::newRow("some users removed")
+            << QByteArray("User-ID<BREAK>u2<BREAK>2\nSite-ID<BREAK>s1<BREAK>S1\n");
+        QTest::newRow("every ID removed") << QByteArray();
+        QTest::newRow("users changed and added")
+            << QByteArray("User-ID<BREAK>a<BREAK>A\nUser-ID<BREAK>b<BREAK>B\nSite-ID<BREAK>s1<BREAK>S1\n"
+                          "User-ID<BREAK>c<BREAK>C\n");
+    }
+    void saveWithoutEditsKeepsTheFile()
+    {
+        QFETCH(QByteArray, theirs);
+        const QString path = Preferences::filePath();
+        QByteArray ids;
+        for (int n = 1; n <= 300; ++n)
+            ids += "User-ID<BREAK>u" + QByteArray::number(n) + "<BREAK>" + QByteArray::number(n) + '\n';
+        QVERIFY(writePreferencesFile(
+            "Precision<BREAK>50\nAntiAlias<BREAK>1\n" + ids + "Site-ID<BREAK>s1<BREAK>S1\n"));
+        PreferenceValues v;
+        Preferences::read(v);
+        QCOMPARE(v.userIDs.rowCount(), 300);
+        v.userIDs = unedited(v.userIDs);
+        v.siteIDs = unedited(v.siteIDs);
+        QVERIFY(writeAll(path, "Precision<BREAK>50\nAntiAlias<BREAK>1\n" + theirs));
+        QCOMPARE(saveIDs(v), Preferences::SaveResult::Saved);
+        PreferenceValues expected;
+        Preferences::apply(QString::fromUtf8(theirs), expected);
+        PreferenceValues back;
+        Preferences::apply(QString::fromUtf8(readAll(path)), back);
+        QCOMPARE(rowsOf(back.userIDs), rowsOf(expected.userIDs));
+        QCOMPARE(rowsOf(back.siteIDs), rowsOf(expected.siteIDs));
         QFile::remove(path);
     }
 
@@ -736,8 +826,7 @@ private slots:
               "User-ID<BREAK>u4<BREAK>4\nUser-ID<BREAK>u5<BREAK>5\n";
         QVERIFY(writeAll(path, "Precision<BREAK>20\n" + theirs));
         v.detail = 90;
-        QCOMPARE(Preferences::save(v, Preferences::IDsToSave::AsInFile, IDTable(), IDTable(), kSmall),
-            Preferences::SaveResult::Saved);
+        QCOMPARE(Preferences::save(Preferences::Change::Settings, v, kSmall), Preferences::SaveResult::Saved);
         QCOMPARE(readAll(path), "Precision<BREAK>90\nAntiAlias<BREAK>1\n" + theirs);
         QCOMPARE(v.userIDs.rowCount(), kSmall.rows);
         QCOMPARE(v.userIDs.recordsNotHeld(), 2);
@@ -746,12 +835,10 @@ private slots:
         // The file deleted: the part held is not written as if it were
         // the file until the tables, the user told, forget it.
         QVERIFY(QFile::remove(path));
-        QCOMPARE(Preferences::save(v, Preferences::IDsToSave::AsInFile, IDTable(), IDTable(), kSmall),
-            Preferences::SaveResult::Gone);
+        QCOMPARE(Preferences::save(Preferences::Change::Settings, v, kSmall), Preferences::SaveResult::Gone);
         QVERIFY(!QFileInfo::exists(path));
         v.userIDs.forgetFile();
-        QCOMPARE(Preferences::save(v, Preferences::IDsToSave::AsInFile, IDTable(), IDTable(), kSmall),
-            Preferences::SaveResult::Saved);
+        QCOMPARE(Preferences::save(Preferences::Change::Settings, v, kSmall), Preferences::SaveResult::Saved);
         QCOMPARE(readAll(path),
             QByteArray("Precision<BREAK>90\nAntiAlias<BREAK>1\nUser-ID<BREAK>u1<BREAK>1\n"
                        "User-ID<BREAK>u2<BREAK>2\nUser-ID<BREAK>u3<BREAK>3\n"));
@@ -770,60 +857,56 @@ private slots:
         v.siteIDs.setCell(0, 1, QStringLiteral("S9"));
         Preferences::read(v);
         QCOMPARE(v.siteIDs.rowCount(), 1);
-        QCOMPARE(Preferences::save(v, Preferences::IDsToSave::AsInFile), Preferences::SaveResult::Saved);
+        QCOMPARE(Preferences::save(Preferences::Change::Settings, v), Preferences::SaveResult::Saved);
         QCOMPARE(
             readAll(path), QByteArray("Precision<BREAK>50\nAntiAlias<BREAK>1\nUser-ID<BREAK>u1<BREAK>1\n"));
         QFile::remove(path);
     }
 
-    // Edits on a file changed since their read, which can no longer be
-    // read to its end: what it now starts with is not known, so nothing is
-    // written, and the user hears that the file cannot be read.
-    void editsOnAChangedFileThatCannotBeRead()
+    // Edits on a file that can no longer be read to its end: what it now
+    // holds is not known, so nothing is written, and the user hears that
+    // the file cannot be read.
+    void editsOnAFileThatCannotBeRead()
     {
         const QString path = Preferences::filePath();
-        QVERIFY(writePreferencesFile("User-ID<BREAK>u1<BREAK>1\n"));
+        QVERIFY(writePreferencesFile("User-ID<BREAK>u1<BREAK>1\nUser-ID<BREAK>u2<BREAK>2\n"));
         PreferenceValues v;
         Preferences::read(v);
-        const PreferenceValues read = v;
-        v.userIDs = editedID(read.userIDs, 0, QStringLiteral("A"));
-        const QByteArray theirs = "User-ID<BREAK>u1<BREAK>1\nUser-ID<BREAK>u2<BREAK>2\n";
-        QVERIFY(writeAll(path, theirs));
+        v.userIDs = editedCell(v.userIDs, 0, 1, QStringLiteral("A"));
+        const QByteArray before = readAll(path);
         Preferences::readDeviceHook = [](QFile& file) -> std::unique_ptr<QIODevice> {
             return std::make_unique<FailingDevice>(file, 10);
         };
-        const Preferences::SaveResult result
-            = Preferences::save(v, Preferences::IDsToSave::AsEdited, read.userIDs, read.siteIDs);
+        const Preferences::SaveResult result = saveIDs(v);
         Preferences::readDeviceHook = nullptr;
         QCOMPARE(result, Preferences::SaveResult::Unreadable);
-        QCOMPARE(readAll(path), theirs);
+        QCOMPARE(readAll(path), before);
         QFile::remove(path);
     }
 
     // Two writes never overlap: a save waits for the lock another writer
     // holds, and is told when it is not let go in time; a save started
-    // while another is between its check of the file and its write is
-    // kept out until that one is done.
+    // while another is between its read of the file and its write is kept
+    // out until that one is done. Two saves at once of edits of one read
+    // both go through when they changed other rows; of the same row, one
+    // goes through and the other finds it changed.
     void savesNeverOverlap()
     {
         const SaveHooks restore;
         const QString path = Preferences::filePath();
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
         const QByteArray original = "User-ID<BREAK>u1<BREAK>1\nUser-ID<BREAK>u2<BREAK>2\n";
-        QVERIFY(writeAll(path, original));
-        PreferenceValues v;
-        Preferences::read(v);
-        const PreferenceValues read = v;
+        QVERIFY(writePreferencesFile(original));
+        PreferenceValues read;
+        Preferences::read(read);
 
         // Another writer holds the lock.
         Preferences::lockWaitMs = 100;
         {
-            QLockFile theirs(path + QStringLiteral(".lock"));
-            QVERIFY(theirs.tryLock(0));
+            WriterLock theirs(Preferences::lockFilePath());
+            QCOMPARE(theirs.acquire(0), WriterLock::Outcome::Held);
             PreferenceValues edited = read;
-            edited.userIDs = editedID(read.userIDs, 0, QStringLiteral("A"));
-            QCOMPARE(Preferences::save(edited, Preferences::IDsToSave::AsEdited, read.userIDs, read.siteIDs),
-                Preferences::SaveResult::Busy);
+            edited.userIDs = editedCell(read.userIDs, 0, 1, QStringLiteral("A"));
+            QCOMPARE(saveIDs(edited), Preferences::SaveResult::Busy);
             QCOMPARE(readAll(path), original);
         }
 
@@ -833,44 +916,185 @@ private slots:
         Preferences::beforeWriteHook = [&] {
             Preferences::beforeWriteHook = nullptr;
             PreferenceValues edited = read;
-            edited.userIDs = editedID(read.userIDs, 1, QStringLiteral("B"));
-            second = Preferences::save(edited, Preferences::IDsToSave::AsEdited, read.userIDs, read.siteIDs);
+            edited.userIDs = editedCell(read.userIDs, 1, 1, QStringLiteral("B"));
+            second = saveIDs(edited);
         };
         PreferenceValues first = read;
-        first.userIDs = editedID(read.userIDs, 0, QStringLiteral("A"));
-        QCOMPARE(Preferences::save(first, Preferences::IDsToSave::AsEdited, read.userIDs, read.siteIDs),
-            Preferences::SaveResult::Saved);
+        first.userIDs = editedCell(read.userIDs, 0, 1, QStringLiteral("A"));
+        QCOMPARE(saveIDs(first), Preferences::SaveResult::Saved);
         QCOMPARE(second, Preferences::SaveResult::Busy);
         QVERIFY(readAll(path).contains("User-ID<BREAK>u1<BREAK>A\nUser-ID<BREAK>u2<BREAK>2\n"));
 
-        // Two saves at once, each of another edit of the same read: one
-        // waits for the other, then finds the rows it was made on changed.
-        // Exactly one edit is saved, and the other save says so.
         Preferences::lockWaitMs = 10000;
         Preferences::beforeWriteHook = [] { QThread::msleep(50); };
-        PreferenceValues again;
-        Preferences::read(again);
-        const PreferenceValues readAgain = again;
-        Preferences::SaveResult results[2];
-        QList<QThread*> threads;
-        for (int t = 0; t < 2; ++t) {
-            threads << QThread::create([&, t] {
-                PreferenceValues edited = readAgain;
-                edited.userIDs
-                    = editedID(readAgain.userIDs, t, t == 0 ? QStringLiteral("X") : QStringLiteral("Y"));
-                results[t] = Preferences::save(
-                    edited, Preferences::IDsToSave::AsEdited, readAgain.userIDs, readAgain.siteIDs);
-            });
-            threads.last()->start();
+        for (const bool sameRow : { false, true }) {
+            QVERIFY(writeAll(path, original));
+            PreferenceValues again;
+            Preferences::read(again);
+            Preferences::SaveResult results[2];
+            QList<QThread*> threads;
+            for (int t = 0; t < 2; ++t) {
+                threads << QThread::create([&, t] {
+                    PreferenceValues edited = again;
+                    edited.userIDs = editedCell(again.userIDs, sameRow ? 0 : t, 1,
+                        t == 0 ? QStringLiteral("X") : QStringLiteral("Y"));
+                    results[t] = saveIDs(edited);
+                });
+                threads.last()->start();
+            }
+            for (QThread* thread : threads) {
+                QVERIFY(thread->wait(20000));
+                delete thread;
+            }
+            const QByteArray after = readAll(path);
+            const auto saved
+                = std::count(std::begin(results), std::end(results), Preferences::SaveResult::Saved);
+            if (sameRow) {
+                QCOMPARE(saved, 1);
+                QCOMPARE(
+                    std::count(std::begin(results), std::end(results), Preferences::SaveResult::Changed), 1);
+                QCOMPARE(after.contains("<BREAK>X\n") + after.contains("<BREAK>Y\n"), 1);
+            } else {
+                QCOMPARE(saved, 2);
+                QVERIFY(after.contains("User-ID<BREAK>u1<BREAK>X\nUser-ID<BREAK>u2<BREAK>Y\n"));
+            }
         }
-        for (QThread* thread : threads) {
-            QVERIFY(thread->wait(20000));
-            delete thread;
+        QFile::remove(path);
+    }
+
+    // While a save waits for another writer, it says so once, and only
+    // then; once the lock is let go, it goes through.
+    void saveTellsWhenItWaits()
+    {
+        const SaveHooks restore;
+        QVERIFY(writePreferencesFile("User-ID<BREAK>u1<BREAK>1\n"));
+        PreferenceValues v;
+        Preferences::read(v);
+        int waits = 0;
+        QCOMPARE(
+            Preferences::save(Preferences::Change::Settings, v, Preferences::kIDBounds, [&] { ++waits; }),
+            Preferences::SaveResult::Saved);
+        QCOMPARE(waits, 0);
+
+        auto theirs = std::make_unique<WriterLock>(Preferences::lockFilePath());
+        QCOMPARE(theirs->acquire(0), WriterLock::Outcome::Held);
+        std::unique_ptr<QThread> letGo(QThread::create([&] {
+            QThread::msleep(200);
+            theirs->release();
+        }));
+        letGo->start();
+        Preferences::lockWaitMs = 10000;
+        QCOMPARE(
+            Preferences::save(Preferences::Change::Settings, v, Preferences::kIDBounds, [&] { ++waits; }),
+            Preferences::SaveResult::Saved);
+        QVERIFY(letGo->wait(10000));
+        QCOMPARE(waits, 1);
+        QFile::remove(Preferences::filePath());
+    }
+
+    // What is at the lock's path decides, at once and without opening
+    // what could block: a plain file no one holds (left by a writer that
+    // was killed) is taken over and removed with the save; anything else
+    // is in the way, named, and the file stays as it was.
+    void lockPathInTheWay_data()
+    {
+        QTest::addColumn<LockPath>("what");
+        QTest::addColumn<Preferences::SaveResult>("result");
+        QTest::newRow("left by a writer that ended")
+            << LockPath::LeftBehind << Preferences::SaveResult::Saved;
+        QTest::newRow("a named pipe") << LockPath::NamedPipe << Preferences::SaveResult::LockInTheWay;
+        QTest::newRow("a folder") << LockPath::Folder << Preferences::SaveResult::LockInTheWay;
+        QTest::newRow("a link to nothing")
+            << LockPath::LinkToNothing << Preferences::SaveResult::LockInTheWay;
+        QTest::newRow("a link to a file") << LockPath::LinkToAFile << Preferences::SaveResult::LockInTheWay;
+    }
+    void lockPathInTheWay()
+    {
+        QFETCH(LockPath, what);
+        QFETCH(Preferences::SaveResult, result);
+        const SaveHooks restore;
+        Preferences::lockWaitMs = 60000; // a wait would show as a test that does not end
+        const QString path = Preferences::filePath();
+        const QByteArray original = "Precision<BREAK>20\nUser-ID<BREAK>u1<BREAK>1\n";
+        QVERIFY(writePreferencesFile(original));
+        const QString lock = Preferences::lockFilePath();
+        QCOMPARE(lock, path + QStringLiteral(".lock"));
+        const QByteArray lockName = QFile::encodeName(lock);
+        const QString elsewhere = path + QStringLiteral(".elsewhere");
+        QVERIFY(writeAll(elsewhere, "not a lock"));
+        switch (what) {
+        case LockPath::LeftBehind:
+            QVERIFY(writeAll(lock, "12345\nmesolyn\nhost\n"));
+            break;
+        case LockPath::NamedPipe:
+            QCOMPARE(::mkfifo(lockName.constData(), 0644), 0);
+            break;
+        case LockPath::Folder:
+            QVERIFY(QDir().mkpath(lock));
+            break;
+        case LockPath::LinkToNothing:
+            QVERIFY(QFile::link(path + QStringLiteral(".nowhere"), lock));
+            break;
+        case LockPath::LinkToAFile:
+            QVERIFY(QFile::link(elsewhere, lock));
+            break;
         }
-        QCOMPARE(std::count(std::begin(results), std::end(results), Preferences::SaveResult::Saved), 1);
-        QCOMPARE(std::count(std::begin(results), std::end(results), Preferences::SaveResult::Changed), 1);
-        const QByteArray after = readAll(path);
-        QCOMPARE(after.contains("<BREAK>X\n") + after.contains("<BREAK>Y\n"), 1);
+        PreferenceValues v;
+        Preferences::read(v);
+        v.detail = 90;
+        QCOMPARE(Preferences::save(Preferences::Change::Settings, v), result);
+        if (result == Preferences::SaveResult::Saved) {
+            QVERIFY(readAll(path).startsWith("Precision<BREAK>90\n"));
+            QVERIFY(!QFileInfo::exists(lock));
+        } else {
+            QCOMPARE(readAll(path), original);
+            // Nothing at the lock's path was changed or followed.
+            QVERIFY(QFileInfo(lock).isSymLink() || QFileInfo::exists(lock));
+            QCOMPARE(readAll(elsewhere), QByteArray("not a lock"));
+        }
+        if (QFileInfo(lock).isDir())
+            QDir(lock).removeRecursively();
+        else
+            QFile::remove(lock);
+        QFile::remove(elsewhere);
+        QFile::remove(path);
+    }
+
+    // The file reached through a link from the settings folder (as a
+    // dotfile manager links it, maybe from the settings folders of several
+    // users or machines): the save writes the file the link leads to,
+    // keeps the link, and takes its lock beside that file, so that writers
+    // through every link to it wait for one another.
+    void lockBesideTheFileWritten()
+    {
+        const SaveHooks restore;
+        const QString path = Preferences::filePath();
+        QTemporaryDir shared;
+        QVERIFY(shared.isValid());
+        const QString target = shared.filePath(QStringLiteral("prefs"));
+        QVERIFY(writeAll(target, "User-ID<BREAK>u1<BREAK>1\n"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile::remove(path);
+        QVERIFY(QFile::link(target, path));
+        QCOMPARE(Preferences::targetPath(), target);
+        QCOMPARE(Preferences::lockFilePath(), target + QStringLiteral(".lock"));
+
+        PreferenceValues v;
+        Preferences::read(v);
+        v.userIDs = editedCell(v.userIDs, 0, 1, QStringLiteral("A"));
+        Preferences::lockWaitMs = 100;
+        {
+            // A writer through another link holds the lock beside the file.
+            WriterLock theirs(target + QStringLiteral(".lock"));
+            QCOMPARE(theirs.acquire(0), WriterLock::Outcome::Held);
+            QCOMPARE(saveIDs(v), Preferences::SaveResult::Busy);
+        }
+        QCOMPARE(saveIDs(v), Preferences::SaveResult::Saved);
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(
+            readAll(target), QByteArray("Precision<BREAK>50\nAntiAlias<BREAK>1\nUser-ID<BREAK>u1<BREAK>A\n"));
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral(".lock")));
+        QVERIFY(!QFileInfo::exists(target + QStringLiteral(".lock")));
         QFile::remove(path);
     }
 
@@ -922,10 +1146,10 @@ private slots:
     }
 
     // A file read in part, because a read failed part way or the file could
-    // not be opened at all: a write takes the records not held from the
+    // not be opened at all: a save takes the records not held from the
     // file, or, when it cannot read them either, is refused and the file
     // stays as it was.
-    void writeAfterAReadThatFailed_data()
+    void saveAfterAReadThatFailed_data()
     {
         QTest::addColumn<qint64>("failAt"); // -1: the file cannot be opened
         QTest::addColumn<QStringList>("users");
@@ -935,7 +1159,7 @@ private slots:
         QTest::newRow("a file that cannot be opened")
             << qint64(-1) << QStringList() << Preferences::FileRead::Unopened;
     }
-    void writeAfterAReadThatFailed()
+    void saveAfterAReadThatFailed()
     {
         QFETCH(qint64, failAt);
         QByteArray original = "Precision<BREAK>60\nUser-ID<BREAK>u1<BREAK>1\nUser-ID<BREAK>u2<BREAK>2\n";
@@ -953,21 +1177,23 @@ private slots:
         QTEST(Preferences::read(v), "read");
         QTEST(rowsOf(v.userIDs), "users");
         QVERIFY(leftOut(v.userIDs) && leftOut(v.siteIDs));
+        v.userIDs = unedited(v.userIDs);
+        v.siteIDs = unedited(v.siteIDs);
 
         // Still failing: refused, the file as it was.
         v.detail = 10;
-        const bool writtenWhileFailing = Preferences::write(v);
+        const Preferences::SaveResult whileFailing = saveIDs(v);
         Preferences::readDeviceHook = nullptr;
-        QVERIFY(!writtenWhileFailing);
+        QCOMPARE(whileFailing, Preferences::SaveResult::Unreadable);
         QCOMPARE(readAll(path), original);
 
         // Readable again: every record stays.
-        QVERIFY(Preferences::write(v));
+        QCOMPARE(saveIDs(v), Preferences::SaveResult::Saved);
         PreferenceValues fromOriginal;
         Preferences::apply(QString::fromUtf8(original), fromOriginal);
         PreferenceValues fromWritten;
         Preferences::apply(QString::fromUtf8(readAll(path)), fromWritten);
-        QCOMPARE(fromWritten.detail, 10);
+        QCOMPARE(fromWritten.detail, 60);
         QCOMPARE(rowsOf(fromWritten.userIDs), rowsOf(fromOriginal.userIDs));
         QCOMPARE(rowsOf(fromWritten.siteIDs), rowsOf(fromOriginal.siteIDs));
         QFile::remove(path);

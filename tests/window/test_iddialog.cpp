@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/lingua.h"
 #include "app/preferences.h"
+#include "app/writerlock.h"
 #include "controls/listbox.h"
 #include "controls/segmentedcontrol.h"
 #include "dialogs/windowid.h"
@@ -18,17 +19,19 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
-#include <QLockFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSlider>
 #include <QTabWidget>
+#include <QThread>
 #include <QToolButton>
 #include <functional>
 #include <malloc.h>
 #include <memory>
 #include <new>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -117,7 +120,15 @@ QString numberedIDs(int users)
 
 // What a second writer of the preferences file (another program, or the
 // program run a second time) does while the ID dialog is open.
-enum class SecondWriter { ChangesAListedID, ChangesTheNumbers, Touches, AddsAnIDNotListed };
+enum class SecondWriter {
+    ChangesTheEditedID,
+    ChangesTheEditedIDInPlace, // at the same size, its time put back
+    RemovesEveryUser,
+    ChangesAnotherListedID,
+    AppendsAnIDNotListed,
+    ChangesTheSettings,
+    Touches,
+};
 
 bool minusEnabled(const SegmentedControl* buttons)
 {
@@ -127,6 +138,7 @@ bool minusEnabled(const SegmentedControl* buttons)
 } // namespace
 
 Q_DECLARE_METATYPE(SecondWriter)
+Q_DECLARE_METATYPE(Lingua::GoneWith)
 
 class TestIDDialog : public WindowTest {
     Q_OBJECT
@@ -215,8 +227,12 @@ private slots:
     void overLongTextsAreListedCut();
     void okAfterAnotherWriter_data();
     void okAfterAnotherWriter();
+    void okWithoutEditKeepsAnotherWritersRemoval_data();
+    void okWithoutEditKeepsAnotherWritersRemoval();
+    void okWithTheFileMovedAway_data();
     void okWithTheFileMovedAway();
     void okWhileAnotherWriterSaves();
+    void okWithTheLockPathInTheWay();
     void noRoomChangesNothing();
     void noRowBeyondWhatIsHeld();
     void okWritesTheConfirmedGraphSettings();
@@ -555,8 +571,9 @@ void TestIDDialog::addEditRemoveAndConfirm()
 
     QTest::mouseClick(dialog->buttonOK(), Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
+    // The file's settings stay.
     QCOMPARE(readPreferences(),
-        QStringLiteral("Precision<BREAK>50\nAntiAlias<BREAK>1\n"
+        QStringLiteral("Precision<BREAK>60\nAntiAlias<BREAK>2\n"
                        "User-ID<BREAK>Anna<BREAK>U1\n"
                        "Site-ID<BREAK>Pond<BREAK>S1\nSite-ID<BREAK>Well<BREAK>S3\n"));
     App* app = App::instance();
@@ -593,7 +610,7 @@ void TestIDDialog::removingEveryRowStoresNone()
     // Return, outside a cell editor, presses OK.
     QTest::keyClick(dialog->tableUser(), Qt::Key_Return);
     QVERIFY(!dialog->isVisible());
-    QCOMPARE(readPreferences(), QStringLiteral("Precision<BREAK>50\nAntiAlias<BREAK>1\n"));
+    QCOMPARE(readPreferences(), QStringLiteral("Precision<BREAK>60\nAntiAlias<BREAK>2\n"));
     QCOMPARE(App::instance()->aUserID.rowCount(), 0);
     QCOMPARE(App::instance()->aSiteID.rowCount(), 0);
     QCOMPARE(w->cmbUser->count(), 0);
@@ -977,25 +994,34 @@ void TestIDDialog::overLongTextsAreListedCut()
 }
 
 // Another writer changes the file while the dialog is open. OK applies the
-// user's edit to the file as it now stands when it still starts with the
-// rows listed, keeping what that writer put there; when a listed row
-// changed, OK is refused with words that say why, nothing is written, and
-// the dialog lists the file as it is, for the user to edit again.
+// user's edit to the file as it now stands, and keeps everything else as
+// that writer left it, its settings too; when that writer changed (even in
+// place, at the same size, with its time put back) or removed the row the
+// user edited, OK is refused with words that say why, nothing is written,
+// and the dialog lists the file as it is, for the user to edit again.
 void TestIDDialog::okAfterAnotherWriter_data()
 {
     QTest::addColumn<int>("users");
     QTest::addColumn<SecondWriter>("second");
     QTest::addColumn<bool>("refused");
     const int many = Preferences::kIDBounds.rows + 500;
-    QTest::newRow("a listed ID changed") << 3 << SecondWriter::ChangesAListedID << true;
-    QTest::newRow("a listed ID changed, IDs beyond the list")
-        << many << SecondWriter::ChangesAListedID << true;
-    QTest::newRow("an ID added to a table listed whole") << 3 << SecondWriter::AddsAnIDNotListed << true;
-    QTest::newRow("the numbers changed, IDs beyond the list")
-        << many << SecondWriter::ChangesTheNumbers << false;
+    QTest::newRow("the edited ID changed") << 3 << SecondWriter::ChangesTheEditedID << true;
+    QTest::newRow("the edited ID changed, IDs beyond the list")
+        << many << SecondWriter::ChangesTheEditedID << true;
+    QTest::newRow("the edited ID changed in place, its time put back")
+        << 3 << SecondWriter::ChangesTheEditedIDInPlace << true;
+    QTest::newRow("every user removed") << 300 << SecondWriter::RemovesEveryUser << true;
+    QTest::newRow("another listed ID changed") << 3 << SecondWriter::ChangesAnotherListedID << false;
+    QTest::newRow("another listed ID changed, IDs beyond the list")
+        << many << SecondWriter::ChangesAnotherListedID << false;
+    QTest::newRow("an ID appended to a table listed whole")
+        << 300 << SecondWriter::AppendsAnIDNotListed << false;
+    QTest::newRow("an ID appended beyond the list") << many << SecondWriter::AppendsAnIDNotListed << false;
+    QTest::newRow("the settings changed") << 3 << SecondWriter::ChangesTheSettings << false;
+    QTest::newRow("the settings changed, IDs beyond the list")
+        << many << SecondWriter::ChangesTheSettings << false;
     QTest::newRow("touched, IDs beyond the list") << many << SecondWriter::Touches << false;
     QTest::newRow("touched") << 3 << SecondWriter::Touches << false;
-    QTest::newRow("an ID added beyond the list") << many << SecondWriter::AddsAnIDNotListed << false;
 }
 
 void TestIDDialog::okAfterAnotherWriter()
@@ -1011,12 +1037,32 @@ void TestIDDialog::okAfterAnotherWriter()
     ListBox* user = dialog->tableUser();
     QVERIFY(editCell(user, 0, 0, QStringLiteral("Changed"), QStringLiteral("Changed")));
 
+    QString theirNumbers = numbers;
     QString theirs = ids;
+    // The file as OK leaves it: theirs with the edit, each kind's records
+    // together, users first, as the program writes them.
+    QString kept;
     switch (second) {
-    case SecondWriter::ChangesAListedID:
+    case SecondWriter::ChangesTheEditedID:
+        theirs.replace(QStringLiteral("<BREAK>U1\n"), QStringLiteral("<BREAK>B1\n"));
+        break;
+    case SecondWriter::ChangesTheEditedIDInPlace:
+        theirs.replace(QStringLiteral("<BREAK>U1\n"), QStringLiteral("<BREAK>V1\n"));
+        QVERIFY(changeInPlace(Preferences::filePath(), "<BREAK>U1\n", "<BREAK>V1\n"));
+        break;
+    case SecondWriter::RemovesEveryUser:
+        theirs = QStringLiteral("Site-ID<BREAK>Pond<BREAK>S1\n");
+        break;
+    case SecondWriter::ChangesAnotherListedID:
         theirs.replace(QStringLiteral("<BREAK>U2\n"), QStringLiteral("<BREAK>B2\n"));
         break;
-    case SecondWriter::ChangesTheNumbers:
+    case SecondWriter::AppendsAnIDNotListed:
+        theirs += QStringLiteral("User-ID<BREAK>appended<BREAK>APPENDED\n");
+        kept = QString(ids).replace(
+            QStringLiteral("Site-ID"), QStringLiteral("User-ID<BREAK>appended<BREAK>APPENDED\nSite-ID"));
+        break;
+    case SecondWriter::ChangesTheSettings:
+        theirNumbers = QStringLiteral("Precision<BREAK>77\nAntiAlias<BREAK>2\n");
         break;
     case SecondWriter::Touches: {
         QFile file(Preferences::filePath());
@@ -1025,43 +1071,95 @@ void TestIDDialog::okAfterAnotherWriter()
             file.fileTime(QFileDevice::FileModificationTime).addSecs(10), QFileDevice::FileModificationTime));
         break;
     }
-    case SecondWriter::AddsAnIDNotListed:
-        theirs.replace(QStringLiteral("Site-ID"), QStringLiteral("User-ID<BREAK>Late<BREAK>L1\nSite-ID"));
-        break;
     }
-    if (second != SecondWriter::Touches)
-        writePreferences(QStringLiteral("Precision<BREAK>77\nAntiAlias<BREAK>2\n") + theirs);
+    if (second != SecondWriter::Touches && second != SecondWriter::ChangesTheEditedIDInPlace)
+        writePreferences(theirNumbers + theirs);
     const QString before = readPreferences();
 
     dialog->buttonOK()->click();
     if (refused) {
-        QCOMPARE(shownMessages().value(0), Lingua::kPreferencesChanged());
+        QCOMPARE(shownMessages(), QStringList { Lingua::kPreferencesChanged() });
         QCOMPARE(readPreferences(), before);
         QVERIFY(dialog->isVisible());
-        // The lists show the file as it is: the other writer's ID, not the
+        // The lists show the file as it is: the other writer's IDs, not the
         // edit that was refused.
+        if (second == SecondWriter::RemovesEveryUser) {
+            QCOMPARE(user->rowCount(), 0);
+            dialog->buttonCancel()->click();
+            QCOMPARE(readPreferences(), before);
+            return;
+        }
         QCOMPARE(user->cell(0, 0), QStringLiteral("User number 1"));
-        QCOMPARE(user->cell(1, 1), second == SecondWriter::ChangesAListedID ? QStringLiteral("B2") : "U2");
-        QCOMPARE(user->rowCount(),
-            qMin(users + (second == SecondWriter::AddsAnIDNotListed), int(Preferences::kIDBounds.rows)));
+        QCOMPARE(user->cell(0, 1), second == SecondWriter::ChangesTheEditedID ? QStringLiteral("B1") : "V1");
+        QCOMPARE(user->rowCount(), qMin(users, int(Preferences::kIDBounds.rows)));
         // Edited again, the edit is saved on top of the other writer's.
         QVERIFY(editCell(user, 0, 0, QStringLiteral("Changed"), QStringLiteral("Changed")));
         dialog->buttonOK()->click();
     }
     QVERIFY(!dialog->isVisible());
+    QCOMPARE(shownMessages().size(), refused ? 1 : 0);
+    if (kept.isEmpty())
+        kept = theirs;
     QCOMPARE(readPreferences(),
-        numbers
-            + QString(theirs).replace(
-                QStringLiteral("User number 1<BREAK>"), QStringLiteral("Changed<BREAK>")));
+        theirNumbers
+            + kept.replace(QStringLiteral("User number 1<BREAK>"), QStringLiteral("Changed<BREAK>")));
+}
+
+// With no edit, OK writes the file as it stands: another writer's removal
+// of every ID of a kind stays, with no message.
+void TestIDDialog::okWithoutEditKeepsAnotherWritersRemoval_data()
+{
+    QTest::addColumn<int>("users");
+    QTest::newRow("300 users listed") << 300;
+    QTest::newRow("10,500 users, 10,000 listed") << Preferences::kIDBounds.rows + 500;
+}
+
+void TestIDDialog::okWithoutEditKeepsAnotherWritersRemoval()
+{
+    QFETCH(int, users);
+    const QString numbers = QStringLiteral("Precision<BREAK>50\nAntiAlias<BREAK>1\n");
+    writePreferences(numbers + numberedIDs(users));
+    windowID* dialog = open();
+    shownMessages().clear();
+    const QString theirs = numbers + QStringLiteral("Site-ID<BREAK>Pond<BREAK>S1\n");
+    writePreferences(theirs);
+    dialog->buttonOK()->click();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(shownMessages(), QStringList());
+    QCOMPARE(readPreferences(), theirs);
+    QCOMPARE(App::instance()->aUserID.rowCount(), 0);
 }
 
 // The file moved away while the dialog holds part of it: OK does not write
-// the part held as if it were the file. The user is told that the IDs not
-// listed went with the file; OK again saves those listed.
+// the part held as if it were the file. The user is told what went with
+// the file (IDs not listed, the ends of texts listed cut) and how to save
+// what is listed: OK in Manage IDs again, which then saves the IDs as
+// listed, a cut text as far as it is held, never the mark that shows it cut.
+void TestIDDialog::okWithTheFileMovedAway_data()
+{
+    QTest::addColumn<int>("users");
+    QTest::addColumn<bool>("longTexts");
+    QTest::addColumn<Lingua::GoneWith>("gone");
+    const int many = Preferences::kIDBounds.rows + 40000;
+    QTest::newRow("IDs not listed") << many << false << Lingua::GoneWith::UnlistedIDs;
+    QTest::newRow("long texts listed cut") << 300 << true << Lingua::GoneWith::CutTextEnds;
+    QTest::newRow("both") << many << true << Lingua::GoneWith::Both;
+}
+
 void TestIDDialog::okWithTheFileMovedAway()
 {
-    const int held = Preferences::kIDBounds.rows;
-    writePreferences(QStringLiteral("Precision<BREAK>50\nAntiAlias<BREAK>1\n") + numberedIDs(held + 40000));
+    QFETCH(int, users);
+    QFETCH(bool, longTexts);
+    QFETCH(Lingua::GoneWith, gone);
+    const qsizetype longest = Preferences::kIDBounds.textLength;
+    const QString longDescription = QString(longest + 1, QLatin1Char('X')) + QStringLiteral("-0");
+    const QString longID = QStringLiteral("U") + QString(longest + 500, QLatin1Char('9'));
+    QString ids = numberedIDs(users);
+    if (longTexts) {
+        ids.replace(QStringLiteral("User number 2<BREAK>"), longDescription + QStringLiteral("<BREAK>"));
+        ids.replace(QStringLiteral("<BREAK>U3\n"), QStringLiteral("<BREAK>") + longID + QStringLiteral("\n"));
+    }
+    writePreferences(QStringLiteral("Precision<BREAK>50\nAntiAlias<BREAK>1\n") + ids);
     windowID* dialog = open();
     shownMessages().clear();
     const QString moved = Preferences::filePath() + QStringLiteral(".moved");
@@ -1069,40 +1167,96 @@ void TestIDDialog::okWithTheFileMovedAway()
     QVERIFY(QFile::rename(Preferences::filePath(), moved));
 
     dialog->buttonOK()->click();
-    QCOMPARE(shownMessages(), QStringList { Lingua::kPreferencesGone() });
+    QCOMPARE(shownMessages(), QStringList { Lingua::kPreferencesGone(gone, Lingua::SavedFrom::ManageIDs) });
+    QVERIFY(shownMessages().first().contains(QStringLiteral("click OK in Manage IDs again")));
     QVERIFY(dialog->isVisible());
     QVERIFY(!QFileInfo::exists(Preferences::filePath()));
 
     dialog->buttonOK()->click();
     QVERIFY(!dialog->isVisible());
+    QCOMPARE(shownMessages().size(), 1);
     const QString stored = readPreferences();
+    const int held = qMin(users, int(Preferences::kIDBounds.rows));
     QCOMPARE(stored.count(QStringLiteral("User-ID")), held);
     QVERIFY(stored.endsWith(
         QStringLiteral("User-ID<BREAK>User number %1<BREAK>U%1\nSite-ID<BREAK>Pond<BREAK>S1\n").arg(held)));
+    QVERIFY(!stored.contains(QChar(0x2026)));
+    if (longTexts) {
+        QVERIFY(stored.contains(
+            QStringLiteral("\nUser-ID<BREAK>%1<BREAK>U2\n").arg(longDescription.left(longest))));
+        QVERIFY(stored.contains(
+            QStringLiteral("\nUser-ID<BREAK>User number 3<BREAK>%1\n").arg(longID.left(longest))));
+    }
     QFile::remove(moved);
 }
 
-// Another writer is saving the file: OK waits for it, and is told when it
-// does not finish in time; nothing is written, the dialog stays open with
-// the user's edits, and OK goes through once the other writer is done.
+// Another writer is saving the file: OK waits for it, showing that the
+// program is busy, and is told when it does not finish in time; nothing is
+// written, the dialog stays open with the user's edits, and OK goes through
+// once the other writer is done, also when it lets go during the wait.
 void TestIDDialog::okWhileAnotherWriterSaves()
 {
     writePreferences(kStored);
     windowID* dialog = open();
     ListBox* user = dialog->tableUser();
     QVERIFY(editCell(user, 0, 1, QStringLiteral("U9"), QStringLiteral("U9")));
-    const auto restore = qScopeGuard([] { Preferences::lockWaitMs = 5000; });
+    const auto restore = qScopeGuard([] {
+        Preferences::lockWaitMs = 5000;
+        Preferences::beforeWriteHook = nullptr;
+    });
     Preferences::lockWaitMs = 100;
-    auto theirs = std::make_unique<QLockFile>(Preferences::filePath() + QStringLiteral(".lock"));
-    QVERIFY(theirs->tryLock(0));
+    auto theirs = std::make_unique<WriterLock>(Preferences::lockFilePath());
+    QCOMPARE(theirs->acquire(0), WriterLock::Outcome::Held);
 
     dialog->buttonOK()->click();
     QCOMPARE(shownMessages(), QStringList { Lingua::kPreferencesBusy() });
     QCOMPARE(readPreferences(), kStored);
     QVERIFY(dialog->isVisible());
     QCOMPARE(user->cell(0, 1), QStringLiteral("U9"));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 
-    theirs.reset();
+    // The other writer lets go while OK waits: the wait shows, and the
+    // save goes through.
+    Preferences::lockWaitMs = 20000;
+    std::optional<Qt::CursorShape> cursorWhileSaving;
+    Preferences::beforeWriteHook = [&] {
+        if (const QCursor* cursor = QGuiApplication::overrideCursor())
+            cursorWhileSaving = cursor->shape();
+    };
+    std::unique_ptr<QThread> letGo(QThread::create([&theirs] {
+        QThread::msleep(300);
+        theirs->release();
+    }));
+    letGo->start();
+    dialog->buttonOK()->click();
+    QVERIFY(letGo->wait(20000));
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(cursorWhileSaving, Qt::WaitCursor);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QVERIFY(readPreferences().contains(QStringLiteral("User-ID<BREAK>Anna<BREAK>U9\n")));
+}
+
+// Something that is not a lock file where the lock file goes (a named
+// pipe here, which a program that opened it to read it would wait on for
+// ever): OK is refused at once, with the path and what to do, and nothing
+// is written.
+void TestIDDialog::okWithTheLockPathInTheWay()
+{
+    writePreferences(kStored);
+    windowID* dialog = open();
+    ListBox* user = dialog->tableUser();
+    QVERIFY(editCell(user, 0, 1, QStringLiteral("U9"), QStringLiteral("U9")));
+    const QString lock = Preferences::lockFilePath();
+    QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0644), 0);
+    const auto removeLock = qScopeGuard([&lock] { QFile::remove(lock); });
+
+    dialog->buttonOK()->click();
+    QCOMPARE(shownMessages(), QStringList { Lingua::kPreferencesLockInTheWay(lock) });
+    QVERIFY(shownMessages().first().contains(lock));
+    QCOMPARE(readPreferences(), kStored);
+    QVERIFY(dialog->isVisible());
+
+    QVERIFY(QFile::remove(lock));
     dialog->buttonOK()->click();
     QVERIFY(!dialog->isVisible());
     QVERIFY(readPreferences().contains(QStringLiteral("User-ID<BREAK>Anna<BREAK>U9\n")));
