@@ -19,6 +19,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -198,6 +199,77 @@ private slots:
         QCOMPARE(shownMessages(), QStringList());
         QCOMPARE(readAll(path), "Precision<BREAK>77\nAntiAlias<BREAK>2\n" + theirs);
         QFile::remove(path);
+    }
+
+    // OK in Preferences while something that is not a lock file is where
+    // the lock goes: told at once, with the path and what to do, never
+    // waiting on it (a named pipe would hold the program for ever); the
+    // file stays, and OK goes through once the path is cleared.
+    void preferencesOKWithTheLockPathInTheWay_data()
+    {
+        QTest::addColumn<bool>("pipe"); // else a link to nothing
+        QTest::newRow("a named pipe") << true;
+        QTest::newRow("a link to nothing") << false;
+    }
+    void preferencesOKWithTheLockPathInTheWay()
+    {
+        QFETCH(bool, pipe);
+        const QString path = Preferences::filePath();
+        const QByteArray original = "Precision<BREAK>60\nAntiAlias<BREAK>2\n" + idLines(3, 1);
+        QVERIFY(writePreferencesFile(original));
+        const QString lock = Preferences::lockFilePath();
+        if (pipe)
+            QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0644), 0);
+        else
+            QVERIFY(QFile::link(path + QStringLiteral(".gone"), lock));
+        windowPrefs::showDialog();
+        windowPrefs* dialog = windowPrefs::instance();
+        shownMessages().clear();
+        dialog->SliderDetail->setValue(77);
+        dialog->buttonOK->click();
+        QCOMPARE(shownMessages(), QStringList { Lingua::kPreferencesLockInTheWay(lock) });
+        QVERIFY(windowPrefs::exists());
+        QCOMPARE(readAll(path), original);
+
+        QVERIFY(QFile::remove(lock));
+        dialog->buttonOK->click();
+        QVERIFY(!windowPrefs::exists());
+        QVERIFY(readAll(path).startsWith("Precision<BREAK>77\n"));
+        QFile::remove(path);
+    }
+
+    // The file moved away while the program holds part of it: OK in
+    // Preferences says what went with it in words of its own (it lists no
+    // IDs) and where to press OK again; that OK saves the settings with the
+    // IDs the program holds.
+    void preferencesOKWithTheFileMovedAway()
+    {
+        const QString path = Preferences::filePath();
+        QVERIFY(writePreferencesFile(
+            "Precision<BREAK>60\nAntiAlias<BREAK>2\n" + idLines(Preferences::kIDBounds.rows + 2, 1)));
+        windowPrefs::showDialog();
+        windowPrefs* dialog = windowPrefs::instance();
+        shownMessages().clear();
+        const QString moved = path + QStringLiteral(".moved");
+        QFile::remove(moved);
+        QVERIFY(QFile::rename(path, moved));
+        dialog->SliderDetail->setValue(77);
+        dialog->buttonOK->click();
+        const QString told
+            = Lingua::kPreferencesGone(Lingua::GoneWith::UnlistedIDs, Lingua::SavedFrom::Preferences);
+        QCOMPARE(shownMessages(), QStringList { told });
+        QVERIFY(told.contains(QStringLiteral("click OK in Preferences again")));
+        QVERIFY(!told.contains(QStringLiteral("listed")));
+        QVERIFY(windowPrefs::exists());
+        QVERIFY(!QFileInfo::exists(path));
+
+        dialog->buttonOK->click();
+        QVERIFY(!windowPrefs::exists());
+        const QByteArray written = readAll(path);
+        QVERIFY(written.startsWith("Precision<BREAK>77\nAntiAlias<BREAK>2\n"));
+        QCOMPARE(idRecords(written).size(), Preferences::kIDBounds.rows + 1);
+        QFile::remove(path);
+        QFile::remove(moved);
     }
 
     // A read that finds no room changes nothing and says so.
