@@ -20,7 +20,8 @@
 // lists the IDs) and cancelled, and its time is shown too; then the saves:
 // the settings as OK in Preferences saves them (the IDs read again from the
 // file under the lock, and the file written), and OK in the ID dialog with
-// nothing changed (the dialog's opening not counted).
+// nothing changed and with one ID changed (the dialog's opening not
+// counted).
 // Run under /usr/bin/time -v for the peak resident size as the system sees it.
 #include "app/app.h"
 #include "app/preferences.h"
@@ -156,6 +157,15 @@ int main(int argc, char** argv)
     again->buttonOK()->click();
     QCoreApplication::processEvents();
     const qint64 idOkMs = timer.elapsed();
+    // The same with the first ID listed changed.
+    windowID* edited = windowID::instance();
+    ListBox* list = edited->tableUser()->rowCount() > 0 ? edited->tableUser() : edited->tableSite();
+    if (list->rowCount() > 0)
+        list->setCell(0, 1, QStringLiteral("changed"));
+    timer.restart();
+    edited->buttonOK()->click();
+    QCoreApplication::processEvents();
+    const qint64 idEditMs = timer.elapsed();
 
     std::printf("preferences file: %lld MB (%s), %d user and %d site IDs kept\n",
         static_cast<long long>(QFileInfo(path).size() >> 20), shape.constData(), users, sites);
@@ -163,9 +173,10 @@ int main(int argc, char** argv)
         static_cast<long long>(startMs));
     std::printf(
         "ID dialog opened with %d IDs and cancelled: %lld ms\n", listed, static_cast<long long>(dialogMs));
-    std::printf(
-        "settings saved as OK in Preferences does: %s, %lld ms; ID dialog OK, nothing changed: %lld ms\n",
-        settingsSaved ? "yes" : "no", static_cast<long long>(settingsMs), static_cast<long long>(idOkMs));
+    std::printf("settings saved as OK in Preferences does: %s, %lld ms; ID dialog OK, nothing changed: %lld "
+                "ms, one ID changed: %lld ms\n",
+        settingsSaved ? "yes" : "no", static_cast<long long>(settingsMs), static_cast<long long>(idOkMs),
+        static_cast<long long>(idEditMs));
     std::printf(
         "resident before the read: %ld MB, peak after the start: %ld MB, after the ID dialog: %ld MB\n",
         before / 1024, startPeak / 1024, statusKb("VmHWM:") / 1024);

@@ -430,9 +430,9 @@ const char* lineEndIn(const char* at, const char* end)
 // What a line's first bytes say of it: the record its key names (None for
 // a line that is no record), or nothing yet while the key may still come.
 // A key is no longer than kMaxKeyBytes and is followed by a separator.
-std::optional<RecordKey> keyOfLine(const QByteArray& start, bool lineEnds)
+std::optional<RecordKey> keyOfLine(QByteArrayView start, bool lineEnds)
 {
-    const qsizetype at = start.indexOf(kSeparatorUtf8);
+    const qsizetype at = start.first(qMin(start.size(), kMaxKeyAndSeparator)).indexOf(kSeparatorUtf8);
     if (at >= 0 && at <= kMaxKeyBytes)
         return recordKey(start.first(at));
     // No record: its key would have shown by now, or the line has no field
@@ -461,6 +461,12 @@ public:
     // taken off).
     void add(const char* bytes, qsizetype n, bool lineEnds, qint64 offset)
     {
+        // Most lines come whole, and most are passed over or only counted:
+        // those are looked at where they are, without a copy.
+        if (!m_lineOpen && lineEnds && passedOver(QByteArrayView(bytes, n), offset)) {
+            m_end = offset + n;
+            return;
+        }
         if (!m_lineOpen) {
             m_lineOpen = true;
             m_lineStart = offset;
@@ -580,6 +586,22 @@ private:
     };
 
     bool isIDRecord() const { return m_key == RecordKey::UserID || m_key == RecordKey::SiteID; }
+
+    // Takes a whole line, at `offset`, that is no record, or an ID record
+    // its table has no room for (counted when it has the fields of one);
+    // false for a line that is to be kept.
+    bool passedOver(QByteArrayView line, qint64 offset)
+    {
+        const RecordKey key = keyOfLine(line, true).value_or(RecordKey::None);
+        if (key == RecordKey::None)
+            return true;
+        if ((key != RecordKey::UserID && key != RecordKey::SiteID) || m_reader.hasRoom(key))
+            return false;
+        const qsizetype first = line.indexOf(kSeparatorUtf8);
+        if (line.indexOf(kSeparatorUtf8, first + kSeparatorUtf8.size()) >= 0)
+            m_reader.leaveOut(key, offset);
+        return true;
+    }
 
     // Of the field being kept, which ends at `end`, only its first bytes
     // stay; returns the bytes dropped.
@@ -760,12 +782,18 @@ public:
     void add(const char* bytes, qsizetype n, bool lineEnds, qint64)
     {
         if (m_state == State::Deciding) {
-            m_start.append(bytes, n);
-            if (const std::optional<RecordKey> key = keyOfLine(m_start, lineEnds)) {
+            // A line's start that came whole is looked at where it is.
+            if (!m_start.isEmpty())
+                m_start.append(bytes, n);
+            const QByteArrayView start
+                = m_start.isEmpty() ? QByteArrayView(bytes, n) : QByteArrayView(m_start);
+            if (const std::optional<RecordKey> key = keyOfLine(start, lineEnds)) {
                 m_state = *key == m_kind ? State::Copying : State::Skipping;
                 if (m_state == State::Copying)
-                    m_out.write(m_start.constData(), m_start.size());
+                    m_out.write(start.data(), start.size());
                 m_start.resize(0);
+            } else if (m_start.isEmpty()) {
+                m_start.append(bytes, n);
             }
         } else if (m_state == State::Copying) {
             m_out.write(bytes, n);
