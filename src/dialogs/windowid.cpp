@@ -557,11 +557,12 @@ void windowID::buttonOK_Action()
         // The rows made for the combo boxes go before the user is told.
         userRows.reset();
         siteRows.reset();
-        Seams::showMessage(App::saveRefusal(saved, Lingua::SavedFrom::ManageIDs));
         // Another writer changed the IDs the edits were made on: the lists
-        // show the file as it now is, for the user to edit again.
+        // show the file as it now is, for the user to edit again, by the
+        // time the message says so.
         if (saved.result == Preferences::SaveResult::Changed)
             listFromFile(Listing::FileAsItIs);
+        Seams::showMessage(App::saveRefusal(saved, Lingua::SavedFrom::ManageIDs));
         return;
     }
     putIDRows(main->cmbUser, std::move(userRows));

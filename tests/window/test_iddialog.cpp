@@ -1076,9 +1076,18 @@ void TestIDDialog::okAfterAnotherWriter()
         writePreferences(theirNumbers + theirs);
     const QString before = readPreferences();
 
+    // What the list shows as the user reads the message.
+    const std::function<void(const QString&)> recordMessages = Seams::messageHook;
+    const auto restore = qScopeGuard([&recordMessages] { Seams::messageHook = recordMessages; });
+    QString listedAtMessage;
+    Seams::messageHook = [&](const QString& text) {
+        listedAtMessage = user->rowCount() > 0 ? user->cell(0, 0) : QString();
+        recordMessages(text);
+    };
     dialog->buttonOK()->click();
     if (refused) {
         QCOMPARE(shownMessages(), QStringList { Lingua::kPreferencesChanged() });
+        QCOMPARE(listedAtMessage, second == SecondWriter::RemovesEveryUser ? QString() : "User number 1");
         QCOMPARE(readPreferences(), before);
         QVERIFY(dialog->isVisible());
         // The lists show the file as it is: the other writer's IDs, not the
