@@ -5,7 +5,6 @@
 #include "app/preferences.h"
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +12,8 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 // A file of tests/data.
 inline QString testDataPath(const QString& name)
@@ -37,17 +38,23 @@ inline bool writePreferencesFile(const QByteArray& bytes)
 }
 
 // Replaces `from` in the file by `to`, of the same length, in place, and
-// puts the file's modification time back: a change that its size and time
-// do not show.
+// puts the file's modification time back to the nanosecond: a change that
+// its size and time do not show.
 inline bool changeInPlace(const QString& path, const QByteArray& from, const QByteArray& to)
 {
-    QFile file(path);
-    if (to.size() != from.size() || !file.open(QIODevice::ReadWrite))
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before;
+    if (to.size() != from.size() || ::stat(name.constData(), &before) != 0)
         return false;
-    const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
     const qsizetype at = file.readAll().indexOf(from);
-    return at >= 0 && file.seek(at) && file.write(to) == to.size() && file.flush()
-        && file.setFileTime(modified, QFileDevice::FileModificationTime);
+    if (at < 0 || !file.seek(at) || file.write(to) != to.size() || !file.flush())
+        return false;
+    file.close();
+    const struct timespec times[2] = { before.st_atim, before.st_mtim };
+    return ::utimensat(AT_FDCWD, name.constData(), times, 0) == 0;
 }
 
 // The whole of the file at `path`; empty when it cannot be read.
