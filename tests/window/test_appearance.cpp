@@ -952,6 +952,86 @@ private slots:
         }
     }
 
+    // The edges that show the focus of a list with a selected row on the
+    // screen (without a current-cell frame, or with its current cell
+    // scrolled out of view) keep at least 3:1 contrast to what they cover
+    // all along, on a light palette and on dark ones, left to right and
+    // right to left; where they lie on the list's ground, beside the
+    // selected row too where its columns end short of the edge, they are
+    // one colour.
+    void focusEdgesBesideTheSelection_data()
+    {
+        QTest::addColumn<Scheme>("scheme");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addColumn<ScrolledList>("kind");
+        const std::pair<ScrolledList, const char*> kinds[] = { { ScrolledList::EdgesOnly, "edges only" },
+            { ScrolledList::CellFrame, "current cell scrolled away" } };
+        for (const auto& [scheme, name] : kSchemes)
+            for (const auto& [kind, kindName] : kinds) {
+                QTest::addRow("%s, %s, left to right", name, kindName) << scheme << Qt::LeftToRight << kind;
+                QTest::addRow("%s, %s, right to left", name, kindName) << scheme << Qt::RightToLeft << kind;
+            }
+    }
+    void focusEdgesBesideTheSelection()
+    {
+        QFETCH(Scheme, scheme);
+        QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(ScrolledList, kind);
+        QWidget top;
+        top.setLayoutDirection(direction);
+        top.setPalette(schemePalette(scheme, m_light));
+        top.resize(400, 300);
+        auto* list = new ListBox(&top);
+        list->setGeometry(top.rect());
+        list->setFrameShape(QFrame::NoFrame);
+        list->setUseFocusRing(kind == ScrolledList::CellFrame);
+        list->setVerticalScrollBarShown(true);
+        // Three columns, which end well short of the list's far edge.
+        list->setColumnCount(3);
+        list->setColumnWidths(QStringLiteral("100, 100, 100"));
+        for (int row = 0; row < 100; ++row)
+            list->addRow(QStringList(3, QStringLiteral("cell %1").arg(row)));
+        top.show();
+        QVERIFY(QTest::qWaitForWindowActive(&top));
+        list->setFocus(Qt::TabFocusReason);
+        list->setListIndex(4);
+        // The current cell moves away from the selected row, and out of view.
+        list->selectionModel()->setCurrentIndex(list->store()->index(0, 0), QItemSelectionModel::NoUpdate);
+        list->setScrollPosition(2);
+        QCoreApplication::processEvents();
+        QVERIFY(list->hasFocus() && list->isSelected(4) && list->rowAt(0) == 2);
+
+        QWidget* viewport = list->viewport();
+        const QImage with = grabbed(viewport);
+        list->clearFocus();
+        const QImage without = grabbed(viewport);
+        const QColor ground = list->palette().color(QPalette::Active, QPalette::Base);
+        const int w = with.width();
+        const int h = with.height();
+        constexpr int kBand = 2;
+        const QColor selection = list->palette().color(QPalette::Active, QPalette::Highlight);
+        QStringList faults;
+        QSet<QRgb> onGround;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                // The bands along the edges, where they cover the ground or
+                // the selection (not a cell's text, cut by the bottom edge).
+                const QColor covered(without.pixel(x, y));
+                if ((x >= kBand && x < w - kBand && y >= kBand && y < h - kBand)
+                    || (covered != ground && covered != selection))
+                    continue;
+                const double contrast = ReadableStyle::contrast(with.pixel(x, y), covered);
+                if (contrast < ReadableStyle::kFocusContrast && faults.size() < 5)
+                    faults << QStringLiteral("%1,%2 at %3:1").arg(x).arg(y).arg(contrast, 0, 'f', 2);
+                if (covered == ground)
+                    onGround << with.pixel(x, y);
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+        QVERIFY2(onGround.size() == 1,
+            qPrintable(QStringLiteral("%1 colours on the ground").arg(onGround.size())));
+    }
+
     // The contrast the focus marks are measured by (and the tests here
     // measure them by) is the ratio of relative luminances of the web's
     // accessibility guidelines, whichever colour comes first: known pairs.
