@@ -18,25 +18,37 @@ QRect markArea(const QRect& rect)
     return rect.adjusted(-kMarkOverhang, -kMarkOverhang, kMarkOverhang, kMarkOverhang);
 }
 
-// The bounds of what `draw` paints in and around `rect`, empty when it
-// paints nothing; nothing when there is no memory to find out, and the
-// caller then lets the wrapped style draw the mark as it would. Lets the
-// wrapped style decide whether a mark shows and where it lies, while the
-// colour is chosen here.
-template <typename Draw> std::optional<QRect> paintedBounds(const QRect& rect, Draw draw)
+// A transparent picture of `area` at the pixel ratio of `device`, with
+// `draw` painted into it in the coordinates `area` lies in, and with the
+// font, pen and brush of `like` (when given), as the real painter has them.
+// A null picture when there is no memory for it.
+template <typename Draw>
+QImage picture(const QRect& area, const QPaintDevice* device, const QPainter* like, Draw draw)
 {
-    if (rect.isEmpty())
-        return QRect();
-    const QRect area = markArea(rect);
-    QImage probe(area.size(), QImage::Format_ARGB32_Premultiplied);
-    if (probe.isNull())
-        return std::nullopt;
-    probe.fill(Qt::transparent);
-    {
-        QPainter painter(&probe);
-        painter.translate(-area.topLeft());
-        draw(&painter);
+    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
+    QImage image((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    if (like) {
+        painter.setFont(like->font());
+        painter.setPen(like->pen());
+        painter.setBrush(like->brush());
+        painter.setLayoutDirection(like->layoutDirection());
+        painter.setRenderHints(like->renderHints());
     }
+    painter.translate(-area.topLeft());
+    draw(&painter);
+    return image;
+}
+
+// The bounds of what is painted in `probe`, a picture of the area whose top
+// left corner is `origin`, in the coordinates that area lies in; empty when
+// nothing is.
+QRect paintedIn(const QImage& probe, const QPoint& origin)
+{
     // The rows are searched from the top and from the bottom for the first
     // one painted in, then the columns between them from the left and from
     // the right: a mark along the edges is found in a few lines, not in
@@ -68,33 +80,23 @@ template <typename Draw> std::optional<QRect> paintedBounds(const QRect& rect, D
     int right = width - 1;
     while (!columnPainted(right))
         --right;
-    return QRect(QPoint(left, top), QPoint(right, bottom)).translated(area.topLeft());
+    return QRect(QPoint(left, top), QPoint(right, bottom)).translated(origin);
 }
 
-// A transparent picture of `area` at the pixel ratio of `device`, with
-// `draw` painted into it in the coordinates `area` lies in, and with the
-// font, pen and brush of `like` (when given), as the real painter has them.
-// A null picture when there is no memory for it.
-template <typename Draw>
-QImage picture(const QRect& area, const QPaintDevice* device, const QPainter* like, Draw draw)
+// The bounds of what `draw` paints in and around `rect`, empty when it
+// paints nothing; nothing when there is no memory to find out, and the
+// caller then lets the wrapped style draw the mark as it would. Lets the
+// wrapped style decide whether a mark shows and where it lies, while the
+// colour is chosen here.
+template <typename Draw> std::optional<QRect> paintedBounds(const QRect& rect, Draw draw)
 {
-    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
-    QImage image((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return image;
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    if (like) {
-        painter.setFont(like->font());
-        painter.setPen(like->pen());
-        painter.setBrush(like->brush());
-        painter.setLayoutDirection(like->layoutDirection());
-        painter.setRenderHints(like->renderHints());
-    }
-    painter.translate(-area.topLeft());
-    draw(&painter);
-    return image;
+    if (rect.isEmpty())
+        return QRect();
+    const QRect area = markArea(rect);
+    const QImage probe = picture(area, nullptr, nullptr, draw);
+    if (probe.isNull())
+        return std::nullopt;
+    return paintedIn(probe, area.topLeft());
 }
 
 // The palette's highlight at full brightness, its hue kept. Styles draw the
@@ -272,6 +274,66 @@ void drawTabFocus(const Option& option, QPainter* painter, Draw draw)
     ReadableStyle::outline(painter, bounds.translated(area.topLeft()),
         ReadableStyle::focusColour(option.palette, { darkest, lightest }));
 }
+
+// Whether a focus frame drawn into `probe` (a transparent picture) falls
+// short of ReadableStyle::kFocusContrast, in one of its pixels, to one of
+// the `grounds` it may be drawn over.
+bool faintOver(const QImage& probe, std::initializer_list<QColor> grounds)
+{
+    for (int y = 0; y < probe.height(); ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(probe.constScanLine(y));
+        for (int x = 0; x < probe.width(); ++x) {
+            const QRgb pixel = pixels[x];
+            const int alpha = qAlpha(pixel);
+            if (alpha == 0)
+                continue;
+            // The pixel laid over the ground (its channels are premultiplied).
+            auto over = [&](const QColor& ground) {
+                auto channel = [&](int mark, int under) { return mark + under * (255 - alpha) / 255; };
+                return QColor(channel(qRed(pixel), ground.red()), channel(qGreen(pixel), ground.green()),
+                    channel(qBlue(pixel), ground.blue()));
+            };
+            for (const QColor& ground : grounds)
+                if (ReadableStyle::contrast(over(ground), ground) < ReadableStyle::kFocusContrast)
+                    return true;
+        }
+    }
+    return false;
+}
+
+// Draws the keyboard focus frame of a control (a button, a check box, a
+// tool button, a list's current row), which `draw` draws as the wrapped
+// style has it. Styles draw it in a faint tint or shade of the highlight,
+// or in a colour worked out from the background: near black on a dark
+// window, barely off a selected row. The wrapped style still decides
+// whether and where the frame shows (some show the focus only once the
+// keyboard has been used). Where its frame falls short of kFocusContrast
+// to one of the grounds it may lie on (the colour the caller names, the
+// window, a button's face, a list's ground), and always on a dark palette,
+// it is drawn round what it would cover as one line in the focus colour of
+// those grounds.
+template <typename Draw> void drawFocusFrame(const QStyleOption& option, QPainter* painter, Draw draw)
+{
+    const auto* frame = qstyleoption_cast<const QStyleOptionFocusRect*>(&option);
+    const QPalette& palette = option.palette;
+    const QColor window = palette.color(QPalette::Window);
+    const std::initializer_list<QColor> grounds
+        = { frame && frame->backgroundColor.isValid() ? frame->backgroundColor : window, window,
+              palette.color(QPalette::Button), palette.color(QPalette::Base) };
+    const QRect area = markArea(option.rect);
+    const QImage probe = picture(area, nullptr, nullptr, draw);
+    if (probe.isNull()) {
+        draw(painter);
+        return;
+    }
+    const QRect bounds = paintedIn(probe, area.topLeft());
+    if (bounds.isEmpty())
+        return;
+    if (!ReadableStyle::isDark(palette) && !faintOver(probe, grounds))
+        draw(painter);
+    else
+        ReadableStyle::outline(painter, bounds, ReadableStyle::focusColour(palette, grounds));
+}
 } // namespace
 
 ReadableStyle::ReadableStyle(const QString& key)
@@ -443,14 +505,16 @@ void ReadableStyle::drawPrimitive(
         painter->restore();
         return;
     }
-    // Styles draw the keyboard focus in a faint shade of the highlight or in
-    // a colour worked out from the background, and a group's frame in shades
-    // just off the window: near black on a dark window. There the wrapped
-    // style still decides whether and where the mark shows (some show the
-    // focus only once the keyboard has been used), and the mark is drawn
-    // round what it would cover as one line in the mid tone, as the check
-    // box rims and the window's dividers are.
-    if ((element == PE_FrameFocusRect || element == PE_FrameGroupBox) && dark) {
+    if (element == PE_FrameFocusRect) {
+        drawFocusFrame(
+            *option, painter, [&](QPainter* p) { QProxyStyle::drawPrimitive(element, option, p, widget); });
+        return;
+    }
+    // Styles draw a group's frame in shades just off the window: near black
+    // on a dark window. There the wrapped style still decides where the
+    // frame lies, and it is drawn round what it would cover as one line in
+    // the mid tone, as the check box rims and the window's dividers are.
+    if (element == PE_FrameGroupBox && dark) {
         const std::optional<QRect> bounds = paintedBounds(option->rect,
             [&](QPainter* probe) { QProxyStyle::drawPrimitive(element, option, probe, widget); });
         if (!bounds)
