@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 // How far a toolbar separator's line stays from the ends of its place.
@@ -186,72 +187,46 @@ void drawReadableFocus(const Option& option, QPainter* painter, Draw draw)
     }
     painter->drawImage(QPointF(area.topLeft()), plain);
 }
-// Draws a tab that has the keyboard focus. A mark of the wrapped style's
-// that keeps ReadableStyle::kFocusContrast to what it covers is drawn as the
-// style has it. A fainter one (some styles tint the label in a shade of the
-// highlight, barely seen on a light palette or a dark one) is left out: the
-// tab is drawn as without the focus, with a line in the focus colour round
-// the place the style's mark would cover. The wrapped style still decides
-// whether and where the mark shows.
-template <typename Option, typename Draw>
-void drawTabFocus(const Option& option, QPainter* painter, Draw draw)
-{
-    if (!(option.state & QStyle::State_HasFocus) || t_probing) {
-        draw(painter, option);
-        return;
-    }
-    Option unfocused = option;
-    unfocused.state &= ~QStyle::State_HasFocus;
-    // Drawn on the window's colour, which a tab bar shows between its tabs.
-    const QRect area = markArea(option.rect);
-    const QColor window = option.palette.color(QPalette::Window);
-    QImage plain, marked;
-    {
-        const Probing guard;
-        plain = picture(area, nullptr, painter, [&](QPainter* p) {
-            p->fillRect(area, window);
-            draw(p, unfocused);
-        });
-        marked = picture(area, nullptr, painter, [&](QPainter* p) {
-            p->fillRect(area, window);
-            draw(p, option);
-        });
-    }
-    if (plain.isNull() || marked.isNull()) {
-        draw(painter, option);
-        return;
-    }
-    // The pixels the style's mark changes: their bounds, and whether each
-    // keeps the contrast to what it covers.
-    auto colourAt = [](const QImage& image, int x, int y) {
-        return QColor(reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]);
-    };
+
+// What the keyboard focus changes in a picture of a control: the bounds of
+// the pixels in which `marked` differs from `plain` (empty when none does),
+// and whether one of them falls short of ReadableStyle::kFocusContrast to
+// what it covers.
+struct FocusChange {
     QRect bounds;
     bool faint = false;
+};
+
+FocusChange focusChange(const QImage& plain, const QImage& marked)
+{
+    FocusChange change;
     for (int y = 0; y < plain.height(); ++y) {
         const auto* before = reinterpret_cast<const QRgb*>(plain.constScanLine(y));
         const auto* after = reinterpret_cast<const QRgb*>(marked.constScanLine(y));
         for (int x = 0; x < plain.width(); ++x) {
             if (before[x] == after[x])
                 continue;
-            bounds |= QRect(x, y, 1, 1);
-            faint = faint
-                || ReadableStyle::contrast(colourAt(plain, x, y), colourAt(marked, x, y))
+            change.bounds |= QRect(x, y, 1, 1);
+            change.faint = change.faint
+                || ReadableStyle::contrast(QColor(before[x]), QColor(after[x]))
                     < ReadableStyle::kFocusContrast;
         }
     }
-    if (!faint) {
-        draw(painter, option);
-        return;
-    }
-    // The line keeps the contrast to the darkest and the lightest of the
-    // tab's pixels it is drawn over.
+    return change;
+}
+
+// The colour of a line along the edges of `bounds` in `plain`: the focus
+// colour, keeping ReadableStyle::kFocusContrast to the darkest and to the
+// lightest of the pixels it is drawn over.
+QColor focusColourOver(const QImage& plain, const QRect& bounds, const QPalette& palette)
+{
+    const QColor window = palette.color(QPalette::Window);
     QColor darkest = window;
     QColor lightest = window;
     double least = 2.0;
     double most = -1.0;
     auto ground = [&](int x, int y) {
-        const QColor colour = colourAt(plain, x, y);
+        const QColor colour(reinterpret_cast<const QRgb*>(plain.constScanLine(y))[x]);
         const double level = luminance(colour);
         if (level < least) {
             least = level;
@@ -270,9 +245,70 @@ void drawTabFocus(const Option& option, QPainter* painter, Draw draw)
         ground(bounds.left(), y);
         ground(bounds.right(), y);
     }
+    return ReadableStyle::focusColour(palette, { darkest, lightest });
+}
+
+// Pictures of `area` with a control drawn into it without the keyboard
+// focus and with it, over the window's colour, which shows round a tab, a
+// tool button and a push button. Null pictures when there is no memory for
+// them.
+template <typename Option, typename Draw>
+std::pair<QImage, QImage> focusPictures(
+    const Option& option, const QRect& area, const QPainter* like, Draw draw)
+{
+    Option unfocused = option;
+    unfocused.state &= ~QStyle::State_HasFocus;
+    const QColor window = option.palette.color(QPalette::Window);
+    const Probing guard;
+    QImage plain = picture(area, nullptr, like, [&](QPainter* p) {
+        p->fillRect(area, window);
+        draw(p, unfocused);
+    });
+    QImage marked = picture(area, nullptr, like, [&](QPainter* p) {
+        p->fillRect(area, window);
+        draw(p, option);
+    });
+    return { std::move(plain), std::move(marked) };
+}
+
+// Where the line in the focus colour that stands for a faint focus mark lies.
+enum class FocusLine {
+    RoundMark, // round the pixels the style's mark changes
+    RoundControl, // round the whole control, clear of its label and icon
+};
+
+// Draws a tab or a tool button that has the keyboard focus. A mark of the
+// wrapped style's that keeps ReadableStyle::kFocusContrast to what it covers
+// is drawn as the style has it. A fainter one (some styles tint a tab's
+// label or a tool button's face in a shade of the highlight, barely seen on
+// a light palette or a dark one) is left out: the control is drawn as
+// without the focus, with a line in the focus colour where `line` says.
+// The wrapped style still decides whether the mark shows.
+template <typename Option, typename Draw>
+void drawOutlinedFocus(const Option& option, QPainter* painter, FocusLine line, Draw draw)
+{
+    if (!(option.state & QStyle::State_HasFocus) || t_probing) {
+        draw(painter, option);
+        return;
+    }
+    const QRect area = markArea(option.rect);
+    const auto [plain, marked] = focusPictures(option, area, painter, draw);
+    if (plain.isNull() || marked.isNull()) {
+        draw(painter, option);
+        return;
+    }
+    const FocusChange change = focusChange(plain, marked);
+    if (!change.faint) {
+        draw(painter, option);
+        return;
+    }
+    Option unfocused = option;
+    unfocused.state &= ~QStyle::State_HasFocus;
     draw(painter, unfocused);
-    ReadableStyle::outline(painter, bounds.translated(area.topLeft()),
-        ReadableStyle::focusColour(option.palette, { darkest, lightest }));
+    const QRect bounds
+        = line == FocusLine::RoundMark ? change.bounds : option.rect.translated(-area.topLeft());
+    ReadableStyle::outline(
+        painter, bounds.translated(area.topLeft()), focusColourOver(plain, bounds, option.palette));
 }
 
 // Whether a focus frame drawn into `probe` (a transparent picture) falls
@@ -401,9 +437,10 @@ void ReadableStyle::drawControl(
 {
     if (element == CE_TabBarTab || element == CE_TabBarTabLabel) {
         if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option)) {
-            drawTabFocus(*tab, painter, [&](QPainter* p, const QStyleOptionTab& o) {
-                QProxyStyle::drawControl(element, &o, p, widget);
-            });
+            drawOutlinedFocus(
+                *tab, painter, FocusLine::RoundMark, [&](QPainter* p, const QStyleOptionTab& o) {
+                    QProxyStyle::drawControl(element, &o, p, widget);
+                });
             return;
         }
     }
@@ -417,40 +454,41 @@ void ReadableStyle::drawControl(
     drawReadableFocus(*button, painter, drawButton);
     if (!(button->features & QStyleOptionButton::DefaultButton))
         return;
-    // Some styles draw a default button and a focused one alike, so the
-    // focus on the default button does not show. Where the style shows it
-    // on the button as it is drawn not being the default, and not on the
-    // default one, the button gets the style's focus frame inside it.
-    auto focusShown = [&](const QStyleOptionButton& shape) {
-        return showsFocus(button->rect, painter->device(), [&](QPainter* p, bool focused) {
-            QStyleOptionButton o = shape;
-            if (!focused)
-                o.state &= ~State_HasFocus;
-            drawButton(p, o);
-        });
-    };
+    // Some styles draw a default button and a focused one alike, or mark
+    // the focus on the default button only in a faint tint: a keyboard user
+    // could not tell it from the other buttons. Where the style shows the
+    // focus on the button as it is drawn not being the default, and on the
+    // default one not at all or faintly, the button gets a line in the focus
+    // colour round the place of the style's focus frame, which keeps
+    // kFocusContrast to the face it is drawn over.
     QStyleOptionButton notDefault = *button;
     notDefault.features &= ~QStyleOptionButton::DefaultButton;
-    const bool hidden = focusShown(notDefault) && !focusShown(*button);
-    if (!hidden)
+    const bool shownOnOthers = showsFocus(button->rect, painter->device(), [&](QPainter* p, bool focused) {
+        QStyleOptionButton o = notDefault;
+        if (!focused)
+            o.state &= ~State_HasFocus;
+        drawButton(p, o);
+    });
+    if (!shownOnOthers)
+        return;
+    const QRect area = markArea(button->rect);
+    const auto [plain, marked] = focusPictures(*button, area, painter, drawButton);
+    if (plain.isNull() || marked.isNull())
+        return;
+    const FocusChange change = focusChange(plain, marked);
+    if (!change.bounds.isEmpty() && !change.faint)
         return;
     QStyleOptionFocusRect focus;
     focus.QStyleOption::operator=(*button);
     focus.rect = subElementRect(SE_PushButtonFocusRect, button, widget);
     focus.backgroundColor = button->palette.color(QPalette::Button);
-    if (!isDark(button->palette)) {
-        proxy()->drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
-        return;
-    }
-    // On a dark palette the frame lies on the button's face, lighter than
-    // the window: it is drawn in the highlight at full brightness, as the
-    // focus marks drawn from the highlight are.
     const std::optional<QRect> bounds = paintedBounds(focus.rect,
         [&](QPainter* probe) { QProxyStyle::drawPrimitive(PE_FrameFocusRect, &focus, probe, widget); });
     if (!bounds)
-        QProxyStyle::drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+        proxy()->drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
     else if (!bounds->isEmpty())
-        outline(painter, *bounds, brightHighlight(button->palette));
+        outline(painter, *bounds,
+            focusColourOver(plain, bounds->translated(-area.topLeft()) & plain.rect(), button->palette));
 }
 
 void ReadableStyle::drawComplexControl(
@@ -467,10 +505,23 @@ void ReadableStyle::drawComplexControl(
     const bool drawn
         = (control == CC_Slider && readable(qstyleoption_cast<const QStyleOptionSlider*>(option)))
         || (control == CC_ComboBox && readable(qstyleoption_cast<const QStyleOptionComboBox*>(option)))
-        || (control == CC_SpinBox && readable(qstyleoption_cast<const QStyleOptionSpinBox*>(option)))
-        || (control == CC_ToolButton && readable(qstyleoption_cast<const QStyleOptionToolButton*>(option)));
-    if (!drawn)
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        || (control == CC_SpinBox && readable(qstyleoption_cast<const QStyleOptionSpinBox*>(option)));
+    if (drawn)
+        return;
+    // Styles mark the focus on a tool button in a faint tint of the
+    // highlight, on a checked one also by a rim in a shade of it. The line
+    // drawn for such a mark goes round the whole button: the style's mark
+    // lies close round the label, and a line there would cross its text.
+    if (control == CC_ToolButton) {
+        if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
+            drawOutlinedFocus(
+                *tool, painter, FocusLine::RoundControl, [&](QPainter* p, const QStyleOptionToolButton& o) {
+                    QProxyStyle::drawComplexControl(control, &o, p, widget);
+                });
+            return;
+        }
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
 void ReadableStyle::drawPrimitive(

@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -319,6 +320,13 @@ QImage withTabFocus(QWidget* control)
     control->setFocus(Qt::TabFocusReason);
     return grabbed(control);
 }
+
+// The buttons whose focus mark is measured.
+enum class FocusedButton {
+    Toolbar, // every toolbar button the Tab key reaches, a checked one among them
+    PrefsOK, // OK, the default button of the Preferences dialog
+    IDsOK, // OK, the default button of the ID dialog
+};
 
 // The file dialogs the program opens.
 enum class FileDialog {
@@ -816,6 +824,70 @@ private slots:
         QVERIFY(at->hasFocus());
         const FocusMark mark = focusMarkOf(at);
         QVERIFY2(mark.pixels > 0 && mark.least >= 3.0, qPrintable(mark.text()));
+    }
+
+    // The buttons of the toolbar, a checked one among them, and the default
+    // OK button of the Preferences and ID dialogs, each reached with the
+    // Tab key, are marked with at least 3:1 contrast to what the mark
+    // covers, under each of Qt's own styles, on a light palette and on dark
+    // ones: also where a style marks the focus there in a faint tint of the
+    // highlight, a keyboard user tells the focused button from the others,
+    // OK from Cancel.
+    void buttonFocusIsReadable_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<FocusedButton>("button");
+        QTest::addColumn<Scheme>("scheme");
+        const std::pair<FocusedButton, const char*> buttons[] = { { FocusedButton::Toolbar, "toolbar" },
+            { FocusedButton::PrefsOK, "Preferences OK" }, { FocusedButton::IDsOK, "Manage IDs OK" } };
+        for (const char* style : { "Fusion", "Windows" })
+            for (const auto& [button, buttonName] : buttons)
+                for (const auto& [scheme, name] : kSchemes)
+                    QTest::addRow("%s %s %s", style, buttonName, name)
+                        << QString::fromLatin1(style) << button << scheme;
+    }
+    void buttonFocusIsReadable()
+    {
+        QFETCH(QString, style);
+        QFETCH(FocusedButton, button);
+        QFETCH(Scheme, scheme);
+        windowMain* w = shownWindowIn(style, scheme);
+        QStringList faint;
+        auto measure = [&](QWidget* window, QWidget* target) {
+            if (!tabTo(window, target)) {
+                faint << nameOf(target) + QStringLiteral(" (not reached)");
+                return;
+            }
+            const FocusMark mark = focusMarkOf(target);
+            if (mark.pixels == 0 || mark.least < ReadableStyle::kFocusContrast)
+                faint << nameOf(target) + QStringLiteral(" (") + mark.text() + QLatin1Char(')');
+        };
+        if (button == FocusedButton::Toolbar) {
+            // With records, the Editor view enables the Import button and
+            // checks the Editor button; the Preview view enables the Send
+            // button and checks its own.
+            makeRecords(w);
+            int measured = 0;
+            for (ViewMode view : { ViewMode::Editor, ViewMode::Preview }) {
+                w->setViewMode(view);
+                for (QToolButton* tool : w->tlbMain->buttons()) {
+                    if (tool->isEnabled()) {
+                        measure(w, tool);
+                        ++measured;
+                    }
+                }
+            }
+            QVERIFY(measured >= 8);
+        } else if (button == FocusedButton::PrefsOK) {
+            QVERIFY(windowPrefs::showDialog());
+            measure(windowPrefs::instance(), windowPrefs::instance()->buttonOK);
+        } else {
+            writeIDs(2, 2);
+            windowID* dialog = openIDDialog();
+            QVERIFY(dialog);
+            measure(dialog, dialog->buttonOK());
+        }
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
     }
 
     // The file list of the file dialogs the program opens (the import's,
