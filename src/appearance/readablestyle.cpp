@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 // How far a toolbar separator's line stays from the ends of its place.
@@ -18,25 +19,37 @@ QRect markArea(const QRect& rect)
     return rect.adjusted(-kMarkOverhang, -kMarkOverhang, kMarkOverhang, kMarkOverhang);
 }
 
-// The bounds of what `draw` paints in and around `rect`, empty when it
-// paints nothing; nothing when there is no memory to find out, and the
-// caller then lets the wrapped style draw the mark as it would. Lets the
-// wrapped style decide whether a mark shows and where it lies, while the
-// colour is chosen here.
-template <typename Draw> std::optional<QRect> paintedBounds(const QRect& rect, Draw draw)
+// A transparent picture of `area` at the pixel ratio of `device`, with
+// `draw` painted into it in the coordinates `area` lies in, and with the
+// font, pen and brush of `like` (when given), as the real painter has them.
+// A null picture when there is no memory for it.
+template <typename Draw>
+QImage picture(const QRect& area, const QPaintDevice* device, const QPainter* like, Draw draw)
 {
-    if (rect.isEmpty())
-        return QRect();
-    const QRect area = markArea(rect);
-    QImage probe(area.size(), QImage::Format_ARGB32_Premultiplied);
-    if (probe.isNull())
-        return std::nullopt;
-    probe.fill(Qt::transparent);
-    {
-        QPainter painter(&probe);
-        painter.translate(-area.topLeft());
-        draw(&painter);
+    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
+    QImage image((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    if (like) {
+        painter.setFont(like->font());
+        painter.setPen(like->pen());
+        painter.setBrush(like->brush());
+        painter.setLayoutDirection(like->layoutDirection());
+        painter.setRenderHints(like->renderHints());
     }
+    painter.translate(-area.topLeft());
+    draw(&painter);
+    return image;
+}
+
+// The bounds of what is painted in `probe`, a picture of the area whose top
+// left corner is `origin`, in the coordinates that area lies in; empty when
+// nothing is.
+QRect paintedIn(const QImage& probe, const QPoint& origin)
+{
     // The rows are searched from the top and from the bottom for the first
     // one painted in, then the columns between them from the left and from
     // the right: a mark along the edges is found in a few lines, not in
@@ -68,33 +81,23 @@ template <typename Draw> std::optional<QRect> paintedBounds(const QRect& rect, D
     int right = width - 1;
     while (!columnPainted(right))
         --right;
-    return QRect(QPoint(left, top), QPoint(right, bottom)).translated(area.topLeft());
+    return QRect(QPoint(left, top), QPoint(right, bottom)).translated(origin);
 }
 
-// A transparent picture of `area` at the pixel ratio of `device`, with
-// `draw` painted into it in the coordinates `area` lies in, and with the
-// font, pen and brush of `like` (when given), as the real painter has them.
-// A null picture when there is no memory for it.
-template <typename Draw>
-QImage picture(const QRect& area, const QPaintDevice* device, const QPainter* like, Draw draw)
+// The bounds of what `draw` paints in and around `rect`, empty when it
+// paints nothing; nothing when there is no memory to find out, and the
+// caller then lets the wrapped style draw the mark as it would. Lets the
+// wrapped style decide whether a mark shows and where it lies, while the
+// colour is chosen here.
+template <typename Draw> std::optional<QRect> paintedBounds(const QRect& rect, Draw draw)
 {
-    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
-    QImage image((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return image;
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    if (like) {
-        painter.setFont(like->font());
-        painter.setPen(like->pen());
-        painter.setBrush(like->brush());
-        painter.setLayoutDirection(like->layoutDirection());
-        painter.setRenderHints(like->renderHints());
-    }
-    painter.translate(-area.topLeft());
-    draw(&painter);
-    return image;
+    if (rect.isEmpty())
+        return QRect();
+    const QRect area = markArea(rect);
+    const QImage probe = picture(area, nullptr, nullptr, draw);
+    if (probe.isNull())
+        return std::nullopt;
+    return paintedIn(probe, area.topLeft());
 }
 
 // The palette's highlight at full brightness, its hue kept. Styles draw the
@@ -184,72 +187,46 @@ void drawReadableFocus(const Option& option, QPainter* painter, Draw draw)
     }
     painter->drawImage(QPointF(area.topLeft()), plain);
 }
-// Draws a tab that has the keyboard focus. A mark of the wrapped style's
-// that keeps ReadableStyle::kFocusContrast to what it covers is drawn as the
-// style has it. A fainter one (some styles tint the label in a shade of the
-// highlight, barely seen on a light palette or a dark one) is left out: the
-// tab is drawn as without the focus, with a line in the focus colour round
-// the place the style's mark would cover. The wrapped style still decides
-// whether and where the mark shows.
-template <typename Option, typename Draw>
-void drawTabFocus(const Option& option, QPainter* painter, Draw draw)
-{
-    if (!(option.state & QStyle::State_HasFocus) || t_probing) {
-        draw(painter, option);
-        return;
-    }
-    Option unfocused = option;
-    unfocused.state &= ~QStyle::State_HasFocus;
-    // Drawn on the window's colour, which a tab bar shows between its tabs.
-    const QRect area = markArea(option.rect);
-    const QColor window = option.palette.color(QPalette::Window);
-    QImage plain, marked;
-    {
-        const Probing guard;
-        plain = picture(area, nullptr, painter, [&](QPainter* p) {
-            p->fillRect(area, window);
-            draw(p, unfocused);
-        });
-        marked = picture(area, nullptr, painter, [&](QPainter* p) {
-            p->fillRect(area, window);
-            draw(p, option);
-        });
-    }
-    if (plain.isNull() || marked.isNull()) {
-        draw(painter, option);
-        return;
-    }
-    // The pixels the style's mark changes: their bounds, and whether each
-    // keeps the contrast to what it covers.
-    auto colourAt = [](const QImage& image, int x, int y) {
-        return QColor(reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]);
-    };
+
+// What the keyboard focus changes in a picture of a control: the bounds of
+// the pixels in which `marked` differs from `plain` (empty when none does),
+// and whether one of them falls short of ReadableStyle::kFocusContrast to
+// what it covers.
+struct FocusChange {
     QRect bounds;
     bool faint = false;
+};
+
+FocusChange focusChange(const QImage& plain, const QImage& marked)
+{
+    FocusChange change;
     for (int y = 0; y < plain.height(); ++y) {
         const auto* before = reinterpret_cast<const QRgb*>(plain.constScanLine(y));
         const auto* after = reinterpret_cast<const QRgb*>(marked.constScanLine(y));
         for (int x = 0; x < plain.width(); ++x) {
             if (before[x] == after[x])
                 continue;
-            bounds |= QRect(x, y, 1, 1);
-            faint = faint
-                || ReadableStyle::contrast(colourAt(plain, x, y), colourAt(marked, x, y))
+            change.bounds |= QRect(x, y, 1, 1);
+            change.faint = change.faint
+                || ReadableStyle::contrast(QColor(before[x]), QColor(after[x]))
                     < ReadableStyle::kFocusContrast;
         }
     }
-    if (!faint) {
-        draw(painter, option);
-        return;
-    }
-    // The line keeps the contrast to the darkest and the lightest of the
-    // tab's pixels it is drawn over.
+    return change;
+}
+
+// The colour of a line along the edges of `bounds` in `plain`: the focus
+// colour, keeping ReadableStyle::kFocusContrast to the darkest and to the
+// lightest of the pixels it is drawn over.
+QColor focusColourOver(const QImage& plain, const QRect& bounds, const QPalette& palette)
+{
+    const QColor window = palette.color(QPalette::Window);
     QColor darkest = window;
     QColor lightest = window;
     double least = 2.0;
     double most = -1.0;
     auto ground = [&](int x, int y) {
-        const QColor colour = colourAt(plain, x, y);
+        const QColor colour(reinterpret_cast<const QRgb*>(plain.constScanLine(y))[x]);
         const double level = luminance(colour);
         if (level < least) {
             least = level;
@@ -268,9 +245,130 @@ void drawTabFocus(const Option& option, QPainter* painter, Draw draw)
         ground(bounds.left(), y);
         ground(bounds.right(), y);
     }
+    return ReadableStyle::focusColour(palette, { darkest, lightest });
+}
+
+// Pictures of `area` with a control drawn into it without the keyboard
+// focus and with it, over the window's colour, which shows round a tab, a
+// tool button and a push button. Null pictures when there is no memory for
+// them.
+template <typename Option, typename Draw>
+std::pair<QImage, QImage> focusPictures(
+    const Option& option, const QRect& area, const QPainter* like, Draw draw)
+{
+    Option unfocused = option;
+    unfocused.state &= ~QStyle::State_HasFocus;
+    const QColor window = option.palette.color(QPalette::Window);
+    const Probing guard;
+    QImage plain = picture(area, nullptr, like, [&](QPainter* p) {
+        p->fillRect(area, window);
+        draw(p, unfocused);
+    });
+    QImage marked = picture(area, nullptr, like, [&](QPainter* p) {
+        p->fillRect(area, window);
+        draw(p, option);
+    });
+    return { std::move(plain), std::move(marked) };
+}
+
+// Where the line in the focus colour that stands for a faint focus mark lies.
+enum class FocusLine {
+    RoundMark, // round the pixels the style's mark changes
+    RoundControl, // round the whole control, clear of its label and icon
+};
+
+// Draws a tab or a tool button that has the keyboard focus. A mark of the
+// wrapped style's that keeps ReadableStyle::kFocusContrast to what it covers
+// is drawn as the style has it. A fainter one (some styles tint a tab's
+// label or a tool button's face in a shade of the highlight, barely seen on
+// a light palette or a dark one) is left out: the control is drawn as
+// without the focus, with a line in the focus colour where `line` says.
+// The wrapped style still decides whether the mark shows.
+template <typename Option, typename Draw>
+void drawOutlinedFocus(const Option& option, QPainter* painter, FocusLine line, Draw draw)
+{
+    if (!(option.state & QStyle::State_HasFocus) || t_probing) {
+        draw(painter, option);
+        return;
+    }
+    const QRect area = markArea(option.rect);
+    const auto [plain, marked] = focusPictures(option, area, painter, draw);
+    if (plain.isNull() || marked.isNull()) {
+        draw(painter, option);
+        return;
+    }
+    const FocusChange change = focusChange(plain, marked);
+    if (!change.faint) {
+        draw(painter, option);
+        return;
+    }
+    Option unfocused = option;
+    unfocused.state &= ~QStyle::State_HasFocus;
     draw(painter, unfocused);
-    ReadableStyle::outline(painter, bounds.translated(area.topLeft()),
-        ReadableStyle::focusColour(option.palette, { darkest, lightest }));
+    const QRect bounds
+        = line == FocusLine::RoundMark ? change.bounds : option.rect.translated(-area.topLeft());
+    ReadableStyle::outline(
+        painter, bounds.translated(area.topLeft()), focusColourOver(plain, bounds, option.palette));
+}
+
+// Whether a focus frame drawn into `probe` (a transparent picture) falls
+// short of ReadableStyle::kFocusContrast, in one of its pixels, to one of
+// the `grounds` it may be drawn over.
+bool faintOver(const QImage& probe, std::initializer_list<QColor> grounds)
+{
+    for (int y = 0; y < probe.height(); ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(probe.constScanLine(y));
+        for (int x = 0; x < probe.width(); ++x) {
+            const QRgb pixel = pixels[x];
+            const int alpha = qAlpha(pixel);
+            if (alpha == 0)
+                continue;
+            // The pixel laid over the ground (its channels are premultiplied).
+            auto over = [&](const QColor& ground) {
+                auto channel = [&](int mark, int under) { return mark + under * (255 - alpha) / 255; };
+                return QColor(channel(qRed(pixel), ground.red()), channel(qGreen(pixel), ground.green()),
+                    channel(qBlue(pixel), ground.blue()));
+            };
+            for (const QColor& ground : grounds)
+                if (ReadableStyle::contrast(over(ground), ground) < ReadableStyle::kFocusContrast)
+                    return true;
+        }
+    }
+    return false;
+}
+
+// Draws the keyboard focus frame of a control (a button, a check box, a
+// tool button, a list's current row), which `draw` draws as the wrapped
+// style has it. Styles draw it in a faint tint or shade of the highlight,
+// or in a colour worked out from the background: near black on a dark
+// window, barely off a selected row. The wrapped style still decides
+// whether and where the frame shows (some show the focus only once the
+// keyboard has been used). Where its frame falls short of kFocusContrast
+// to one of the grounds it may lie on (the colour the caller names, the
+// window, a button's face, a list's ground), and always on a dark palette,
+// it is drawn round what it would cover as one line in the focus colour of
+// those grounds.
+template <typename Draw> void drawFocusFrame(const QStyleOption& option, QPainter* painter, Draw draw)
+{
+    const auto* frame = qstyleoption_cast<const QStyleOptionFocusRect*>(&option);
+    const QPalette& palette = option.palette;
+    const QColor window = palette.color(QPalette::Window);
+    const std::initializer_list<QColor> grounds
+        = { frame && frame->backgroundColor.isValid() ? frame->backgroundColor : window, window,
+              palette.color(QPalette::Button), palette.color(QPalette::Base) };
+    const QRect area = markArea(option.rect);
+    const QImage probe = picture(area, nullptr, nullptr, draw);
+    if (probe.isNull()) {
+        draw(painter);
+        return;
+    }
+    const QRect bounds = paintedIn(probe, area.topLeft());
+    if (bounds.isEmpty())
+        return;
+    if (!ReadableStyle::isDark(palette) && !faintOver(probe, grounds))
+        draw(painter);
+    else
+        ReadableStyle::outline(painter, bounds, ReadableStyle::focusColour(palette, grounds));
 }
 } // namespace
 
@@ -339,9 +437,10 @@ void ReadableStyle::drawControl(
 {
     if (element == CE_TabBarTab || element == CE_TabBarTabLabel) {
         if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option)) {
-            drawTabFocus(*tab, painter, [&](QPainter* p, const QStyleOptionTab& o) {
-                QProxyStyle::drawControl(element, &o, p, widget);
-            });
+            drawOutlinedFocus(
+                *tab, painter, FocusLine::RoundMark, [&](QPainter* p, const QStyleOptionTab& o) {
+                    QProxyStyle::drawControl(element, &o, p, widget);
+                });
             return;
         }
     }
@@ -355,40 +454,41 @@ void ReadableStyle::drawControl(
     drawReadableFocus(*button, painter, drawButton);
     if (!(button->features & QStyleOptionButton::DefaultButton))
         return;
-    // Some styles draw a default button and a focused one alike, so the
-    // focus on the default button does not show. Where the style shows it
-    // on the button as it is drawn not being the default, and not on the
-    // default one, the button gets the style's focus frame inside it.
-    auto focusShown = [&](const QStyleOptionButton& shape) {
-        return showsFocus(button->rect, painter->device(), [&](QPainter* p, bool focused) {
-            QStyleOptionButton o = shape;
-            if (!focused)
-                o.state &= ~State_HasFocus;
-            drawButton(p, o);
-        });
-    };
+    // Some styles draw a default button and a focused one alike, or mark
+    // the focus on the default button only in a faint tint: a keyboard user
+    // could not tell it from the other buttons. Where the style shows the
+    // focus on the button as it is drawn not being the default, and on the
+    // default one not at all or faintly, the button gets a line in the focus
+    // colour round the place of the style's focus frame, which keeps
+    // kFocusContrast to the face it is drawn over.
     QStyleOptionButton notDefault = *button;
     notDefault.features &= ~QStyleOptionButton::DefaultButton;
-    const bool hidden = focusShown(notDefault) && !focusShown(*button);
-    if (!hidden)
+    const bool shownOnOthers = showsFocus(button->rect, painter->device(), [&](QPainter* p, bool focused) {
+        QStyleOptionButton o = notDefault;
+        if (!focused)
+            o.state &= ~State_HasFocus;
+        drawButton(p, o);
+    });
+    if (!shownOnOthers)
+        return;
+    const QRect area = markArea(button->rect);
+    const auto [plain, marked] = focusPictures(*button, area, painter, drawButton);
+    if (plain.isNull() || marked.isNull())
+        return;
+    const FocusChange change = focusChange(plain, marked);
+    if (!change.bounds.isEmpty() && !change.faint)
         return;
     QStyleOptionFocusRect focus;
     focus.QStyleOption::operator=(*button);
     focus.rect = subElementRect(SE_PushButtonFocusRect, button, widget);
     focus.backgroundColor = button->palette.color(QPalette::Button);
-    if (!isDark(button->palette)) {
-        proxy()->drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
-        return;
-    }
-    // On a dark palette the frame lies on the button's face, lighter than
-    // the window: it is drawn in the highlight at full brightness, as the
-    // focus marks drawn from the highlight are.
     const std::optional<QRect> bounds = paintedBounds(focus.rect,
         [&](QPainter* probe) { QProxyStyle::drawPrimitive(PE_FrameFocusRect, &focus, probe, widget); });
     if (!bounds)
-        QProxyStyle::drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+        proxy()->drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
     else if (!bounds->isEmpty())
-        outline(painter, *bounds, brightHighlight(button->palette));
+        outline(painter, *bounds,
+            focusColourOver(plain, bounds->translated(-area.topLeft()) & plain.rect(), button->palette));
 }
 
 void ReadableStyle::drawComplexControl(
@@ -405,10 +505,23 @@ void ReadableStyle::drawComplexControl(
     const bool drawn
         = (control == CC_Slider && readable(qstyleoption_cast<const QStyleOptionSlider*>(option)))
         || (control == CC_ComboBox && readable(qstyleoption_cast<const QStyleOptionComboBox*>(option)))
-        || (control == CC_SpinBox && readable(qstyleoption_cast<const QStyleOptionSpinBox*>(option)))
-        || (control == CC_ToolButton && readable(qstyleoption_cast<const QStyleOptionToolButton*>(option)));
-    if (!drawn)
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        || (control == CC_SpinBox && readable(qstyleoption_cast<const QStyleOptionSpinBox*>(option)));
+    if (drawn)
+        return;
+    // Styles mark the focus on a tool button in a faint tint of the
+    // highlight, on a checked one also by a rim in a shade of it. The line
+    // drawn for such a mark goes round the whole button: the style's mark
+    // lies close round the label, and a line there would cross its text.
+    if (control == CC_ToolButton) {
+        if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
+            drawOutlinedFocus(
+                *tool, painter, FocusLine::RoundControl, [&](QPainter* p, const QStyleOptionToolButton& o) {
+                    QProxyStyle::drawComplexControl(control, &o, p, widget);
+                });
+            return;
+        }
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
 void ReadableStyle::drawPrimitive(
@@ -443,14 +556,16 @@ void ReadableStyle::drawPrimitive(
         painter->restore();
         return;
     }
-    // Styles draw the keyboard focus in a faint shade of the highlight or in
-    // a colour worked out from the background, and a group's frame in shades
-    // just off the window: near black on a dark window. There the wrapped
-    // style still decides whether and where the mark shows (some show the
-    // focus only once the keyboard has been used), and the mark is drawn
-    // round what it would cover as one line in the mid tone, as the check
-    // box rims and the window's dividers are.
-    if ((element == PE_FrameFocusRect || element == PE_FrameGroupBox) && dark) {
+    if (element == PE_FrameFocusRect) {
+        drawFocusFrame(
+            *option, painter, [&](QPainter* p) { QProxyStyle::drawPrimitive(element, option, p, widget); });
+        return;
+    }
+    // Styles draw a group's frame in shades just off the window: near black
+    // on a dark window. There the wrapped style still decides where the
+    // frame lies, and it is drawn round what it would cover as one line in
+    // the mid tone, as the check box rims and the window's dividers are.
+    if (element == PE_FrameGroupBox && dark) {
         const std::optional<QRect> bounds = paintedBounds(option->rect,
             [&](QPainter* probe) { QProxyStyle::drawPrimitive(element, option, probe, widget); });
         if (!bounds)

@@ -705,11 +705,23 @@ std::array<QRect, 4> ListBox::focusEdges(const QRect& rect, int width)
         QRect(rect.right() - width + 1, rect.top(), width, rect.height()) };
 }
 
+// The part of the viewport the columns cover, from top to bottom: a row's
+// cells, and its selection, reach across it and no further. Worked out
+// from the header's length, whatever the number of columns.
+QRect ListBox::columnsSpan() const
+{
+    const QHeaderView* header = horizontalHeader();
+    const int left = isRightToLeft() ? header->viewport()->width() - header->length() + header->offset()
+                                     : -header->offset();
+    return QRect(left, 0, header->length(), viewport()->height());
+}
+
 // The edges inside a list without a border lie on its ground, and on the
-// selection where a selected row meets them: there they are drawn in the
-// selected text's colour, as the frame of a selected current cell is. A
-// border lies between the window and the list, over the line styles draw
-// it in.
+// selection where a selected row's cells meet them: there they are drawn in
+// the selected text's colour, as the frame of a selected current cell is.
+// Beside a selected row whose cells end short of an edge, that edge lies on
+// the ground. A border lies between the window and the list, over the line
+// styles draw it in.
 void ListBox::drawFocusEdges(QPainter& painter) const
 {
     const QPalette& colours = palette();
@@ -726,13 +738,14 @@ void ListBox::drawFocusEdges(QPainter& painter) const
     const QColor colour = ReadableStyle::focusColour(colours, { base });
     for (const QRect& band : bands)
         painter.fillRect(band, colour);
-    // The selected rows in view, each where it meets the edges.
+    // The selected rows in view, each where its cells meet the edges.
     const int last = rowAt(viewport()->height() - 1);
     const QColor onSelection = colours.color(QPalette::Active, QPalette::HighlightedText);
+    const QRect columns = columnsSpan();
     for (int row = std::max(rowAt(0), 0), end = last < 0 ? rowCount() - 1 : last; row <= end; ++row) {
         if (!isSelected(row))
             continue;
-        const QRect line(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+        const QRect line(columns.left(), rowViewportPosition(row), columns.width(), rowHeight(row));
         for (const QRect& band : bands)
             painter.fillRect(band & line, onSelection);
     }

@@ -203,6 +203,7 @@ private:
     bool focusOnEdges() const;
     bool currentCellInView(const QModelIndex& current) const;
     static std::array<QRect, 4> focusEdges(const QRect& rect, int width);
+    QRect columnsSpan() const;
     void drawFocusEdges(QPainter& painter) const;
     void updateFocusEdges();
     void followFocusEdges();

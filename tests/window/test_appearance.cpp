@@ -19,9 +19,12 @@
 #include "testsupport.h"
 #include "viewfixture.h"
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
@@ -195,8 +198,9 @@ QPalette schemePalette(Scheme scheme, const QPalette& light)
 }
 
 // What the keyboard focus adds to a picture of a control: the pixels in
-// which it looks different with the focus (`with`) than without, and the
-// least contrast of one of them to what lies there without the focus.
+// which it looks different with the focus (`with`) than without, outside
+// `apart`, and the least contrast of one of them to what lies there
+// without the focus.
 struct FocusMark {
     int pixels = 0;
     double least = 0;
@@ -210,11 +214,11 @@ struct FocusMark {
     }
 };
 
-FocusMark focusMarkIn(const QImage& with, const QImage& without)
+FocusMark focusMarkIn(const QImage& with, const QImage& without, const QRect& apart = QRect())
 {
     FocusMark mark;
     mark.least = 21;
-    for (QPoint p : differing(with, without, QRect())) {
+    for (QPoint p : differing(with, without, apart)) {
         ++mark.pixels;
         mark.least = std::min(mark.least, ReadableStyle::contrast(with.pixel(p), without.pixel(p)));
         mark.most = std::max(mark.most, ReadableStyle::contrast(with.pixel(p), without.pixel(p)));
@@ -317,6 +321,20 @@ QImage withTabFocus(QWidget* control)
     return grabbed(control);
 }
 
+// The buttons whose focus mark is measured.
+enum class FocusedButton {
+    Toolbar, // every toolbar button the Tab key reaches, a checked one among them
+    PrefsOK, // OK, the default button of the Preferences dialog
+    IDsOK, // OK, the default button of the ID dialog
+};
+
+// The file dialogs the program opens.
+enum class FileDialog {
+    Import, // the import's Open
+    PresetOpen, // the preset files' Open
+    PresetSave, // the preset files' Save As
+};
+
 // A control's name for a failure message.
 QString nameOf(const QWidget* control)
 {
@@ -332,6 +350,16 @@ class TestAppearance : public QObject {
     // The style the application wraps, restored after a test that wraps
     // another one.
     QString m_baseStyle;
+
+    // The main window, shown, with the application in the style named
+    // `style`, wrapped, and in the palette of `scheme`.
+    windowMain* shownWindowIn(const QString& style, Scheme scheme)
+    {
+        windowMain* w = shownWindow();
+        QApplication::setStyle(new ReadableStyle(style));
+        usePalette(schemePalette(scheme, m_light));
+        return w;
+    }
 
     void verifyAll(bool dark)
     {
@@ -548,10 +576,12 @@ private slots:
 
     // In the Preferences dialog on a dark palette, the keyboard focus on a
     // radio button, the focus the dialog gives a control as it opens, and
-    // the frame of the group show in the mid tone, under each of Qt's own
-    // styles; on a light palette each looks exactly as the wrapped style
-    // draws it. Where the wrapped style shows no focus (Fusion, until the
-    // keyboard is used), none is added on either palette.
+    // the frame of the group show, under each of Qt's own styles; on a light
+    // palette each looks exactly as the wrapped style draws it, unless the
+    // style's focus mark falls short of 3:1 to what it covers, when the one
+    // drawn in its place keeps that contrast. Where the wrapped style shows
+    // no focus (Fusion, until the keyboard is used), none is added on either
+    // palette.
     void prefsFocusAndFrameShow_data()
     {
         QTest::addColumn<QString>("style");
@@ -595,11 +625,28 @@ private slots:
         }
         QVERIFY(target && (mark == PrefsMark::GroupFrame || target->hasFocus()));
         const QImage image = grabbed(target);
+        // The focus mark is what the control loses with the focus; a radio
+        // button's own circle may change with the focus too, and is left out.
+        QRect circle;
+        if (auto* radio = qobject_cast<QRadioButton*>(target)) {
+            QStyleOptionButton option;
+            option.initFrom(radio);
+            circle = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio);
+        }
 
         if (!dark) {
-            // The wrapped style alone draws the same picture.
             useStyle(QStyleFactory::create(style));
-            QVERIFY(grabbed(target) == image);
+            const QImage wrapped = grabbed(target);
+            if (wrapped != image) {
+                QVERIFY(mark != PrefsMark::GroupFrame);
+                target->clearFocus();
+                const FocusMark faint = focusMarkIn(wrapped, grabbed(target), circle);
+                QVERIFY2(faint.least < ReadableStyle::kFocusContrast, qPrintable(faint.text()));
+                useStyle(new ReadableStyle(style));
+                const FocusMark readable = focusMarkIn(image, grabbed(target), circle);
+                QVERIFY2(readable.pixels > 0 && readable.least >= ReadableStyle::kFocusContrast,
+                    qPrintable(readable.text()));
+            }
         } else if (mark == PrefsMark::GroupFrame) {
             // The left and bottom edges, measured against the group's inside
             // where no control stands.
@@ -611,15 +658,6 @@ private slots:
                 QVERIFY2(contrast >= 50, qPrintable(QStringLiteral("contrast %1").arg(contrast)));
             }
         } else {
-            // The focus mark is what the control loses with the focus; a
-            // radio button's own circle may change with the focus too, and
-            // is left out.
-            QRect circle;
-            if (auto* radio = qobject_cast<QRadioButton*>(target)) {
-                QStyleOptionButton option;
-                option.initFrom(radio);
-                circle = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio);
-            }
             // How far a pixel changes with the focus tells how well the mark
             // shows, be it over the window, a button or a caption.
             target->clearFocus();
@@ -643,7 +681,8 @@ private slots:
     // mid tone of the other marks, also where the palette's highlight is a
     // deep blue, from which styles draw the focus in a dark blue. On a
     // light palette a control on which the wrapped style shows the focus
-    // looks exactly as that style draws it.
+    // with a mark that keeps 3:1 to what it covers looks exactly as that
+    // style draws it.
     void everyTabStopShowsTheFocus_data()
     {
         QTest::addColumn<QString>("style");
@@ -663,10 +702,8 @@ private slots:
         QFETCH(QString, style);
         QFETCH(FocusWindow, window);
         QFETCH(Scheme, scheme);
-        windowMain* w = shownWindow();
-        QApplication::setStyle(new ReadableStyle(style));
-        const QPalette palette = schemePalette(scheme, m_light);
-        usePalette(palette);
+        windowMain* w = shownWindowIn(style, scheme);
+        const QPalette palette = QApplication::palette();
         if (window != FocusWindow::Preferences) {
             makeRecords(w);
             QVERIFY(w->lstValues->rowCount() > 1);
@@ -717,7 +754,8 @@ private slots:
             for (qsizetype i = 0; i < stops.size(); ++i) {
                 const QImage with = withTabFocus(stops[i]);
                 stops[i]->clearFocus();
-                if (grabbed(stops[i]) != with)
+                const QImage without = grabbed(stops[i]);
+                if (without != with && focusMarkIn(with, without).least >= ReadableStyle::kFocusContrast)
                     QVERIFY2(with == focused[i], qPrintable(nameOf(stops[i])));
             }
         }
@@ -788,6 +826,140 @@ private slots:
         QVERIFY2(mark.pixels > 0 && mark.least >= 3.0, qPrintable(mark.text()));
     }
 
+    // The buttons of the toolbar, a checked one among them, and the default
+    // OK button of the Preferences and ID dialogs, each reached with the
+    // Tab key, are marked with at least 3:1 contrast to what the mark
+    // covers, under each of Qt's own styles, on a light palette and on dark
+    // ones: also where a style marks the focus there in a faint tint of the
+    // highlight, a keyboard user tells the focused button from the others,
+    // OK from Cancel.
+    void buttonFocusIsReadable_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<FocusedButton>("button");
+        QTest::addColumn<Scheme>("scheme");
+        const std::pair<FocusedButton, const char*> buttons[] = { { FocusedButton::Toolbar, "toolbar" },
+            { FocusedButton::PrefsOK, "Preferences OK" }, { FocusedButton::IDsOK, "Manage IDs OK" } };
+        for (const char* style : { "Fusion", "Windows" })
+            for (const auto& [button, buttonName] : buttons)
+                for (const auto& [scheme, name] : kSchemes)
+                    QTest::addRow("%s %s %s", style, buttonName, name)
+                        << QString::fromLatin1(style) << button << scheme;
+    }
+    void buttonFocusIsReadable()
+    {
+        QFETCH(QString, style);
+        QFETCH(FocusedButton, button);
+        QFETCH(Scheme, scheme);
+        windowMain* w = shownWindowIn(style, scheme);
+        QStringList faint;
+        auto measure = [&](QWidget* window, QWidget* target) {
+            if (!tabTo(window, target)) {
+                faint << nameOf(target) + QStringLiteral(" (not reached)");
+                return;
+            }
+            const FocusMark mark = focusMarkOf(target);
+            if (mark.pixels == 0 || mark.least < ReadableStyle::kFocusContrast)
+                faint << nameOf(target) + QStringLiteral(" (") + mark.text() + QLatin1Char(')');
+        };
+        if (button == FocusedButton::Toolbar) {
+            // With records, the Editor view enables the Import button and
+            // checks the Editor button; the Preview view enables the Send
+            // button and checks its own.
+            makeRecords(w);
+            int measured = 0;
+            for (ViewMode view : { ViewMode::Editor, ViewMode::Preview }) {
+                w->setViewMode(view);
+                for (QToolButton* tool : w->tlbMain->buttons()) {
+                    if (tool->isEnabled()) {
+                        measure(w, tool);
+                        ++measured;
+                    }
+                }
+            }
+            QVERIFY(measured >= 8);
+        } else if (button == FocusedButton::PrefsOK) {
+            QVERIFY(windowPrefs::showDialog());
+            measure(windowPrefs::instance(), windowPrefs::instance()->buttonOK);
+        } else {
+            writeIDs(2, 2);
+            windowID* dialog = openIDDialog();
+            QVERIFY(dialog);
+            measure(dialog, dialog->buttonOK());
+        }
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
+    }
+
+    // The file list of the file dialogs the program opens (the import's,
+    // the preset files' Open and Save As), reached with the Tab key, marks
+    // its current row with at least 3:1 contrast to what the mark covers,
+    // on the list's ground and on the selection, under each of Qt's own
+    // styles, on a light palette and on dark ones, also where the selection
+    // is a deep blue barely lighter than the list.
+    void fileDialogListFocusIsReadable_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<FileDialog>("dialog");
+        QTest::addColumn<Scheme>("scheme");
+        QTest::addColumn<bool>("selected");
+        const std::pair<FileDialog, const char*> dialogs[] = { { FileDialog::Import, "Import" },
+            { FileDialog::PresetOpen, "preset Open" }, { FileDialog::PresetSave, "preset Save As" } };
+        for (const char* style : { "Fusion", "Windows" })
+            for (const auto& [dialog, dialogName] : dialogs)
+                for (const auto& [scheme, name] : kSchemes)
+                    for (bool selected : { false, true })
+                        QTest::addRow("%s %s %s%s", style, dialogName, name, selected ? ", row selected" : "")
+                            << QString::fromLatin1(style) << dialog << scheme << selected;
+    }
+    void fileDialogListFocusIsReadable()
+    {
+        QFETCH(QString, style);
+        QFETCH(FileDialog, dialog);
+        QFETCH(Scheme, scheme);
+        QFETCH(bool, selected);
+        windowMain* w = shownWindowIn(style, scheme);
+        const auto unhook = qScopeGuard([] { Seams::fileDialogHook = nullptr; });
+        QString failure = QStringLiteral("no file dialog");
+        FocusMark mark;
+        Seams::fileDialogHook = [&](QFileDialog& shown) {
+            // A folder with files of both kinds, read aside by the dialog.
+            shown.setDirectory(QFileInfo(testDataPath(QStringLiteral("views_air.csv"))).absolutePath());
+            shown.show();
+            auto* files = shown.findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+            if (!files
+                || !QTest::qWaitFor([&] { return files->model()->rowCount(files->rootIndex()) > 2; })) {
+                failure = QStringLiteral("no files listed");
+                return false;
+            }
+            if (!tabTo(&shown, files)) {
+                failure = QStringLiteral("the Tab key does not reach the file list");
+                return false;
+            }
+            if (selected)
+                QTest::keyClick(files, Qt::Key_Down);
+            if (files->selectionModel()->isSelected(files->currentIndex()) != selected) {
+                failure = QStringLiteral("the current row is not as asked");
+                return false;
+            }
+            failure.clear();
+            mark = focusMarkOf(files);
+            return false;
+        };
+        switch (dialog) {
+        case FileDialog::Import:
+            w->importCSV();
+            break;
+        case FileDialog::PresetOpen:
+            w->_MenuMeasurementPresetsOpen_Action();
+            break;
+        case FileDialog::PresetSave:
+            w->_MenuMeasurementPresetsSaveAs_Action();
+            break;
+        }
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY2(mark.pixels > 0 && mark.least >= ReadableStyle::kFocusContrast, qPrintable(mark.text()));
+    }
+
     // The focused tab of a tab bar reached with the Tab key (the About
     // window's, the ID dialog's) is marked with at least 3:1 contrast to
     // what the mark covers, under each of Qt's own styles, on a light
@@ -808,9 +980,7 @@ private slots:
         QFETCH(QString, style);
         QFETCH(bool, about);
         QFETCH(Scheme, scheme);
-        shownWindow();
-        QApplication::setStyle(new ReadableStyle(style));
-        usePalette(schemePalette(scheme, m_light));
+        shownWindowIn(style, scheme);
         QTabBar* bar = nullptr;
         if (about) {
             QVERIFY(windowAbout::showDialog());
@@ -950,6 +1120,86 @@ private slots:
             QCoreApplication::processEvents();
             QCOMPARE(shown(), afterScroll);
         }
+    }
+
+    // The edges that show the focus of a list with a selected row on the
+    // screen (without a current-cell frame, or with its current cell
+    // scrolled out of view) keep at least 3:1 contrast to what they cover
+    // all along, on a light palette and on dark ones, left to right and
+    // right to left; where they lie on the list's ground, beside the
+    // selected row too where its columns end short of the edge, they are
+    // one colour.
+    void focusEdgesBesideTheSelection_data()
+    {
+        QTest::addColumn<Scheme>("scheme");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addColumn<ScrolledList>("kind");
+        const std::pair<ScrolledList, const char*> kinds[] = { { ScrolledList::EdgesOnly, "edges only" },
+            { ScrolledList::CellFrame, "current cell scrolled away" } };
+        for (const auto& [scheme, name] : kSchemes)
+            for (const auto& [kind, kindName] : kinds) {
+                QTest::addRow("%s, %s, left to right", name, kindName) << scheme << Qt::LeftToRight << kind;
+                QTest::addRow("%s, %s, right to left", name, kindName) << scheme << Qt::RightToLeft << kind;
+            }
+    }
+    void focusEdgesBesideTheSelection()
+    {
+        QFETCH(Scheme, scheme);
+        QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(ScrolledList, kind);
+        QWidget top;
+        top.setLayoutDirection(direction);
+        top.setPalette(schemePalette(scheme, m_light));
+        top.resize(400, 300);
+        auto* list = new ListBox(&top);
+        list->setGeometry(top.rect());
+        list->setFrameShape(QFrame::NoFrame);
+        list->setUseFocusRing(kind == ScrolledList::CellFrame);
+        list->setVerticalScrollBarShown(true);
+        // Three columns, which end well short of the list's far edge.
+        list->setColumnCount(3);
+        list->setColumnWidths(QStringLiteral("100, 100, 100"));
+        for (int row = 0; row < 100; ++row)
+            list->addRow(QStringList(3, QStringLiteral("cell %1").arg(row)));
+        top.show();
+        QVERIFY(QTest::qWaitForWindowActive(&top));
+        list->setFocus(Qt::TabFocusReason);
+        list->setListIndex(4);
+        // The current cell moves away from the selected row, and out of view.
+        list->selectionModel()->setCurrentIndex(list->store()->index(0, 0), QItemSelectionModel::NoUpdate);
+        list->setScrollPosition(2);
+        QCoreApplication::processEvents();
+        QVERIFY(list->hasFocus() && list->isSelected(4) && list->rowAt(0) == 2);
+
+        QWidget* viewport = list->viewport();
+        const QImage with = grabbed(viewport);
+        list->clearFocus();
+        const QImage without = grabbed(viewport);
+        const QColor ground = list->palette().color(QPalette::Active, QPalette::Base);
+        const int w = with.width();
+        const int h = with.height();
+        constexpr int kBand = 2;
+        const QColor selection = list->palette().color(QPalette::Active, QPalette::Highlight);
+        QStringList faults;
+        QSet<QRgb> onGround;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                // The bands along the edges, where they cover the ground or
+                // the selection (not a cell's text, cut by the bottom edge).
+                const QColor covered(without.pixel(x, y));
+                if ((x >= kBand && x < w - kBand && y >= kBand && y < h - kBand)
+                    || (covered != ground && covered != selection))
+                    continue;
+                const double contrast = ReadableStyle::contrast(with.pixel(x, y), covered);
+                if (contrast < ReadableStyle::kFocusContrast && faults.size() < 5)
+                    faults << QStringLiteral("%1,%2 at %3:1").arg(x).arg(y).arg(contrast, 0, 'f', 2);
+                if (covered == ground)
+                    onGround << with.pixel(x, y);
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+        QVERIFY2(onGround.size() == 1,
+            qPrintable(QStringLiteral("%1 colours on the ground").arg(onGround.size())));
     }
 
     // The contrast the focus marks are measured by (and the tests here
