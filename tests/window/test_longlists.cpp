@@ -1,7 +1,8 @@
-// The lists of a wide file's columns: the variable list's column menu. Past
-// a few hundred entries it opens as a list that reads only the entries it
-// shows; the keys work in it as in a menu, and a choice does what the same
-// choice does from a short one.
+// The lists of a wide file's columns: the variable list's column menu and
+// the two column boxes (the find tools' column and the time column). Past a
+// few hundred entries each opens as a list that reads only the entries it
+// shows; the keys work in it as in a menu or a box's list, and a choice does
+// what the same choice does from a short one.
 #include "app/lingua.h"
 #include "controls/popuplist.h"
 #include "testsupport.h"
@@ -9,7 +10,9 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QStringListModel>
 #include <functional>
 #include <new>
 
@@ -63,6 +66,19 @@ Shown openAndType(const std::function<void()>& open, const QStringList& keys)
     return shown;
 }
 
+// A list of texts that counts how often a view asks for an entry's text.
+class CountingRows : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+    mutable int asked = 0;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            ++asked;
+        return QStringListModel::data(index, role);
+    }
+};
+
 } // namespace
 
 class TestLongLists : public WindowTest {
@@ -76,6 +92,8 @@ class TestLongLists : public WindowTest {
         w->lstVariables->setCurrentIndex(w->lstVariables->store()->index(row, 1));
         QTest::keyClick(w->lstVariables, Qt::Key_Space);
     }
+
+    QComboBox* box(const QString& name) const { return w->findChild<QComboBox*>(name); }
 
 private slots:
     void initTestCase() { QVERIFY(openWindow()); }
@@ -212,6 +230,120 @@ private slots:
         spaceOnColumnCell(0);
         QVERIFY(clicked);
         QCOMPARE(w->aVariables[0][1], QStringLiteral("5"));
+    }
+
+    void columnBoxByKeys_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("shown"); // the box's text after
+        const QString lastHeading = Lingua::kColumn() + QStringLiteral(" ") + QString::number(kColumns);
+        QTest::newRow("find column, F4, End") << "popColumn"
+                                              << "F4" << QStringList { "End", "Return" } << lastHeading;
+        QTest::newRow("find column, Alt+Down, typed")
+            << "popColumn"
+            << "Alt+Down" << QStringList { "type:column 12", "Return" }
+            << Lingua::kColumn() + QStringLiteral(" 12");
+        QTest::newRow("find column, Escape") << "popColumn"
+                                             << "F4" << QStringList { "End", "Escape" } << Lingua::kAll();
+        QTest::newRow("find column, Alt+Up closes")
+            << "popColumn"
+            << "F4" << QStringList { "Down", "Alt+Up" } << Lingua::kAll();
+        QTest::newRow("time column, typed") << "cmbColumn"
+                                            << "F4" << QStringList { "type:4321", "Return" } << "4321";
+        QTest::newRow("time column, Home, Down")
+            << "cmbColumn"
+            << "Alt+Down" << QStringList { "Home", "Down", "Down", "Return" } << "4";
+        QTest::newRow("time column, Escape") << "cmbColumn"
+                                             << "F4" << QStringList { "End", "Escape" } << "3";
+    }
+    void columnBoxByKeys()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, open);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, shown);
+        QComboBox* combo = box(name);
+        QVERIFY(combo);
+        QVERIFY(combo->count() > PopupList::kLongList);
+        w->pnlSidebar->setCurrentIndex(int(combo == w->popColumn ? SidebarPage::Tools : SidebarPage::Setup));
+        combo->setFocus();
+        QSignalSpy activated(combo, &QComboBox::activated);
+        typeKeys(combo, { open });
+        auto* list = qobject_cast<PopupList*>(QApplication::activePopupWidget());
+        QVERIFY(list);
+        // The list drops below the box, the box's entry highlighted.
+        QCOMPARE(list->geometry().top(), combo->mapToGlobal(QPoint(0, combo->height())).y());
+        QCOMPARE(list->currentRow(), combo->currentIndex());
+        typeKeys(list, keys);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(combo->currentText(), shown);
+        const bool chosen = keys.constLast() == QLatin1String("Return");
+        QCOMPARE(activated.size(), chosen ? 1 : 0);
+        if (combo == w->cmbColumn)
+            QCOMPARE(w->vTime, qint64(shown.toInt())); // the time column follows at once
+        else
+            QCOMPARE(w->popColumn->currentIndex(), combo->findText(shown));
+    }
+
+    // A long box's list reads the texts of the entries it shows and of a
+    // few at each end (for its width), never of every entry.
+    void longBoxListReadsWhatItShows_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("find column") << "popColumn";
+        QTest::newRow("time column") << "cmbColumn";
+    }
+    void longBoxListReadsWhatItShows()
+    {
+        QFETCH(QString, name);
+        QComboBox* combo = box(name);
+        QStringList texts;
+        for (int k = 1; k <= kColumns; ++k)
+            texts << QString::number(k);
+        auto* rows = new CountingRows(texts, combo);
+        combo->setModel(rows);
+        rows->asked = 0;
+        w->pnlSidebar->setCurrentIndex(int(combo == w->popColumn ? SidebarPage::Tools : SidebarPage::Setup));
+        combo->showPopup();
+        QWidget* popup = QApplication::activePopupWidget();
+        QVERIFY(popup);
+        popup->repaint();
+        QVERIFY2(rows->asked < kColumns / 10, qPrintable(QString::number(rows->asked)));
+        combo->hidePopup();
+        QVERIFY(!QApplication::activePopupWidget());
+    }
+
+    // A box drops down as it always did up to kLongList entries.
+    void shortBoxListIsQts()
+    {
+        QVERIFY(importNumbers(w, PopupList::kLongList - 1));
+        w->pnlSidebar->setCurrentIndex(int(SidebarPage::Tools));
+        w->popColumn->showPopup();
+        QWidget* popup = QApplication::activePopupWidget();
+        QVERIFY(popup);
+        QVERIFY(!qobject_cast<PopupList*>(popup));
+        QCOMPARE(popup, w->popColumn->view()->window());
+        w->popColumn->hidePopup();
+    }
+
+    // With no room for the list's window, the box says so and stays as it
+    // was.
+    void columnBoxWithoutRoom()
+    {
+        w->pnlSidebar->setCurrentIndex(int(SidebarPage::Tools));
+        Seams::tableAllocationHook = [] { throw std::bad_alloc(); };
+        w->popColumn->showPopup();
+        Seams::tableAllocationHook = nullptr;
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(shownMessages(), QStringList { QStringLiteral("Not supported") });
+        QCOMPARE(w->popColumn->currentIndex(), 0);
+        shownMessages().clear();
+        w->popColumn->showPopup();
+        QVERIFY(qobject_cast<PopupList*>(QApplication::activePopupWidget()));
+        w->popColumn->hidePopup();
+        QCOMPARE(shownMessages(), QStringList());
     }
 };
 
