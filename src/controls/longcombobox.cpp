@@ -15,7 +15,8 @@ PopupList* LongComboBox::longList() const
 
 void LongComboBox::showPopup()
 {
-    if (m_list)
+    // (A list closed a moment ago may still wait to be deleted.)
+    if (m_list && m_list->isVisible())
         return;
     // Neither list holds anything of its own per entry (Qt's lays out the
     // entries it has): nothing grows aside; the list is made in the place
