@@ -4,7 +4,8 @@
 // and the peak memory of the process; then unchecks and checks all rows
 // through the Check / Uncheck box. Two more shapes are timed from the
 // import to the end of the first paint of the editor list: one line of many
-// fields, and one line with a single huge cell.
+// fields, and one line with a single huge cell. On one line of many fields,
+// the lists of its columns are timed until they are open.
 //
 //   bench_import              all of them, each in a fresh process
 //   bench_import LINES        one file of LINES lines in this process
@@ -13,6 +14,14 @@
 //   bench_import edit N F     N lines of F fields: the first edit of a cell
 //                             (the rows kept as lines get their cells), then,
 //                             after a search, one more edit and one Replace
+//   bench_import columns N [menu|find|time]
+//                             one line of N fields: the time until the
+//                             variable list's column menu, the find tools'
+//                             column box or the time-column box (each of
+//                             them without the last argument, each in a
+//                             process of its own) is open and painted; for
+//                             the menu also until a column chosen from it
+//                             by keys is in place
 
 #include "app/app.h"
 #include "app/seams.h"
@@ -20,12 +29,16 @@
 #include "controls/listbox.h"
 #include "mainwindow/windowmain.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -126,15 +139,13 @@ int importAndPaint(const QString& path, const char* what)
     return 0;
 }
 
-// One line of `fields` short fields: the column widths are set for each.
-int benchFields(int fields)
+// Writes one line of `fields` short fields (numbers below 1000) to `path`.
+bool writeWideLine(const QString& path, int fields)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("wide.csv"));
     QFile file(path);
-    if (!dir.isValid() || !file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly)) {
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-        return 1;
+        return false;
     }
     QByteArray line;
     for (int k = 0; k < fields; ++k) {
@@ -145,12 +156,131 @@ int benchFields(int fields)
     line.append('\n');
     if (file.write(line) != line.size() || !file.flush()) {
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-        return 1;
+        return false;
     }
-    file.close();
+    return true;
+}
+
+// Shows the window and imports `path` into it, the new rows painted; false
+// (and said) when the import failed.
+bool importIntoShownWindow(const QString& path)
+{
+    windowMain* window = windowMain::instance();
+    window->show();
+    QCoreApplication::processEvents();
+    if (!window->importCSVFile(path, QStringLiteral(";"))) {
+        std::fprintf(stderr, "could not import %s\n", qPrintable(path));
+        return false;
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// One line of `fields` short fields: the column widths are set for each.
+int benchFields(int fields)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.csv"));
+    if (!dir.isValid() || !writeWideLine(path, fields))
+        return 1;
     char what[64];
     std::snprintf(what, sizeof what, "one line of %7d fields", fields);
     return importAndPaint(path, what);
+}
+
+// What `bench_import columns` opens.
+enum class ColumnList { Menu, FindColumn, TimeColumn };
+
+// Opens one of the lists of a file of one line of `fields` fields: the
+// variable list's column menu (Space on the first row's Column cell), the
+// find tools' column box or the time-column box; prints the time from the
+// key or the call until the list is on the screen and painted, then closes
+// it with Escape.
+int benchColumnList(int fields, ColumnList list)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.csv"));
+    if (!dir.isValid() || !writeWideLine(path, fields) || !importIntoShownWindow(path))
+        return 1;
+    windowMain* window = windowMain::instance();
+    const long before = statusKb("VmRSS:");
+
+    QElapsedTimer timer;
+    qint64 shownMs = -1;
+    // Takes the time once the pop-up is up and painted, and closes it.
+    const auto closeShown = [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup)
+            return false;
+        popup->repaint();
+        if (shownMs < 0)
+            shownMs = timer.elapsed();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(popup->focusWidget() ? popup->focusWidget() : popup, &escape);
+        return true;
+    };
+    const char* what = "";
+    if (list == ColumnList::Menu) {
+        what = "the column menu";
+        // The menu runs its own event loop: the timer finds it there.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, closeShown);
+        poll.start(0);
+        window->pnlSidebar->setCurrentIndex(int(SidebarPage::Setup));
+        window->lstVariables->setFocus();
+        window->lstVariables->setCurrentIndex(window->lstVariables->store()->index(0, 1));
+        QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        timer.start();
+        QApplication::sendEvent(window->lstVariables, &space);
+    } else {
+        QComboBox* box = list == ColumnList::FindColumn ? window->popColumn : window->cmbColumn;
+        what = list == ColumnList::FindColumn ? "popColumn" : "cmbColumn";
+        window->pnlSidebar->setCurrentIndex(
+            int(list == ColumnList::FindColumn ? SidebarPage::Tools : SidebarPage::Setup));
+        QCoreApplication::processEvents();
+        timer.start();
+        box->showPopup();
+        QCoreApplication::processEvents();
+        if (!closeShown())
+            shownMs = -1;
+        QCoreApplication::processEvents();
+    }
+    const double grownMb = double(statusKb("VmRSS:") - before) / 1024.0;
+    if (shownMs < 0) {
+        std::fprintf(stderr, "%s did not open\n", what);
+        return 1;
+    }
+    std::printf("%8d columns: %-16s open and painted in %6lld ms, resident memory %+7.1f MB\n", fields, what,
+        qlonglong(shownMs), grownMb);
+    if (list != ColumnList::Menu)
+        return 0;
+
+    // Once more, the last column chosen by keys (Up goes from no item to
+    // the last): the choice names the columns again and fills both column
+    // boxes again.
+    QTimer answer;
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            for (const Qt::Key key : { Qt::Key_Up, Qt::Key_Return }) {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                QApplication::sendEvent(popup->focusWidget() ? popup->focusWidget() : popup, &press);
+            }
+        }
+    });
+    answer.start(0);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    timer.restart();
+    QApplication::sendEvent(window->lstVariables, &space);
+    const qint64 chosenMs = timer.elapsed();
+    if (window->aVariables[0][1] != QString::number(fields)) {
+        std::fprintf(
+            stderr, "the last column was not chosen: \"%s\"\n", qPrintable(window->aVariables[0][1]));
+        return 1;
+    }
+    std::printf(
+        "%8d columns: %-16s the last column chosen by keys in %6lld ms\n", fields, what, qlonglong(chosenMs));
+    return 0;
 }
 
 // One line of a date/time, a cell of `megabytes` MB of words, and a number.
@@ -213,14 +343,9 @@ int benchEdits(int lines, int fields)
     }
     file.close();
     const double fileMb = double(QFileInfo(path).size()) / 1e6;
-    windowMain* window = windowMain::instance();
-    window->show();
-    QCoreApplication::processEvents();
-    if (!window->importCSVFile(path, QStringLiteral(";"))) {
-        std::fprintf(stderr, "could not import %s\n", qPrintable(path));
+    if (!importIntoShownWindow(path))
         return 1;
-    }
-    QCoreApplication::processEvents();
+    windowMain* window = windowMain::instance();
     QElapsedTimer timer;
     const auto step = [&](const char* what, const std::function<void()>& change) {
         const long before = statusKb("VmRSS:");
@@ -258,6 +383,26 @@ int main(int argc, char** argv)
             return benchHugeCell(std::atoi(argv[2]));
         if (argc > 3 && std::strcmp(argv[1], "edit") == 0)
             return benchEdits(std::atoi(argv[2]), std::atoi(argv[3]));
+        if (argc == 3 && std::strcmp(argv[1], "columns") == 0) {
+            for (const char* which : { "menu", "find", "time" }) {
+                const std::string command
+                    = std::string("\"") + argv[0] + "\" columns " + argv[2] + " " + which;
+                if (std::system(command.c_str()) != 0)
+                    return 1;
+            }
+            return 0;
+        }
+        if (argc > 3 && std::strcmp(argv[1], "columns") == 0) {
+            const QByteArray which = argv[3];
+            if (which != "menu" && which != "find" && which != "time") {
+                std::fprintf(stderr, "columns N takes menu, find or time\n");
+                return 2;
+            }
+            return benchColumnList(std::atoi(argv[2]),
+                which == "menu"       ? ColumnList::Menu
+                    : which == "find" ? ColumnList::FindColumn
+                                      : ColumnList::TimeColumn);
+        }
         return benchOne(std::atoi(argv[1]));
     }
     // Each size in a process of its own, so that each peak is its own.
@@ -267,8 +412,8 @@ int main(int argc, char** argv)
     std::printf(
         "target for 1,000,000 lines: the import in at most 250 ms, a peak of at most 2.5 x the file\n");
     std::fflush(stdout);
-    for (const char* args :
-        { "100000", "1000000", "fields 200000", "fields 1000000", "cell 200", "edit 1000000 32" }) {
+    for (const char* args : { "100000", "1000000", "fields 200000", "fields 1000000", "cell 200",
+             "edit 1000000 32", "columns 100000", "columns 1000000" }) {
         const int status = std::system((std::string("\"") + argv[0] + "\" " + args).c_str());
         if (status != 0)
             return 1;

@@ -1,5 +1,7 @@
 #include "app/seams.h"
 #include "app/lingua.h"
+#include "controls/menuitems.h"
+#include "controls/popuplist.h"
 #include "mainwindow/windowmain.h"
 #include <QAction>
 #include <QApplication>
@@ -201,26 +203,55 @@ QString saveFileName(
     return chooseFile(QFileDialog::AcceptSave, caption, filter, suggestedName, defaultSuffix);
 }
 
-std::optional<QString> popupMenu(const QStringList& items, std::optional<QPoint> at)
+namespace {
+
+// Shows the menu of `items`, made whole, and gives the text chosen.
+std::optional<QString> runMenu(MenuItems& items, std::optional<QPoint> at)
 {
     if (popupMenuHook)
-        return popupMenuHook(items);
-    QMenu menu(dialogParent());
-    bool choosable = false;
-    for (const QString& item : items) {
-        if (item == QLatin1String("-")) {
-            menu.addSeparator();
-        } else {
-            menu.addAction(item);
-            choosable = true;
-        }
-    }
-    if (!choosable)
+        return popupMenuHook(items.texts());
+    const int count = items.rowCount();
+    int choosable = 0;
+    while (choosable < count && items.isSeparator(choosable))
+        ++choosable;
+    if (choosable == count)
         return std::nullopt;
-    const QAction* chosen = menu.exec(at.value_or(QCursor::pos()));
+    const QPoint where = at.value_or(QCursor::pos());
+    if (count > PopupList::kLongList) {
+        PopupList list(&items, dialogParent());
+        const std::optional<int> row = list.exec(where);
+        return row ? std::optional<QString>(items.text(*row)) : std::nullopt;
+    }
+    QMenu menu(dialogParent());
+    for (int row = 0; row < count; ++row) {
+        if (items.isSeparator(row))
+            menu.addSeparator();
+        else
+            menu.addAction(items.text(row));
+    }
+    const QAction* chosen = menu.exec(where);
     if (!chosen)
         return std::nullopt;
     return chosen->text();
+}
+
+} // namespace
+
+std::optional<QString> popupMenu(
+    const std::function<std::unique_ptr<MenuItems>()>& items, std::optional<QPoint> at)
+{
+    std::optional<QString> chosen;
+    withRoom([&items] { return items(); },
+        [&](std::unique_ptr<MenuItems>& made) {
+            if (made)
+                chosen = runMenu(*made, at);
+        });
+    return chosen;
+}
+
+std::optional<QString> popupMenu(const QStringList& items, std::optional<QPoint> at)
+{
+    return popupMenu([&items] { return std::make_unique<MenuItems>(items); }, at);
 }
 
 bool openUrl(const QUrl& url)

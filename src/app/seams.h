@@ -8,9 +8,11 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
+class MenuItems;
 class QFileDialog;
 class QWidget;
 
@@ -32,11 +34,16 @@ extern std::function<QString(const QString& caption, const QString& filter)> sav
 // the user, true for a file chosen, false for cancelled.
 extern std::function<bool(QFileDialog& dialog)> fileDialogHook;
 
-// Shows a pop-up menu of `items` (an item "-" is a separator) at the screen
-// point `at`, or at the mouse pointer without one, and gives the text of the
-// chosen item; nothing when the menu is dismissed or has no item to choose.
-// With the hook set, the items are handed to the hook, which answers for
-// the user.
+// Shows a pop-up menu of the items that `items` makes (an item "-" is a
+// separator) at the screen point `at`, or at the mouse pointer without one,
+// and gives the text of the chosen item; nothing when the menu is
+// dismissed or has no item to choose. The items are made aside first
+// (withRoom's two phases): when memory runs short there, the user is told
+// "Not supported" and nothing is chosen. A menu of more items than
+// PopupList::kLongList opens as a PopupList. With the hook set, the items'
+// texts are handed to the hook, which answers for the user.
+std::optional<QString> popupMenu(
+    const std::function<std::unique_ptr<MenuItems>()>& items, std::optional<QPoint> at = std::nullopt);
 std::optional<QString> popupMenu(const QStringList& items, std::optional<QPoint> at = std::nullopt);
 extern std::function<std::optional<QString>(const QStringList& items)> popupMenuHook;
 
@@ -50,7 +57,8 @@ extern std::optional<bool> darkAppearanceOverride;
 
 // Runs before an action allocates in proportion to the rows (the import's
 // table, the records, the value list and statistics, the graph's values, the
-// matches of a search, replacements, checks). Tests throw std::bad_alloc or
+// matches of a search, replacements, checks) or to the columns (a pop-up
+// menu's items). Tests throw std::bad_alloc or
 // std::length_error from it to take the path of an action that finds no
 // room.
 extern std::function<void()> tableAllocationHook;

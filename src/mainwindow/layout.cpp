@@ -15,6 +15,7 @@
 #include "controls/controlarray.h"
 #include "controls/elidinglabel.h"
 #include "controls/listbox.h"
+#include "controls/longcombobox.h"
 #include "controls/pagepanel.h"
 #include "controls/segmentedcontrol.h"
 #include "editing/findmatch.h"
@@ -316,7 +317,7 @@ void windowMain::_CreateControls0()
     // Setup page, date and time section.
     makeHeading(make.lblCategory(1, { pnlSidebar, 1, { 334, 141, 121, 20 }, L | T, 39 }),
         Lingua::kTimeStamp(), false);
-    cmbColumn = make.add<QComboBox>("cmbColumn", { pnlSidebar, 1, { 467, 170, 257, 22 }, T | R, 40 });
+    cmbColumn = make.add<LongComboBox>("cmbColumn", { pnlSidebar, 1, { 467, 170, 257, 22 }, T | R, 40 });
     makeComboBox(cmbColumn);
     makeCaption(make.lblUI(6, { pnlSidebar, 1, { 334, 171, 121, 20 }, L | T, 41 }), Lingua::kColumn());
 
@@ -365,7 +366,7 @@ void windowMain::_CreateControls1()
     makeCaption(make.lblUI(18, { pnlSidebar, 2, { 334, 201, 121, 20 }, T | R, 44 }), Lingua::kColumn());
     makeCaption(make.lblUI(12, { pnlSidebar, 2, { 334, 231, 121, 20 }, T | R, 45 }), Lingua::kCell());
     // "All" and the editor's column headings arrive with the data.
-    popColumn = make.add<QComboBox>("popColumn", { pnlSidebar, 2, { 467, 202, 257, 20 }, T | R, 46 });
+    popColumn = make.add<LongComboBox>("popColumn", { pnlSidebar, 2, { 467, 202, 257, 20 }, T | R, 46 });
     makePopupMenu(popColumn);
     // The search numbers the operators by their place in this list.
     popOperator = make.add<QComboBox>("popOperator", { pnlSidebar, 2, { 467, 232, 257, 20 }, T | R, 47 });

@@ -39,6 +39,7 @@ class QMenu;
 class QToolButton;
 class ListBox;
 class ListStore;
+class MenuItems;
 class PlotCanvas;
 class SegmentedControl;
 class SplitterBar;
@@ -239,10 +240,13 @@ public:
     // the menu a click opens, below the cell; false where the cell has none.
     bool lstVariables_CellMenuKey(int row, int column);
     // The items of the column menu of variable-list row `row` ("-" stands
-    // for a separator); empty for an option row, which has no column menu.
-    QStringList columnMenuItems(int row) const;
+    // for a separator): "n/a", on the dry-bulb row the air temperature,
+    // then the free columns, listed once in one pass; null for an option
+    // row, which has no column menu.
+    std::unique_ptr<MenuItems> columnMenu(int row) const;
     // Gives row `row` the column named by `item`, an item of its column
-    // menu; false (and nothing changed) for any other text.
+    // menu; false (and nothing changed) for any other text. The item is
+    // checked without listing the menu again.
     bool applyColumnChoice(int row, const QString& item);
     // The items of the attribute menu of row `row`, by its context key;
     // empty for a row without one.

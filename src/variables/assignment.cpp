@@ -2,27 +2,23 @@
 // import column (or none, or on the dry-bulb row the air-temperature
 // column), the attribute menu gives it a unit or an option code.
 #include "app/lingua.h"
-#include "app/numbers.h"
 #include "app/seams.h"
 #include "controls/listbox.h"
+#include "controls/menuitems.h"
 #include "mainwindow/windowmain.h"
 #include "variables/catalogue.h"
+#include "variables/freecolumns.h"
+#include "variables/presetfile.h"
 #include <QList>
 #include <utility>
 
 namespace {
 
-// A column text read as a column number: "-", " " and "(n)" read 0.
-qint64 columnNumber(const QString& text)
-{
-    return truncToInt64(leadingNumber(text)).value_or(0);
-}
-
 // The catalogue row a list row shows, from its hidden index cell; -1 when
 // the cell names no catalogue row.
 int catalogueRow(const ListBox* list, int row)
 {
-    const qint64 index = columnNumber(list->cell(row, 4));
+    const qint64 index = columnNumber(list->cell(row, 4)).value_or(0);
     return index >= 0 && index < Catalogue::kRows && row >= 0 && row < list->rowCount() ? int(index) : -1;
 }
 
@@ -79,6 +75,19 @@ bool containsItem(const QStringList& items, const QString& item)
     return item != QLatin1String("-") && items.contains(item);
 }
 
+// The items of list row `row`'s column menu that come before the columns:
+// "n/a", and on the dry-bulb row the air temperature, each followed by a
+// separator; none for an option row (column " "), which has no column menu.
+QStringList fixedColumnItems(const ListBox* list, int row)
+{
+    if (row < 0 || row >= list->rowCount() || list->cell(row, 1) == QLatin1String(" "))
+        return {};
+    QStringList items { Lingua::kNotAvailable(), QStringLiteral("-") };
+    if (list->cell(row, 0).compare(Lingua::kTemperatureDryBulb(), Qt::CaseInsensitive) == 0)
+        items << Lingua::kTemperatureAir() << QStringLiteral("-");
+    return items;
+}
+
 } // namespace
 
 void windowMain::lstVariables_Open()
@@ -104,7 +113,7 @@ bool windowMain::lstVariables_CellClick(int row, int column, int x, int y)
 
 bool windowMain::lstVariables_CellMenuKey(int row, int column)
 {
-    const bool hasMenu = (column == 1 && !columnMenuItems(row).isEmpty())
+    const bool hasMenu = (column == 1 && !fixedColumnItems(lstVariables, row).isEmpty())
         || (column == 2 && !attributeMenuItems(row).isEmpty());
     if (!hasMenu)
         return false;
@@ -131,41 +140,38 @@ void windowMain::showVariableMenu(int row, int column, std::optional<QPoint> at)
         if (const auto chosen = Seams::popupMenu(items, at))
             applyAttributeChoice(row, *chosen);
     } else if (column == 1) {
-        const QStringList items = columnMenuItems(row);
-        if (items.isEmpty())
+        if (fixedColumnItems(lstVariables, row).isEmpty())
             return; // an option row takes no column
-        if (const auto chosen = Seams::popupMenu(items, at))
+        // The menu's items are made once, aside: a wide file's free columns
+        // run to millions.
+        if (const auto chosen = Seams::popupMenu([this, row] { return columnMenu(row); }, at))
             applyColumnChoice(row, *chosen);
     }
 }
 
-QStringList windowMain::columnMenuItems(int row) const
+std::unique_ptr<MenuItems> windowMain::columnMenu(int row) const
 {
-    if (row < 0 || row >= lstVariables->rowCount() || lstVariables->cell(row, 1) == QLatin1String(" "))
-        return {};
-    QStringList items { Lingua::kNotAvailable(), QStringLiteral("-") };
-    if (lstVariables->cell(row, 0).compare(Lingua::kTemperatureDryBulb(), Qt::CaseInsensitive) == 0)
-        items << Lingua::kTemperatureAir() << QStringLiteral("-");
-    // The free columns: neither held by a catalogue row nor the time column.
-    const int columns = lstImport->columnCount();
-    std::vector<bool> held(size_t(std::max(columns, 1)), false);
-    for (int r = 0; r < Catalogue::kRows; ++r) {
-        const qint64 column = columnNumber(aVariables[size_t(r)][1]);
-        if (column >= 1 && column < columns)
-            held[size_t(column)] = true;
-    }
-    for (int i = 1; i < columns; ++i) {
-        if (!held[size_t(i)] && i != vTime)
-            items << QString::number(i);
-    }
-    return items;
+    QStringList fixed = fixedColumnItems(lstVariables, row);
+    if (fixed.isEmpty())
+        return nullptr;
+    return std::make_unique<MenuItems>(
+        std::move(fixed), freeColumns(aVariables, lstImport->columnCount(), vTime));
 }
 
 bool windowMain::applyColumnChoice(int row, const QString& item)
 {
     const int index = catalogueRow(lstVariables, row);
-    if (index < 0 || !containsItem(columnMenuItems(row), item))
+    const QStringList fixed = fixedColumnItems(lstVariables, row);
+    if (index < 0 || fixed.isEmpty() || item == QLatin1String("-"))
         return false;
+    if (!fixed.contains(item)) {
+        // A column, as the menu writes it ("3", never "03").
+        bool number = false;
+        const qint64 column = item.toLongLong(&number);
+        if (!number || QString::number(column) != item
+            || !columnIsFree(aVariables, lstImport->columnCount(), vTime, column))
+            return false;
+    }
     QString text = item;
     if (item.compare(Lingua::kNotAvailable(), Qt::CaseInsensitive) == 0)
         text = QStringLiteral("-");

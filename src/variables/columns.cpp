@@ -7,6 +7,7 @@
 #include "mainwindow/windowmain.h"
 #include "records/numberformat.h"
 #include "variables/catalogue.h"
+#include "variables/freecolumns.h"
 #include "variables/presetfile.h"
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -83,13 +84,7 @@ void windowMain::mNameColumns()
 void windowMain::refreshcmbColumn()
 {
     const int n = lstImport->columnCount();
-    // The data columns that a catalogue row holds, found in one pass.
-    std::vector<bool> held(size_t(std::max(n, 1)), false);
-    for (int row = 0; row < Catalogue::kRows; ++row) {
-        const std::optional<qint64> c = columnNumber(aVariables[size_t(row)][1]);
-        if (c && *c >= 1 && *c < n)
-            held[size_t(*c)] = true;
-    }
+    const std::vector<bool> held = heldColumns(aVariables, n);
 
     const QSignalBlocker blocker(cmbColumn);
     const QString text = vTime >= 1 ? QString::number(vTime) : cmbColumn->currentText();

@@ -8,15 +8,22 @@
 #include "importing/datetime.h"
 #include "mainwindow/windowmain.h"
 
+#include "variables/catalogue.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace LowMemory {
@@ -172,7 +179,39 @@ inline QString staleMatch(const windowMain* w)
     return {};
 }
 
-// The actions that allocate in proportion to the rows.
+// Runs `open`, which opens a pop-up (a menu waits for it, a box's list does
+// not), and answers the pop-up once it is up as a user would: `keys`
+// pressed into it one after the other. A pop-up still up after them is
+// closed. Nothing is pressed when none comes up (the opening was refused).
+inline void answerPopup(const std::function<void()>& open, std::initializer_list<Qt::Key> keys)
+{
+    const std::vector<Qt::Key> pressed(keys);
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [&answer, &pressed] {
+        QPointer<QWidget> popup = QApplication::activePopupWidget();
+        if (!popup)
+            return;
+        answer.stop();
+        for (const Qt::Key key : pressed) {
+            if (!popup || !popup->isVisible())
+                break;
+            QWidget* target = popup->focusWidget() ? popup->focusWidget() : popup.data();
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(target, &press);
+        }
+        if (popup && popup->isVisible())
+            popup->close();
+    });
+    answer.start();
+    open();
+    QElapsedTimer waited;
+    waited.start();
+    while (answer.isActive() && QApplication::activePopupWidget() && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// The actions that allocate in proportion to the rows, or to the columns.
 struct Action {
     const char* name;
     std::function<void(windowMain*)> run;
@@ -214,6 +253,18 @@ inline const std::vector<Action>& actions()
         { "Send", [](windowMain* w) { w->exportData(w->dataMailbox()); } },
         { "Copy", [](windowMain* w) { w->copyRecords(); } },
         { "an import", [](windowMain* w) { w->importCSVFile(fileToImport(), QStringLiteral(";")); } },
+        // The dry bulb's column menu by its key, its last column chosen by
+        // keys (Up from no item goes to the last).
+        { "the column menu",
+            [](windowMain* w) {
+                answerPopup([w] { w->lstVariables_CellMenuKey(Catalogue::kDryBulb, 1); },
+                    { Qt::Key_Up, Qt::Key_Return });
+            } },
+        // The find tools' column box dropped down, its last column chosen.
+        { "the find tools' column box",
+            [](windowMain* w) {
+                answerPopup([w] { w->popColumn->showPopup(); }, { Qt::Key_End, Qt::Key_Return });
+            } },
     };
     return list;
 }

@@ -21,6 +21,16 @@
 //     "refused: <message>" with the window as it was, or "done" with every
 //     column in the list and in both column boxes, the check-box column and
 //     the buttons of the editor; anything else is a FAULT.
+//   lowmemory_child --columns FIELDS LIST
+//     on a window with one line of FIELDS numbers, imported without a
+//     limit, one of the lists of its columns (LIST: "menu", the dry bulb's
+//     column menu; "find", the find tools' column box; "time", the
+//     time-column box) opened and its last column chosen by keys, with real
+//     pop-ups and message boxes, under limits swept from what the process
+//     uses up in 128 KB steps to 2 MB, then at 4, 8, 16 and 32 MB above it:
+//     "done" with the last column chosen, "refused: <message>" with the
+//     window as it was, anything else a FAULT. The choice is undone between
+//     runs, without a limit.
 #include "app/app.h"
 #include "app/seams.h"
 #include "controls/segmentedcontrol.h"
@@ -182,6 +192,71 @@ Outcome runWide(windowMain* w, const QString& path, const QString& widePath, int
     return outcome;
 }
 
+// What of the window the lists of the columns change besides the lists.
+QStringList columnChoices(windowMain* w)
+{
+    return { w->aVariables[Catalogue::kDryBulb][1], QString::number(w->popColumn->currentIndex()),
+        w->cmbColumn->currentText(), QString::number(w->vTime) };
+}
+
+// Opens the list `list` of a window with one line of `fields` numbers
+// under the limit `margin` bytes above what the process uses, chooses its
+// last column by keys, and undoes the choice.
+Outcome runColumns(windowMain* w, const QString& list, int fields, rlim_t margin, QStringList& messages)
+{
+    QApplication::processEvents();
+    const LowMemory::Picture before = LowMemory::picture(w, 200);
+    const QStringList beforeChoices = columnChoices(w);
+    limitAbove(margin, messages);
+    if (list == QLatin1String("menu")) {
+        LowMemory::answerPopup(
+            [w] { w->lstVariables_CellMenuKey(Catalogue::kDryBulb, 1); }, { Qt::Key_Up, Qt::Key_Return });
+    } else {
+        QComboBox* box = list == QLatin1String("find") ? w->popColumn : w->cmbColumn;
+        LowMemory::answerPopup([box] { box->showPopup(); }, { Qt::Key_End, Qt::Key_Return });
+    }
+    QApplication::processEvents();
+    limitAddressSpace(RLIM_INFINITY);
+    const QString last = QString::number(fields);
+    const bool chosen = list == QLatin1String("menu") ? w->aVariables[Catalogue::kDryBulb][1] == last
+        : list == QLatin1String("find")               ? w->popColumn->currentIndex() == fields
+                                                      : w->vTime == fields;
+    std::printf("[%lu KB] the %s list: ", static_cast<unsigned long>(margin >> 10), qPrintable(list));
+    Outcome outcome = Outcome::Fault;
+    if (messages.isEmpty() && chosen) {
+        std::printf("done\n");
+        outcome = Outcome::Done;
+    } else if (messages.isEmpty()) {
+        std::printf("FAULT: no message, and the last column was not chosen: %s\n",
+            qPrintable(columnChoices(w).join(QLatin1Char(' '))));
+    } else {
+        const LowMemory::Picture after = LowMemory::picture(w, 200);
+        const QStringList afterChoices = columnChoices(w);
+        if (messages.size() == 1 && after == before && afterChoices == beforeChoices) {
+            std::printf("refused: %s\n", qPrintable(messages.join(QLatin1Char('/'))));
+            outcome = Outcome::Refused;
+        } else {
+            std::printf("FAULT: %s, and the window changed: %s%s\n",
+                qPrintable(messages.join(QLatin1Char('/'))),
+                qPrintable(LowMemory::firstDifference(before, after)),
+                qPrintable(afterChoices == beforeChoices ? QString() : afterChoices.join(QLatin1Char(' '))));
+        }
+    }
+    std::fflush(stdout);
+    // Undone, for the next run.
+    if (chosen) {
+        if (list == QLatin1String("menu")) {
+            w->applyColumnChoice(Catalogue::kDryBulb, Lingua::kNotAvailable());
+        } else if (list == QLatin1String("find")) {
+            w->popColumn->setCurrentIndex(0);
+        } else {
+            w->cmbColumn->setEditText(QString());
+            w->cmbColumn_Change();
+        }
+    }
+    return outcome;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -192,9 +267,10 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     const bool sweep = argc > 1 && std::strcmp(argv[1], "--sweep") == 0;
     const bool wide = argc > 1 && std::strcmp(argv[1], "--wide") == 0;
-    if (sweep ? argc != 6 : wide ? argc != 4 : argc > 3) {
+    const bool columns = argc > 1 && std::strcmp(argv[1], "--columns") == 0;
+    if (sweep ? argc != 6 : (wide || columns) ? argc != 4 : argc > 3) {
         std::printf("usage: lowmemory_child ROWS MARGIN_MB | --sweep ROWS FROM_MB STEP_MB ACTION"
-                    " | --wide FIELDS MARGIN_MB\n");
+                    " | --wide FIELDS MARGIN_MB | --columns FIELDS menu|find|time\n");
         return 3;
     }
     App app(argc, argv);
@@ -202,7 +278,7 @@ int main(int argc, char** argv)
     // A box the user would read and close: its text is taken and it is
     // closed as soon as it is up.
     QTimer closer;
-    if (sweep || wide) {
+    if (sweep || wide || columns) {
         QObject::connect(&closer, &QTimer::timeout, [&messages] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 messages.append(box->text());
@@ -218,7 +294,7 @@ int main(int argc, char** argv)
 
     const int first = sweep ? 2 : 1;
     // The wide import goes over a window with a small file.
-    const int rows = wide ? 40 : argc > first ? std::atoi(argv[first]) : 200000;
+    const int rows = (wide || columns) ? 40 : argc > first ? std::atoi(argv[first]) : 200000;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("readings.csv"));
     // The import action imports a file twice as large, which the memory the
@@ -234,9 +310,9 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     int faults = 0;
-    if (wide) {
-        const int fields = std::max(2, std::atoi(argv[2]));
-        const QString widePath = dir.filePath(QStringLiteral("wide.csv"));
+    const int fields = (wide || columns) ? std::max(2, std::atoi(argv[2])) : 0;
+    const QString widePath = dir.filePath(QStringLiteral("wide.csv"));
+    if (wide || columns) {
         QFile file(widePath);
         QByteArray line;
         for (int k = 1; k <= fields; ++k)
@@ -245,9 +321,35 @@ int main(int argc, char** argv)
             std::printf("could not write the wide file\n");
             return 3;
         }
-        file.close();
+    }
+    if (wide) {
         faults += runWide(w, path, widePath, fields, rlim_t(std::atoi(argv[3])) << 20, messages)
             == Outcome::Fault;
+    } else if (columns) {
+        const QString list = QString::fromUtf8(argv[3]);
+        if (list != QLatin1String("menu") && list != QLatin1String("find") && list != QLatin1String("time")) {
+            std::printf("no list \"%s\"\n", argv[3]);
+            return 3;
+        }
+        if (!w->importCSVFile(widePath, QStringLiteral(";"))) {
+            std::printf("could not import the wide file\n");
+            return 3;
+        }
+        std::vector<rlim_t> margins;
+        for (rlim_t kb = 0; kb <= 2048; kb += 128)
+            margins.push_back(kb << 10);
+        for (const rlim_t mb : { 4, 8, 16, 32 })
+            margins.push_back(mb << 20);
+        bool through = false;
+        for (const rlim_t margin : margins) {
+            const Outcome outcome = runColumns(w, list, fields, margin, messages);
+            faults += outcome == Outcome::Fault;
+            through = through || outcome == Outcome::Done;
+        }
+        if (!through) {
+            std::printf("FAULT: the %s list never went through\n", qPrintable(list));
+            ++faults;
+        }
     } else if (sweep) {
         const rlim_t from = rlim_t(std::atoi(argv[3])) << 20;
         const rlim_t step = rlim_t(std::max(1, std::atoi(argv[4]))) << 20;

@@ -32,7 +32,7 @@ class TestAssignment : public WindowTest {
 
     QStringList numbersOffered(int row) const
     {
-        QStringList numbers = w->columnMenuItems(row);
+        QStringList numbers = columnMenuItems(w, row);
         numbers.removeAll(Lingua::kNotAvailable());
         numbers.removeAll(Lingua::kTemperatureAir());
         numbers.removeAll(QStringLiteral("-"));
@@ -61,10 +61,10 @@ private slots:
     {
         w->resetUI();
         const QStringList plain { Lingua::kNotAvailable(), QStringLiteral("-") };
-        QCOMPARE(w->columnMenuItems(0), plain);
+        QCOMPARE(columnMenuItems(w, 0), plain);
         const QStringList dryBulb = plain + QStringList { Lingua::kTemperatureAir(), QStringLiteral("-") };
-        QCOMPARE(w->columnMenuItems(Catalogue::kDryBulb), dryBulb);
-        QCOMPARE(w->columnMenuItems(12), QStringList()); // option row: no menu
+        QCOMPARE(columnMenuItems(w, Catalogue::kDryBulb), dryBulb);
+        QCOMPARE(columnMenuItems(w, 12), QStringList()); // option row: no menu
     }
 
     // Opening resets the catalogue and lists it by the protocol filter; with
@@ -92,7 +92,7 @@ private slots:
         for (int row : { 0, 5, 13 })
             QCOMPARE(numbersOffered(row), free);
         QCOMPARE(
-            w->columnMenuItems(0).mid(0, 2), (QStringList { Lingua::kNotAvailable(), QStringLiteral("-") }));
+            columnMenuItems(w, 0).mid(0, 2), (QStringList { Lingua::kNotAvailable(), QStringLiteral("-") }));
 
         // A column held by a row the list does not show is not offered either.
         QVERIFY(w->applyColumnChoice(21, QStringLiteral("4")));

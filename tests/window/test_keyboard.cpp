@@ -247,7 +247,7 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, choice);
         QCOMPARE(w->lstVariables->cell(0, 0), Lingua::kTemperatureAir());
-        const QStringList offered = column == 2 ? w->attributeMenuItems(0) : w->columnMenuItems(0);
+        const QStringList offered = column == 2 ? w->attributeMenuItems(0) : columnMenuItems(w, 0);
         QVERIFY(offered.contains(choice));
         w->lstImport->setListIndex(1);
         w->lstVariables->setFocus();
@@ -317,7 +317,7 @@ private slots:
             QTest::keyClick(variables, Qt::Key_Right);
         const QModelIndex cell = variables->store()->index(0, column);
         QCOMPARE(variables->currentIndex(), cell);
-        const QStringList offered = column == 2 ? w->attributeMenuItems(0) : w->columnMenuItems(0);
+        const QStringList offered = column == 2 ? w->attributeMenuItems(0) : columnMenuItems(w, 0);
         if (choose)
             answer = column == 2 ? QStringLiteral("Kelvin [K]") : QStringLiteral("3");
 
@@ -326,7 +326,7 @@ private slots:
         QCOMPARE(variables->currentIndex(), cell);
         QCOMPARE(variables->listIndex(), 0);
         // The menu's items follow the choice just made; the same key opens it.
-        const QStringList offeredNow = column == 2 ? w->attributeMenuItems(0) : w->columnMenuItems(0);
+        const QStringList offeredNow = column == 2 ? w->attributeMenuItems(0) : columnMenuItems(w, 0);
         answer.reset();
         QTest::keyClick(variables, Qt::Key_Space);
         QCOMPARE(menusShown, (QList<QStringList> { offered, offeredNow }));

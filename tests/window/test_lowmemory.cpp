@@ -287,6 +287,35 @@ private slots:
         QVERIFY(refused);
         QVERIFY(done);
     }
+
+    // The lists of a file of 100,000 columns, for real, with real pop-ups
+    // and message boxes, on one thread: the variable list's column menu and
+    // the two column boxes, each opened and its last column chosen by keys
+    // under limits swept from what the process uses (the file imported
+    // without one) in 128 KB steps and then in larger ones. Every run is
+    // refused with the window as it was, or goes through; none ends the
+    // program or leaves a signal, and each goes through somewhere.
+    void columnListsSweptThroughTheLimits_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("the column menu") << "menu";
+        QTest::newRow("the find tools' column box") << "find";
+        QTest::newRow("the time-column box") << "time";
+    }
+    void columnListsSweptThroughTheLimits()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves far more address space than any limit this test sets");
+#endif
+        QFETCH(QString, list);
+        QProcess child;
+        startOnOneThread(child, { QStringLiteral("--columns"), QStringLiteral("100000"), list });
+        QVERIFY(child.waitForFinished(300000));
+        const QString output = QString::fromUtf8(child.readAll());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+        QVERIFY2(!output.contains(QStringLiteral("FAULT")), qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral(" list: done\n")), qPrintable(output));
+    }
 };
 
 MESOLYN_TEST_MAIN(TestLowMemory)

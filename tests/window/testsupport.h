@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/seams.h"
 #include "controls/listbox.h"
+#include "controls/menuitems.h"
 #include "importing/windowimport.h"
 #include "mailcatcher.h"
 #include "mainwindow/windowmain.h"
@@ -99,6 +100,14 @@ protected:
             w->resetUI();
     }
 };
+
+// The items of variable-list row `row`'s column menu ("-" for a separator);
+// none for a row without one.
+inline QStringList columnMenuItems(const windowMain* w, int row)
+{
+    const std::unique_ptr<MenuItems> menu = w->columnMenu(row);
+    return menu ? menu->texts() : QStringList();
+}
 
 // ---- Rows in the editor list, brought in as a user brings them
 
