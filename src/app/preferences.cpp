@@ -248,9 +248,18 @@ RecordKey recordKey(QByteArrayView key)
 {
     if (!std::all_of(key.begin(), key.end(), [](char c) { return uchar(c) < 0x80; }))
         return recordKey(QString::fromUtf8(key));
+    // An ASCII letter differs from its other case in one bit.
+    const auto sameIgnoringCase = [](QByteArrayView a, const char* b) {
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            const char c = a[i];
+            const char lower = char(c | 0x20);
+            if (c != b[i] && !(lower >= 'a' && lower <= 'z' && (c ^ b[i]) == 0x20))
+                return false;
+        }
+        return true;
+    };
     for (const auto& [name, record] : kRecordKeys) {
-        if (QLatin1StringView(key.data(), key.size()).compare(QLatin1StringView(name), Qt::CaseInsensitive)
-            == 0)
+        if (key.size() == qsizetype(std::char_traits<char>::length(name)) && sameIgnoringCase(key, name))
             return record;
     }
     return RecordKey::None;
@@ -420,11 +429,49 @@ constexpr qsizetype kMaxKeyAndSeparator = kMaxKeyBytes + 7;
 constexpr qint64 kBlockBytes = 64 * 1024;
 
 // Where the line that starts at `at` ends: at its LF or CR, or at `end`.
-const char* lineEndIn(const char* at, const char* end)
+// Where in a block the next LF and the next CR lie, each looked for once
+// however many lines the block holds (a file may end its lines with either).
+class LineEnds {
+public:
+    explicit LineEnds(const char* end)
+        : m_end(end)
+    {
+    }
+    // Where the line that starts at `at` ends: at its LF or CR, or at the
+    // block's end.
+    const char* after(const char* at)
+    {
+        if (m_lf < at)
+            m_lf = find(at, '\n');
+        if (m_cr < at)
+            m_cr = find(at, '\r');
+        return std::min(m_lf, m_cr);
+    }
+
+private:
+    const char* find(const char* at, char c) const
+    {
+        const void* found = std::memchr(at, c, size_t(m_end - at));
+        return found ? static_cast<const char*>(found) : m_end;
+    }
+    const char* m_end;
+    const char* m_lf = nullptr;
+    const char* m_cr = nullptr;
+};
+
+// Where the first separator in `start` starts; -1 when none.
+qsizetype separatorIn(QByteArrayView start)
 {
-    while (at < end && *at != '\n' && *at != '\r')
-        ++at;
-    return at;
+    const char* const begin = start.data();
+    const char* const end = begin + start.size();
+    for (const char* at = begin; at + kSeparatorUtf8.size() <= end; ++at) {
+        at = static_cast<const char*>(std::memchr(at, '<', size_t(end - at)));
+        if (!at || at + kSeparatorUtf8.size() > end)
+            return -1;
+        if (std::memcmp(at, kSeparatorUtf8.constData(), size_t(kSeparatorUtf8.size())) == 0)
+            return at - begin;
+    }
+    return -1;
 }
 
 // What a line's first bytes say of it: the record its key names (None for
@@ -432,7 +479,7 @@ const char* lineEndIn(const char* at, const char* end)
 // A key is no longer than kMaxKeyBytes and is followed by a separator.
 std::optional<RecordKey> keyOfLine(QByteArrayView start, bool lineEnds)
 {
-    const qsizetype at = start.first(qMin(start.size(), kMaxKeyAndSeparator)).indexOf(kSeparatorUtf8);
+    const qsizetype at = separatorIn(start.first(qMin(start.size(), kMaxKeyAndSeparator)));
     if (at >= 0 && at <= kMaxKeyBytes)
         return recordKey(start.first(at));
     // No record: its key would have shown by now, or the line has no field
@@ -597,8 +644,8 @@ private:
             return true;
         if ((key != RecordKey::UserID && key != RecordKey::SiteID) || m_reader.hasRoom(key))
             return false;
-        const qsizetype first = line.indexOf(kSeparatorUtf8);
-        if (line.indexOf(kSeparatorUtf8, first + kSeparatorUtf8.size()) >= 0)
+        const qsizetype afterKey = separatorIn(line) + kSeparatorUtf8.size();
+        if (separatorIn(line.sliced(afterKey)) >= 0)
             m_reader.leaveOut(key, offset);
         return true;
     }
@@ -703,8 +750,9 @@ public:
         if (m_afterCr && at < end && *at == '\n')
             ++at;
         m_afterCr = false;
+        LineEnds ends(end);
         while (at < end) {
-            const char* const lineEnd = lineEndIn(at, end);
+            const char* const lineEnd = ends.after(at);
             const bool lineEnds = lineEnd < end;
             m_lines.add(at, lineEnd - at, lineEnds, offset + (at - begin));
             if (!lineEnds)
@@ -738,12 +786,16 @@ public:
 
     void write(const char* bytes, qsizetype n)
     {
-        if (!m_ok)
-            return;
-        m_buffer.append(bytes, n);
-        m_offset += n;
-        if (m_buffer.size() >= kBlockBytes)
-            flush();
+        while (m_ok && n > 0) {
+            const qsizetype take = qMin<qsizetype>(n, kBlockBytes - m_filled);
+            std::memcpy(m_buffer.data() + m_filled, bytes, size_t(take));
+            m_filled += take;
+            m_offset += take;
+            bytes += take;
+            n -= take;
+            if (m_filled == kBlockBytes)
+                flush();
+        }
     }
     void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
     // Where the next byte goes.
@@ -751,19 +803,20 @@ public:
     bool ok() const { return m_ok; }
     bool flush()
     {
-        if (m_ok && !m_buffer.isEmpty()) {
-            m_ok = m_out.write(m_buffer) == m_buffer.size();
+        if (m_ok && m_filled > 0) {
+            m_ok = m_out.write(m_buffer.constData(), m_filled) == m_filled;
             if (m_ok && m_tee)
-                m_tee->add(m_buffer.constData(), m_buffer.size(), m_offset - m_buffer.size());
+                m_tee->add(m_buffer.constData(), m_filled, m_offset - m_filled);
         }
-        m_buffer.resize(0);
+        m_filled = 0;
         return m_ok;
     }
 
 private:
     QIODevice& m_out;
     BlockLines<LineCollector>* m_tee;
-    QByteArray m_buffer;
+    QByteArray m_buffer { kBlockBytes, Qt::Uninitialized };
+    qsizetype m_filled = 0;
     qint64 m_offset = 0;
     bool m_ok = true;
 };
@@ -976,7 +1029,7 @@ bool copyFields(
 // what the test hook gives for it), or nullptr when it cannot be opened.
 QIODevice* openForReading(QFile& file, std::unique_ptr<QIODevice>& through)
 {
-    if (!openRegularFile(file))
+    if (!openRegularFile(file, ReadBuffer::Unbuffered))
         return nullptr;
     if (!Preferences::readDeviceHook)
         return &file;

@@ -19,11 +19,12 @@ bool isRegularFile(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-bool openRegularFile(QFile& file)
+bool openRegularFile(QFile& file, ReadBuffer buffer)
 {
     if (!isRegularFile(file.fileName()))
         return false;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(buffer == ReadBuffer::Unbuffered ? QIODevice::ReadOnly | QIODevice::Unbuffered
+                                                    : QIODevice::ReadOnly))
         return false;
     // The name may have been given to something else between the check and
     // the open; what was opened must still be a plain file.

@@ -22,7 +22,10 @@ bool isRegularFile(const QString& path);
 
 // Opens `file` (its name already set) for reading when it is a regular file;
 // false, without opening anything, when it is not or cannot be opened.
-bool openRegularFile(QFile& file);
+// `unbuffered`: the reader reads in large blocks of its own, which the
+// device's buffer would only copy once more.
+enum class ReadBuffer { Buffered, Unbuffered };
+bool openRegularFile(QFile& file, ReadBuffer buffer = ReadBuffer::Buffered);
 
 // The file a save to `path` replaces: `path` with its links followed, as an
 // absolute path, whether a file is there yet or not. Empty when what the
