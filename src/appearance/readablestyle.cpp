@@ -277,13 +277,13 @@ enum class FocusLine {
     RoundControl, // round the whole control, clear of its label and icon
 };
 
-// Draws a tab or a tool button that has the keyboard focus. A mark of the
-// wrapped style's that keeps ReadableStyle::kFocusContrast to what it covers
-// is drawn as the style has it. A fainter one (some styles tint a tab's
-// label or a tool button's face in a shade of the highlight, barely seen on
-// a light palette or a dark one) is left out: the control is drawn as
-// without the focus, with a line in the focus colour where `line` says.
-// The wrapped style still decides whether the mark shows.
+// Draws a tab, a tool button or a slider that has the keyboard focus. A
+// mark of the wrapped style's that keeps ReadableStyle::kFocusContrast to
+// what it covers is drawn as the style has it. A fainter one (some styles
+// tint a tab's label or a tool button's face in a shade of the highlight,
+// barely seen on a light palette or a dark one) is left out: the control is
+// drawn as without the focus, with a line in the focus colour where `line`
+// says. The wrapped style still decides whether the mark shows.
 template <typename Option, typename Draw>
 void drawOutlinedFocus(const Option& option, QPainter* painter, FocusLine line, Draw draw)
 {
@@ -502,26 +502,27 @@ void ReadableStyle::drawComplexControl(
             [&](QPainter* p, const auto& o) { QProxyStyle::drawComplexControl(control, &o, p, widget); });
         return true;
     };
-    const bool drawn
-        = (control == CC_Slider && readable(qstyleoption_cast<const QStyleOptionSlider*>(option)))
-        || (control == CC_ComboBox && readable(qstyleoption_cast<const QStyleOptionComboBox*>(option)))
-        || (control == CC_SpinBox && readable(qstyleoption_cast<const QStyleOptionSpinBox*>(option)));
-    if (drawn)
-        return;
     // Styles mark the focus on a tool button in a faint tint of the
-    // highlight, on a checked one also by a rim in a shade of it. The line
-    // drawn for such a mark goes round the whole button: the style's mark
-    // lies close round the label, and a line there would cross its text.
-    if (control == CC_ToolButton) {
-        if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
-            drawOutlinedFocus(
-                *tool, painter, FocusLine::RoundControl, [&](QPainter* p, const QStyleOptionToolButton& o) {
-                    QProxyStyle::drawComplexControl(control, &o, p, widget);
-                });
-            return;
-        }
-    }
-    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    // highlight, on a checked one also by a rim in a shade of it; on a
+    // slider by the rims of its groove and handle in a shade of the
+    // highlight, or by a frame across the groove's edges, near them in
+    // lightness. The line drawn for such a mark goes round the whole
+    // control: the style's mark lies close round a tool button's label, and
+    // a line there would cross its text.
+    auto outlined = [&](auto* typed) {
+        if (!typed)
+            return false;
+        drawOutlinedFocus(*typed, painter, FocusLine::RoundControl,
+            [&](QPainter* p, const auto& o) { QProxyStyle::drawComplexControl(control, &o, p, widget); });
+        return true;
+    };
+    const bool drawn
+        = (control == CC_ComboBox && readable(qstyleoption_cast<const QStyleOptionComboBox*>(option)))
+        || (control == CC_SpinBox && readable(qstyleoption_cast<const QStyleOptionSpinBox*>(option)))
+        || (control == CC_ToolButton && outlined(qstyleoption_cast<const QStyleOptionToolButton*>(option)))
+        || (control == CC_Slider && outlined(qstyleoption_cast<const QStyleOptionSlider*>(option)));
+    if (!drawn)
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
 void ReadableStyle::drawPrimitive(

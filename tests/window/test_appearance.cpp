@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSlider>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
@@ -321,11 +322,12 @@ QImage withTabFocus(QWidget* control)
     return grabbed(control);
 }
 
-// The buttons whose focus mark is measured.
-enum class FocusedButton {
+// The controls whose focus mark is measured.
+enum class FocusedControl {
     Toolbar, // every toolbar button the Tab key reaches, a checked one among them
     PrefsOK, // OK, the default button of the Preferences dialog
     IDsOK, // OK, the default button of the ID dialog
+    PrefsSlider, // the Preferences dialog's detail slider
 };
 
 // The file dialogs the program opens.
@@ -340,6 +342,19 @@ QString nameOf(const QWidget* control)
 {
     return control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
                                            : control->objectName();
+}
+
+// Reaches `target` in `window` with the Tab key and measures its focus mark:
+// what is wrong with it for a failure message, empty when the mark keeps
+// ReadableStyle::kFocusContrast to what it covers.
+QString faintFocus(QWidget* window, QWidget* target)
+{
+    if (!tabTo(window, target))
+        return nameOf(target) + QStringLiteral(" (not reached)");
+    const FocusMark mark = focusMarkOf(target);
+    if (mark.pixels == 0 || mark.least < ReadableStyle::kFocusContrast)
+        return nameOf(target) + QStringLiteral(" (") + mark.text() + QLatin1Char(')');
+    return QString();
 }
 
 } // namespace
@@ -826,43 +841,40 @@ private slots:
         QVERIFY2(mark.pixels > 0 && mark.least >= 3.0, qPrintable(mark.text()));
     }
 
-    // The buttons of the toolbar, a checked one among them, and the default
-    // OK button of the Preferences and ID dialogs, each reached with the
-    // Tab key, are marked with at least 3:1 contrast to what the mark
-    // covers, under each of Qt's own styles, on a light palette and on dark
-    // ones: also where a style marks the focus there in a faint tint of the
-    // highlight, a keyboard user tells the focused button from the others,
-    // OK from Cancel.
-    void buttonFocusIsReadable_data()
+    // The buttons of the toolbar, a checked one among them, the default OK
+    // button of the Preferences and ID dialogs and the Preferences dialog's
+    // slider, each reached with the Tab key, are marked with at least 3:1
+    // contrast to what the mark covers, under each of Qt's own styles, on a
+    // light palette and on dark ones: also where a style marks the focus
+    // there in a faint tint or shade of the highlight, a keyboard user tells
+    // the focused button from the others, OK from Cancel, and sees that the
+    // arrow keys move the slider.
+    void controlFocusIsReadable_data()
     {
         QTest::addColumn<QString>("style");
-        QTest::addColumn<FocusedButton>("button");
+        QTest::addColumn<FocusedControl>("control");
         QTest::addColumn<Scheme>("scheme");
-        const std::pair<FocusedButton, const char*> buttons[] = { { FocusedButton::Toolbar, "toolbar" },
-            { FocusedButton::PrefsOK, "Preferences OK" }, { FocusedButton::IDsOK, "Manage IDs OK" } };
+        const std::pair<FocusedControl, const char*> controls[] = { { FocusedControl::Toolbar, "toolbar" },
+            { FocusedControl::PrefsOK, "Preferences OK" }, { FocusedControl::IDsOK, "Manage IDs OK" },
+            { FocusedControl::PrefsSlider, "Preferences slider" } };
         for (const char* style : { "Fusion", "Windows" })
-            for (const auto& [button, buttonName] : buttons)
+            for (const auto& [control, controlName] : controls)
                 for (const auto& [scheme, name] : kSchemes)
-                    QTest::addRow("%s %s %s", style, buttonName, name)
-                        << QString::fromLatin1(style) << button << scheme;
+                    QTest::addRow("%s %s %s", style, controlName, name)
+                        << QString::fromLatin1(style) << control << scheme;
     }
-    void buttonFocusIsReadable()
+    void controlFocusIsReadable()
     {
         QFETCH(QString, style);
-        QFETCH(FocusedButton, button);
+        QFETCH(FocusedControl, control);
         QFETCH(Scheme, scheme);
         windowMain* w = shownWindowIn(style, scheme);
         QStringList faint;
         auto measure = [&](QWidget* window, QWidget* target) {
-            if (!tabTo(window, target)) {
-                faint << nameOf(target) + QStringLiteral(" (not reached)");
-                return;
-            }
-            const FocusMark mark = focusMarkOf(target);
-            if (mark.pixels == 0 || mark.least < ReadableStyle::kFocusContrast)
-                faint << nameOf(target) + QStringLiteral(" (") + mark.text() + QLatin1Char(')');
+            if (const QString fault = faintFocus(window, target); !fault.isEmpty())
+                faint << fault;
         };
-        if (button == FocusedButton::Toolbar) {
+        if (control == FocusedControl::Toolbar) {
             // With records, the Editor view enables the Import button and
             // checks the Editor button; the Preview view enables the Send
             // button and checks its own.
@@ -878,14 +890,17 @@ private slots:
                 }
             }
             QVERIFY(measured >= 8);
-        } else if (button == FocusedButton::PrefsOK) {
-            QVERIFY(windowPrefs::showDialog());
-            measure(windowPrefs::instance(), windowPrefs::instance()->buttonOK);
-        } else {
+        } else if (control == FocusedControl::IDsOK) {
             writeIDs(2, 2);
             windowID* dialog = openIDDialog();
             QVERIFY(dialog);
             measure(dialog, dialog->buttonOK());
+        } else {
+            QVERIFY(windowPrefs::showDialog());
+            windowPrefs* dialog = windowPrefs::instance();
+            measure(dialog,
+                control == FocusedControl::PrefsOK ? static_cast<QWidget*>(dialog->buttonOK)
+                                                   : dialog->SliderDetail);
         }
         QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
     }
