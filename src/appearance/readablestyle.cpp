@@ -130,6 +130,12 @@ double luminance(const QColor& colour)
 // through the style meanwhile is drawn as the wrapped style has it.
 thread_local bool t_probing = false;
 
+// How many focus frames have been drawn that show (the wrapped style paints
+// them), into probe pictures too: tells whether the style showed the focus
+// of a control by a frame, also where what it draws after the frame covers
+// it whole.
+thread_local int t_focusFramesShown = 0;
+
 // Marks the time a control is drawn into probe pictures.
 class Probing {
 public:
@@ -283,7 +289,10 @@ enum class FocusLine {
 // tint a tab's label or a tool button's face in a shade of the highlight,
 // barely seen on a light palette or a dark one) is left out: the control is
 // drawn as without the focus, with a line in the focus colour where `line`
-// says. The wrapped style still decides whether the mark shows.
+// says. So is a focus frame that the style draws and then covers whole
+// (some draw a tool button's frame inside its edges, under its icon), the
+// line going round the whole control. The wrapped style still decides
+// whether the mark shows.
 template <typename Option, typename Draw>
 void drawOutlinedFocus(const Option& option, QPainter* painter, FocusLine line, Draw draw)
 {
@@ -292,13 +301,15 @@ void drawOutlinedFocus(const Option& option, QPainter* painter, FocusLine line, 
         return;
     }
     const QRect area = markArea(option.rect);
+    const int framesBefore = t_focusFramesShown;
     const auto [plain, marked] = focusPictures(option, area, painter, draw);
     if (plain.isNull() || marked.isNull()) {
         draw(painter, option);
         return;
     }
     const FocusChange change = focusChange(plain, marked);
-    if (!change.faint) {
+    const bool covered = change.bounds.isEmpty() && t_focusFramesShown != framesBefore;
+    if (!change.faint && !covered) {
         draw(painter, option);
         return;
     }
@@ -306,7 +317,7 @@ void drawOutlinedFocus(const Option& option, QPainter* painter, FocusLine line, 
     unfocused.state &= ~QStyle::State_HasFocus;
     draw(painter, unfocused);
     const QRect bounds
-        = line == FocusLine::RoundMark ? change.bounds : option.rect.translated(-area.topLeft());
+        = line == FocusLine::RoundMark && !covered ? change.bounds : option.rect.translated(-area.topLeft());
     ReadableStyle::outline(
         painter, bounds.translated(area.topLeft()), focusColourOver(plain, bounds, option.palette));
 }
@@ -365,6 +376,7 @@ template <typename Draw> void drawFocusFrame(const QStyleOption& option, QPainte
     const QRect bounds = paintedIn(probe, area.topLeft());
     if (bounds.isEmpty())
         return;
+    ++t_focusFramesShown;
     if (!ReadableStyle::isDark(palette) && !faintOver(probe, grounds))
         draw(painter);
     else

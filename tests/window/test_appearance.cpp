@@ -232,7 +232,14 @@ FocusMark focusMarkIn(const QImage& with, const QImage& without, const QRect& ap
 FocusMark focusMarkOf(QWidget* control)
 {
     const QImage with = grabbed(control);
+    // A button held down (a file dialog's view mode on show) comes up as it
+    // loses the focus: it is held down again, so that only the focus tells
+    // the two pictures apart.
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    const bool down = button && button->isDown();
     control->clearFocus();
+    if (down)
+        button->setDown(true);
     return focusMarkIn(with, grabbed(control));
 }
 
@@ -336,6 +343,26 @@ enum class FileDialog {
     PresetOpen, // the preset files' Open
     PresetSave, // the preset files' Save As
 };
+
+const std::pair<FileDialog, const char*> kFileDialogs[] = { { FileDialog::Import, "Import" },
+    { FileDialog::PresetOpen, "preset Open" }, { FileDialog::PresetSave, "preset Save As" } };
+
+// Has the main window open `dialog` as a user's command does; the file
+// dialog then runs through Seams::fileDialogHook.
+void openFileDialog(windowMain* w, FileDialog dialog)
+{
+    switch (dialog) {
+    case FileDialog::Import:
+        w->importCSV();
+        break;
+    case FileDialog::PresetOpen:
+        w->_MenuMeasurementPresetsOpen_Action();
+        break;
+    case FileDialog::PresetSave:
+        w->_MenuMeasurementPresetsSaveAs_Action();
+        break;
+    }
+}
 
 // A control's name for a failure message.
 QString nameOf(const QWidget* control)
@@ -917,10 +944,8 @@ private slots:
         QTest::addColumn<FileDialog>("dialog");
         QTest::addColumn<Scheme>("scheme");
         QTest::addColumn<bool>("selected");
-        const std::pair<FileDialog, const char*> dialogs[] = { { FileDialog::Import, "Import" },
-            { FileDialog::PresetOpen, "preset Open" }, { FileDialog::PresetSave, "preset Save As" } };
         for (const char* style : { "Fusion", "Windows" })
-            for (const auto& [dialog, dialogName] : dialogs)
+            for (const auto& [dialog, dialogName] : kFileDialogs)
                 for (const auto& [scheme, name] : kSchemes)
                     for (bool selected : { false, true })
                         QTest::addRow("%s %s %s%s", style, dialogName, name, selected ? ", row selected" : "")
@@ -960,19 +985,53 @@ private slots:
             mark = focusMarkOf(files);
             return false;
         };
-        switch (dialog) {
-        case FileDialog::Import:
-            w->importCSV();
-            break;
-        case FileDialog::PresetOpen:
-            w->_MenuMeasurementPresetsOpen_Action();
-            break;
-        case FileDialog::PresetSave:
-            w->_MenuMeasurementPresetsSaveAs_Action();
-            break;
-        }
+        openFileDialog(w, dialog);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY2(mark.pixels > 0 && mark.least >= ReadableStyle::kFocusContrast, qPrintable(mark.text()));
+    }
+
+    // The tool buttons above the file list of the file dialogs the program
+    // opens (the import's, the preset files' Open and Save As), the view
+    // modes among them, each reached with the Tab key, show that they have
+    // the focus with at least 3:1 contrast to what the mark covers, under
+    // each of Qt's own styles, on a light palette and on dark ones.
+    void fileDialogPartsShowTheFocus_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<FileDialog>("dialog");
+        QTest::addColumn<Scheme>("scheme");
+        for (const char* style : { "Fusion", "Windows" })
+            for (const auto& [dialog, dialogName] : kFileDialogs)
+                for (const auto& [scheme, name] : kSchemes)
+                    QTest::addRow("%s %s %s", style, dialogName, name)
+                        << QString::fromLatin1(style) << dialog << scheme;
+    }
+    void fileDialogPartsShowTheFocus()
+    {
+        QFETCH(QString, style);
+        QFETCH(FileDialog, dialog);
+        QFETCH(Scheme, scheme);
+        windowMain* w = shownWindowIn(style, scheme);
+        const auto unhook = qScopeGuard([] { Seams::fileDialogHook = nullptr; });
+        QStringList faint { QStringLiteral("no file dialog") };
+        QStringList measured;
+        Seams::fileDialogHook = [&](QFileDialog& shown) {
+            faint.clear();
+            shown.setDirectory(QFileInfo(testDataPath(QStringLiteral("views_air.csv"))).absolutePath());
+            shown.show();
+            for (QToolButton* tool : shown.findChildren<QToolButton*>()) {
+                if (!tool->isVisibleTo(&shown) || !tool->isEnabled())
+                    continue;
+                measured << nameOf(tool);
+                if (const QString fault = faintFocus(&shown, tool); !fault.isEmpty())
+                    faint << fault;
+            }
+            return false;
+        };
+        openFileDialog(w, dialog);
+        for (const char* part : { "listModeButton", "detailModeButton" })
+            QVERIFY2(measured.contains(QLatin1String(part)), part);
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
     }
 
     // The focused tab of a tab bar reached with the Tab key (the About
