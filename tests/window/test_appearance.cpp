@@ -990,11 +990,15 @@ private slots:
         QVERIFY2(mark.pixels > 0 && mark.least >= ReadableStyle::kFocusContrast, qPrintable(mark.text()));
     }
 
-    // The tool buttons above the file list of the file dialogs the program
-    // opens (the import's, the preset files' Open and Save As), the view
-    // modes among them, each reached with the Tab key, show that they have
-    // the focus with at least 3:1 contrast to what the mark covers, under
-    // each of Qt's own styles, on a light palette and on dark ones.
+    // The places on the left of the file dialogs the program opens (the
+    // import's, the preset files' Open and Save As), the folder on show not
+    // one of them, and the tool buttons above the file list, the view modes
+    // among them, each reached with the Tab key, show that they have the
+    // focus with at least 3:1 contrast to what the mark covers, under each
+    // of Qt's own styles, on a light palette and on dark ones. The focus
+    // coming to the places leaves the folder on show as it was; once the
+    // Down key has gone to the next place (and its folder), the focus still
+    // shows there.
     void fileDialogPartsShowTheFocus_data()
     {
         QTest::addColumn<QString>("style");
@@ -1013,23 +1017,42 @@ private slots:
         QFETCH(Scheme, scheme);
         windowMain* w = shownWindowIn(style, scheme);
         const auto unhook = qScopeGuard([] { Seams::fileDialogHook = nullptr; });
+        const QString shownFolder = QFileInfo(testDataPath(QStringLiteral("views_air.csv"))).absolutePath();
         QStringList faint { QStringLiteral("no file dialog") };
         QStringList measured;
         Seams::fileDialogHook = [&](QFileDialog& shown) {
             faint.clear();
-            shown.setDirectory(QFileInfo(testDataPath(QStringLiteral("views_air.csv"))).absolutePath());
+            shown.setDirectory(shownFolder);
             shown.show();
-            for (QToolButton* tool : shown.findChildren<QToolButton*>()) {
-                if (!tool->isVisibleTo(&shown) || !tool->isEnabled())
+            auto* places = shown.findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+            QList<QWidget*> parts { places };
+            for (QToolButton* tool : shown.findChildren<QToolButton*>())
+                if (tool->isVisibleTo(&shown) && tool->isEnabled())
+                    parts << tool;
+            for (QWidget* part : parts) {
+                if (!part)
                     continue;
-                measured << nameOf(tool);
-                if (const QString fault = faintFocus(&shown, tool); !fault.isEmpty())
+                measured << nameOf(part);
+                if (const QString fault = faintFocus(&shown, part); !fault.isEmpty())
                     faint << fault;
             }
+            if (QFileInfo(shown.directory().absolutePath()) != QFileInfo(shownFolder))
+                faint << QStringLiteral("the folder on show went to ") + shown.directory().absolutePath();
+            if (!places || !tabTo(&shown, places))
+                return false;
+            const int at = places->currentIndex().row();
+            QTest::keyClick(places, Qt::Key_Down);
+            if (places->currentIndex().row() != std::min(at + 1, places->model()->rowCount() - 1))
+                faint << QStringLiteral("the Down key went from place %1 to place %2")
+                             .arg(at)
+                             .arg(places->currentIndex().row());
+            const FocusMark mark = focusMarkOf(places);
+            if (mark.pixels == 0 || mark.least < ReadableStyle::kFocusContrast)
+                faint << QStringLiteral("sidebar after the Down key (") + mark.text() + QLatin1Char(')');
             return false;
         };
         openFileDialog(w, dialog);
-        for (const char* part : { "listModeButton", "detailModeButton" })
+        for (const char* part : { "sidebar", "listModeButton", "detailModeButton" })
             QVERIFY2(measured.contains(QLatin1String(part)), part);
         QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
     }
