@@ -1,5 +1,6 @@
 #include "app/seams.h"
 #include "app/lingua.h"
+#include "controls/fileplaces.h"
 #include "controls/menuitems.h"
 #include "controls/popuplist.h"
 #include "mainwindow/windowmain.h"
@@ -178,6 +179,7 @@ QString chooseFile(QFileDialog::AcceptMode mode, const QString& caption, const Q
     dialog.setDefaultSuffix(defaultSuffix);
     if (!suggestedName.isEmpty())
         dialog.selectFile(suggestedName);
+    showPlacesFocus(dialog);
     const bool chosen = fileDialogHook ? fileDialogHook(dialog) : dialog.exec() == QDialog::Accepted;
     const QStringList files = dialog.selectedFiles();
     if (!chosen || files.isEmpty() || files.constFirst().isEmpty())

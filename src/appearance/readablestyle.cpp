@@ -130,6 +130,12 @@ double luminance(const QColor& colour)
 // through the style meanwhile is drawn as the wrapped style has it.
 thread_local bool t_probing = false;
 
+// How many focus frames have been drawn that show (the wrapped style paints
+// them), into probe pictures too: tells whether the style showed the focus
+// of a control by a frame, also where what it draws after the frame covers
+// it whole.
+thread_local int t_focusFramesShown = 0;
+
 // Marks the time a control is drawn into probe pictures.
 class Probing {
 public:
@@ -277,13 +283,16 @@ enum class FocusLine {
     RoundControl, // round the whole control, clear of its label and icon
 };
 
-// Draws a tab or a tool button that has the keyboard focus. A mark of the
-// wrapped style's that keeps ReadableStyle::kFocusContrast to what it covers
-// is drawn as the style has it. A fainter one (some styles tint a tab's
-// label or a tool button's face in a shade of the highlight, barely seen on
-// a light palette or a dark one) is left out: the control is drawn as
-// without the focus, with a line in the focus colour where `line` says.
-// The wrapped style still decides whether the mark shows.
+// Draws a tab, a tool button or a slider that has the keyboard focus. A
+// mark of the wrapped style's that keeps ReadableStyle::kFocusContrast to
+// what it covers is drawn as the style has it. A fainter one (some styles
+// tint a tab's label or a tool button's face in a shade of the highlight,
+// barely seen on a light palette or a dark one) is left out: the control is
+// drawn as without the focus, with a line in the focus colour where `line`
+// says. So is a focus frame that the style draws and then covers whole
+// (some draw a tool button's frame inside its edges, under its icon), the
+// line going round the whole control. The wrapped style still decides
+// whether the mark shows.
 template <typename Option, typename Draw>
 void drawOutlinedFocus(const Option& option, QPainter* painter, FocusLine line, Draw draw)
 {
@@ -292,13 +301,15 @@ void drawOutlinedFocus(const Option& option, QPainter* painter, FocusLine line, 
         return;
     }
     const QRect area = markArea(option.rect);
+    const int framesBefore = t_focusFramesShown;
     const auto [plain, marked] = focusPictures(option, area, painter, draw);
     if (plain.isNull() || marked.isNull()) {
         draw(painter, option);
         return;
     }
     const FocusChange change = focusChange(plain, marked);
-    if (!change.faint) {
+    const bool covered = change.bounds.isEmpty() && t_focusFramesShown != framesBefore;
+    if (!change.faint && !covered) {
         draw(painter, option);
         return;
     }
@@ -306,7 +317,7 @@ void drawOutlinedFocus(const Option& option, QPainter* painter, FocusLine line, 
     unfocused.state &= ~QStyle::State_HasFocus;
     draw(painter, unfocused);
     const QRect bounds
-        = line == FocusLine::RoundMark ? change.bounds : option.rect.translated(-area.topLeft());
+        = line == FocusLine::RoundMark && !covered ? change.bounds : option.rect.translated(-area.topLeft());
     ReadableStyle::outline(
         painter, bounds.translated(area.topLeft()), focusColourOver(plain, bounds, option.palette));
 }
@@ -365,6 +376,7 @@ template <typename Draw> void drawFocusFrame(const QStyleOption& option, QPainte
     const QRect bounds = paintedIn(probe, area.topLeft());
     if (bounds.isEmpty())
         return;
+    ++t_focusFramesShown;
     if (!ReadableStyle::isDark(palette) && !faintOver(probe, grounds))
         draw(painter);
     else
@@ -502,26 +514,27 @@ void ReadableStyle::drawComplexControl(
             [&](QPainter* p, const auto& o) { QProxyStyle::drawComplexControl(control, &o, p, widget); });
         return true;
     };
-    const bool drawn
-        = (control == CC_Slider && readable(qstyleoption_cast<const QStyleOptionSlider*>(option)))
-        || (control == CC_ComboBox && readable(qstyleoption_cast<const QStyleOptionComboBox*>(option)))
-        || (control == CC_SpinBox && readable(qstyleoption_cast<const QStyleOptionSpinBox*>(option)));
-    if (drawn)
-        return;
     // Styles mark the focus on a tool button in a faint tint of the
-    // highlight, on a checked one also by a rim in a shade of it. The line
-    // drawn for such a mark goes round the whole button: the style's mark
-    // lies close round the label, and a line there would cross its text.
-    if (control == CC_ToolButton) {
-        if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
-            drawOutlinedFocus(
-                *tool, painter, FocusLine::RoundControl, [&](QPainter* p, const QStyleOptionToolButton& o) {
-                    QProxyStyle::drawComplexControl(control, &o, p, widget);
-                });
-            return;
-        }
-    }
-    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    // highlight, on a checked one also by a rim in a shade of it; on a
+    // slider by the rims of its groove and handle in a shade of the
+    // highlight, or by a frame across the groove's edges, near them in
+    // lightness. The line drawn for such a mark goes round the whole
+    // control: the style's mark lies close round a tool button's label, and
+    // a line there would cross its text.
+    auto outlined = [&](auto* typed) {
+        if (!typed)
+            return false;
+        drawOutlinedFocus(*typed, painter, FocusLine::RoundControl,
+            [&](QPainter* p, const auto& o) { QProxyStyle::drawComplexControl(control, &o, p, widget); });
+        return true;
+    };
+    const bool drawn
+        = (control == CC_ComboBox && readable(qstyleoption_cast<const QStyleOptionComboBox*>(option)))
+        || (control == CC_SpinBox && readable(qstyleoption_cast<const QStyleOptionSpinBox*>(option)))
+        || (control == CC_ToolButton && outlined(qstyleoption_cast<const QStyleOptionToolButton*>(option)))
+        || (control == CC_Slider && outlined(qstyleoption_cast<const QStyleOptionSlider*>(option)));
+    if (!drawn)
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
 void ReadableStyle::drawPrimitive(

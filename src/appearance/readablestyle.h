@@ -2,9 +2,9 @@
 // The application's style: the platform's (or the chosen) style, with the
 // few marks that would vanish on a dark palette drawn so they stay visible,
 // the keyboard focus among them; a focus mark the style draws too faintly
-// on a light palette too (a tint on a tool button, a list's row or a tab);
-// and the focus on a default button shown where the style draws a default
-// and a focused button alike.
+// on a light palette too (a tint on a tool button, a list's row or a tab,
+// a shade on a slider's rims); and the focus on a default button shown
+// where the style draws a default and a focused button alike.
 #include <QProxyStyle>
 #include <functional>
 #include <initializer_list>

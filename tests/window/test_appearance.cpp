@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSlider>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
@@ -231,7 +232,14 @@ FocusMark focusMarkIn(const QImage& with, const QImage& without, const QRect& ap
 FocusMark focusMarkOf(QWidget* control)
 {
     const QImage with = grabbed(control);
+    // A button held down (a file dialog's view mode on show) comes up as it
+    // loses the focus: it is held down again, so that only the focus tells
+    // the two pictures apart.
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    const bool down = button && button->isDown();
     control->clearFocus();
+    if (down)
+        button->setDown(true);
     return focusMarkIn(with, grabbed(control));
 }
 
@@ -321,11 +329,12 @@ QImage withTabFocus(QWidget* control)
     return grabbed(control);
 }
 
-// The buttons whose focus mark is measured.
-enum class FocusedButton {
+// The controls whose focus mark is measured.
+enum class FocusedControl {
     Toolbar, // every toolbar button the Tab key reaches, a checked one among them
     PrefsOK, // OK, the default button of the Preferences dialog
     IDsOK, // OK, the default button of the ID dialog
+    PrefsSlider, // the Preferences dialog's detail slider
 };
 
 // The file dialogs the program opens.
@@ -335,11 +344,44 @@ enum class FileDialog {
     PresetSave, // the preset files' Save As
 };
 
+const std::pair<FileDialog, const char*> kFileDialogs[] = { { FileDialog::Import, "Import" },
+    { FileDialog::PresetOpen, "preset Open" }, { FileDialog::PresetSave, "preset Save As" } };
+
+// Has the main window open `dialog` as a user's command does; the file
+// dialog then runs through Seams::fileDialogHook.
+void openFileDialog(windowMain* w, FileDialog dialog)
+{
+    switch (dialog) {
+    case FileDialog::Import:
+        w->importCSV();
+        break;
+    case FileDialog::PresetOpen:
+        w->_MenuMeasurementPresetsOpen_Action();
+        break;
+    case FileDialog::PresetSave:
+        w->_MenuMeasurementPresetsSaveAs_Action();
+        break;
+    }
+}
+
 // A control's name for a failure message.
 QString nameOf(const QWidget* control)
 {
     return control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
                                            : control->objectName();
+}
+
+// Reaches `target` in `window` with the Tab key and measures its focus mark:
+// what is wrong with it for a failure message, empty when the mark keeps
+// ReadableStyle::kFocusContrast to what it covers.
+QString faintFocus(QWidget* window, QWidget* target)
+{
+    if (!tabTo(window, target))
+        return nameOf(target) + QStringLiteral(" (not reached)");
+    const FocusMark mark = focusMarkOf(target);
+    if (mark.pixels == 0 || mark.least < ReadableStyle::kFocusContrast)
+        return nameOf(target) + QStringLiteral(" (") + mark.text() + QLatin1Char(')');
+    return QString();
 }
 
 } // namespace
@@ -826,43 +868,40 @@ private slots:
         QVERIFY2(mark.pixels > 0 && mark.least >= 3.0, qPrintable(mark.text()));
     }
 
-    // The buttons of the toolbar, a checked one among them, and the default
-    // OK button of the Preferences and ID dialogs, each reached with the
-    // Tab key, are marked with at least 3:1 contrast to what the mark
-    // covers, under each of Qt's own styles, on a light palette and on dark
-    // ones: also where a style marks the focus there in a faint tint of the
-    // highlight, a keyboard user tells the focused button from the others,
-    // OK from Cancel.
-    void buttonFocusIsReadable_data()
+    // The buttons of the toolbar, a checked one among them, the default OK
+    // button of the Preferences and ID dialogs and the Preferences dialog's
+    // slider, each reached with the Tab key, are marked with at least 3:1
+    // contrast to what the mark covers, under each of Qt's own styles, on a
+    // light palette and on dark ones: also where a style marks the focus
+    // there in a faint tint or shade of the highlight, a keyboard user tells
+    // the focused button from the others, OK from Cancel, and sees that the
+    // arrow keys move the slider.
+    void controlFocusIsReadable_data()
     {
         QTest::addColumn<QString>("style");
-        QTest::addColumn<FocusedButton>("button");
+        QTest::addColumn<FocusedControl>("control");
         QTest::addColumn<Scheme>("scheme");
-        const std::pair<FocusedButton, const char*> buttons[] = { { FocusedButton::Toolbar, "toolbar" },
-            { FocusedButton::PrefsOK, "Preferences OK" }, { FocusedButton::IDsOK, "Manage IDs OK" } };
+        const std::pair<FocusedControl, const char*> controls[] = { { FocusedControl::Toolbar, "toolbar" },
+            { FocusedControl::PrefsOK, "Preferences OK" }, { FocusedControl::IDsOK, "Manage IDs OK" },
+            { FocusedControl::PrefsSlider, "Preferences slider" } };
         for (const char* style : { "Fusion", "Windows" })
-            for (const auto& [button, buttonName] : buttons)
+            for (const auto& [control, controlName] : controls)
                 for (const auto& [scheme, name] : kSchemes)
-                    QTest::addRow("%s %s %s", style, buttonName, name)
-                        << QString::fromLatin1(style) << button << scheme;
+                    QTest::addRow("%s %s %s", style, controlName, name)
+                        << QString::fromLatin1(style) << control << scheme;
     }
-    void buttonFocusIsReadable()
+    void controlFocusIsReadable()
     {
         QFETCH(QString, style);
-        QFETCH(FocusedButton, button);
+        QFETCH(FocusedControl, control);
         QFETCH(Scheme, scheme);
         windowMain* w = shownWindowIn(style, scheme);
         QStringList faint;
         auto measure = [&](QWidget* window, QWidget* target) {
-            if (!tabTo(window, target)) {
-                faint << nameOf(target) + QStringLiteral(" (not reached)");
-                return;
-            }
-            const FocusMark mark = focusMarkOf(target);
-            if (mark.pixels == 0 || mark.least < ReadableStyle::kFocusContrast)
-                faint << nameOf(target) + QStringLiteral(" (") + mark.text() + QLatin1Char(')');
+            if (const QString fault = faintFocus(window, target); !fault.isEmpty())
+                faint << fault;
         };
-        if (button == FocusedButton::Toolbar) {
+        if (control == FocusedControl::Toolbar) {
             // With records, the Editor view enables the Import button and
             // checks the Editor button; the Preview view enables the Send
             // button and checks its own.
@@ -878,14 +917,17 @@ private slots:
                 }
             }
             QVERIFY(measured >= 8);
-        } else if (button == FocusedButton::PrefsOK) {
-            QVERIFY(windowPrefs::showDialog());
-            measure(windowPrefs::instance(), windowPrefs::instance()->buttonOK);
-        } else {
+        } else if (control == FocusedControl::IDsOK) {
             writeIDs(2, 2);
             windowID* dialog = openIDDialog();
             QVERIFY(dialog);
             measure(dialog, dialog->buttonOK());
+        } else {
+            QVERIFY(windowPrefs::showDialog());
+            windowPrefs* dialog = windowPrefs::instance();
+            measure(dialog,
+                control == FocusedControl::PrefsOK ? static_cast<QWidget*>(dialog->buttonOK)
+                                                   : dialog->SliderDetail);
         }
         QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
     }
@@ -902,10 +944,8 @@ private slots:
         QTest::addColumn<FileDialog>("dialog");
         QTest::addColumn<Scheme>("scheme");
         QTest::addColumn<bool>("selected");
-        const std::pair<FileDialog, const char*> dialogs[] = { { FileDialog::Import, "Import" },
-            { FileDialog::PresetOpen, "preset Open" }, { FileDialog::PresetSave, "preset Save As" } };
         for (const char* style : { "Fusion", "Windows" })
-            for (const auto& [dialog, dialogName] : dialogs)
+            for (const auto& [dialog, dialogName] : kFileDialogs)
                 for (const auto& [scheme, name] : kSchemes)
                     for (bool selected : { false, true })
                         QTest::addRow("%s %s %s%s", style, dialogName, name, selected ? ", row selected" : "")
@@ -945,19 +985,76 @@ private slots:
             mark = focusMarkOf(files);
             return false;
         };
-        switch (dialog) {
-        case FileDialog::Import:
-            w->importCSV();
-            break;
-        case FileDialog::PresetOpen:
-            w->_MenuMeasurementPresetsOpen_Action();
-            break;
-        case FileDialog::PresetSave:
-            w->_MenuMeasurementPresetsSaveAs_Action();
-            break;
-        }
+        openFileDialog(w, dialog);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY2(mark.pixels > 0 && mark.least >= ReadableStyle::kFocusContrast, qPrintable(mark.text()));
+    }
+
+    // The places on the left of the file dialogs the program opens (the
+    // import's, the preset files' Open and Save As), the folder on show not
+    // one of them, and the tool buttons above the file list, the view modes
+    // among them, each reached with the Tab key, show that they have the
+    // focus with at least 3:1 contrast to what the mark covers, under each
+    // of Qt's own styles, on a light palette and on dark ones. The focus
+    // coming to the places leaves the folder on show as it was; once the
+    // Down key has gone to the next place (and its folder), the focus still
+    // shows there.
+    void fileDialogPartsShowTheFocus_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<FileDialog>("dialog");
+        QTest::addColumn<Scheme>("scheme");
+        for (const char* style : { "Fusion", "Windows" })
+            for (const auto& [dialog, dialogName] : kFileDialogs)
+                for (const auto& [scheme, name] : kSchemes)
+                    QTest::addRow("%s %s %s", style, dialogName, name)
+                        << QString::fromLatin1(style) << dialog << scheme;
+    }
+    void fileDialogPartsShowTheFocus()
+    {
+        QFETCH(QString, style);
+        QFETCH(FileDialog, dialog);
+        QFETCH(Scheme, scheme);
+        windowMain* w = shownWindowIn(style, scheme);
+        const auto unhook = qScopeGuard([] { Seams::fileDialogHook = nullptr; });
+        const QString shownFolder = QFileInfo(testDataPath(QStringLiteral("views_air.csv"))).absolutePath();
+        QStringList faint { QStringLiteral("no file dialog") };
+        QStringList measured;
+        Seams::fileDialogHook = [&](QFileDialog& shown) {
+            faint.clear();
+            shown.setDirectory(shownFolder);
+            shown.show();
+            auto* places = shown.findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+            QList<QWidget*> parts { places };
+            for (QToolButton* tool : shown.findChildren<QToolButton*>())
+                if (tool->isVisibleTo(&shown) && tool->isEnabled())
+                    parts << tool;
+            for (QWidget* part : parts) {
+                if (!part)
+                    continue;
+                measured << nameOf(part);
+                if (const QString fault = faintFocus(&shown, part); !fault.isEmpty())
+                    faint << fault;
+            }
+            if (QFileInfo(shown.directory().absolutePath()) != QFileInfo(shownFolder))
+                faint << QStringLiteral("the folder on show went to ") + shown.directory().absolutePath();
+            if (!places || !tabTo(&shown, places))
+                return false;
+            const int at = places->currentIndex().row();
+            QTest::keyClick(places, Qt::Key_Down);
+            if (places->currentIndex().row() != std::min(at + 1, places->model()->rowCount() - 1))
+                faint << QStringLiteral("the Down key went from place %1 to place %2")
+                             .arg(at)
+                             .arg(places->currentIndex().row());
+            const FocusMark mark = focusMarkOf(places);
+            if (mark.pixels == 0 || mark.least < ReadableStyle::kFocusContrast)
+                faint << QStringLiteral("sidebar after the Down key (") + mark.text() + QLatin1Char(')');
+            return false;
+        };
+        openFileDialog(w, dialog);
+        for (const char* part : { "sidebar", "listModeButton", "detailModeButton" })
+            QVERIFY2(measured.contains(QLatin1String(part)), part);
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
     }
 
     // The focused tab of a tab bar reached with the Tab key (the About
