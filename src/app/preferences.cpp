@@ -273,11 +273,22 @@ using LineSpan = RecordPlace;
 // goes: those it takes and those it leaves out, being beyond the bounds.
 class RecordReader {
 public:
-    RecordReader(PreferenceValues& values, IDBounds bounds)
+    // What is held of an ID record the tables take: its texts and its place
+    // in the file, or (for a save, which copies the records it keeps from
+    // the file) its place alone, its texts left empty.
+    enum class Held { TextsAndPlaces, PlacesOnly };
+
+    RecordReader(PreferenceValues& values, IDBounds bounds, Held held = Held::TextsAndPlaces)
         : m_values(values)
         , m_bounds(bounds)
+        , m_held(held)
     {
     }
+
+    bool holdsTexts() const { return m_held == Held::TextsAndPlaces; }
+
+    // An ID record of at least three fields, held by its place alone.
+    void addPlace(RecordKey key, LineSpan span) { addRow(key, QString(), QString(), span); }
 
     // One line, its line end already taken off.
     void apply(const QString& line, LineSpan span = {})
@@ -399,6 +410,7 @@ private:
 
     PreferenceValues& m_values;
     IDBounds m_bounds;
+    Held m_held;
     Counts m_users;
     Counts m_sites;
 };
@@ -573,8 +585,11 @@ public:
                 std::swap(last.line, m_kept);
                 last.seen = true;
             } else {
-                m_reader.apply(QString::fromUtf8(m_kept),
-                    { m_lineStart, m_lineLength, m_digesting ? m_digest.value() : 0 });
+                const LineSpan span { m_lineStart, m_lineLength, m_digesting ? m_digest.value() : 0 };
+                if (m_reader.holdsTexts())
+                    m_reader.apply(QString::fromUtf8(m_kept), span);
+                else if (m_separatorsSeen >= 2) // the fields of a record
+                    m_reader.addPlace(m_key, span);
             }
         }
         dropLine();
@@ -1038,9 +1053,10 @@ QIODevice* openForReading(QFile& file, std::unique_ptr<QIODevice>& through)
 }
 
 // The records of a device; `inFile` when it reads a file.
-Preferences::FileRead readRecords(QIODevice& device, PreferenceValues& values, IDBounds bounds, bool inFile)
+Preferences::FileRead readRecords(QIODevice& device, PreferenceValues& values, IDBounds bounds, bool inFile,
+    RecordReader::Held held = RecordReader::Held::TextsAndPlaces)
 {
-    RecordReader reader(values, bounds);
+    RecordReader reader(values, bounds, held);
     LineCollector lines(reader);
     lines.startAt(device.isSequential() ? 0 : device.pos());
     const bool complete = readLines(device, lines);
@@ -1195,14 +1211,18 @@ Preferences::SaveResult saveUnderLock(
     const QString& target, Preferences::Change change, PreferenceValues& values, IDBounds bounds)
 {
     using Preferences::SaveResult;
-    // The file as it stands now. Settings it lacks are the values'.
+    // The file as it stands now: where its records lie, and what their
+    // lines hold (their texts are copied from it, not read). Settings it
+    // lacks are the values'.
     PreferenceValues now { values.detail, values.antiAlias, IDTable(), IDTable() };
     QFile file(target);
     std::unique_ptr<QIODevice> through;
     QIODevice* in = nullptr;
     if (isRegularFile(target)) {
         in = openForReading(file, through);
-        if (!in || readRecords(*in, now, bounds, true) != Preferences::FileRead::Complete)
+        if (!in
+            || readRecords(*in, now, bounds, true, RecordReader::Held::PlacesOnly)
+                != Preferences::FileRead::Complete)
             return SaveResult::Unreadable;
     } else if (values.userIDs.holdsPartOfAFile() || values.siteIDs.holdsPartOfAFile()) {
         return SaveResult::Gone;
