@@ -1,6 +1,9 @@
 #include "appearance/readablestyle.h"
+#include <QAbstractItemView>
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOption>
 #include <algorithm>
 #include <cmath>
@@ -221,37 +224,57 @@ FocusChange focusChange(const QImage& plain, const QImage& marked)
     return change;
 }
 
+// The darkest and the lightest of the pixels a mark is drawn over, and the
+// focus colour that keeps ReadableStyle::kFocusContrast to both: to all of
+// them. The window's colour until a pixel is added.
+class Grounds {
+public:
+    explicit Grounds(const QPalette& palette)
+        : m_palette(palette)
+        , m_darkest(palette.color(QPalette::Window))
+        , m_lightest(m_darkest)
+    {
+    }
+
+    void add(const QImage& picture, int x, int y)
+    {
+        const QColor colour(reinterpret_cast<const QRgb*>(picture.constScanLine(y))[x]);
+        const double level = luminance(colour);
+        if (level < m_least) {
+            m_least = level;
+            m_darkest = colour;
+        }
+        if (level > m_most) {
+            m_most = level;
+            m_lightest = colour;
+        }
+    }
+
+    QColor focusColour() const { return ReadableStyle::focusColour(m_palette, { m_darkest, m_lightest }); }
+
+private:
+    const QPalette& m_palette;
+    QColor m_darkest;
+    QColor m_lightest;
+    double m_least = 2.0;
+    double m_most = -1.0;
+};
+
 // The colour of a line along the edges of `bounds` in `plain`: the focus
 // colour, keeping ReadableStyle::kFocusContrast to the darkest and to the
 // lightest of the pixels it is drawn over.
 QColor focusColourOver(const QImage& plain, const QRect& bounds, const QPalette& palette)
 {
-    const QColor window = palette.color(QPalette::Window);
-    QColor darkest = window;
-    QColor lightest = window;
-    double least = 2.0;
-    double most = -1.0;
-    auto ground = [&](int x, int y) {
-        const QColor colour(reinterpret_cast<const QRgb*>(plain.constScanLine(y))[x]);
-        const double level = luminance(colour);
-        if (level < least) {
-            least = level;
-            darkest = colour;
-        }
-        if (level > most) {
-            most = level;
-            lightest = colour;
-        }
-    };
+    Grounds grounds(palette);
     for (int x = bounds.left(); x <= bounds.right(); ++x) {
-        ground(x, bounds.top());
-        ground(x, bounds.bottom());
+        grounds.add(plain, x, bounds.top());
+        grounds.add(plain, x, bounds.bottom());
     }
     for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
-        ground(bounds.left(), y);
-        ground(bounds.right(), y);
+        grounds.add(plain, bounds.left(), y);
+        grounds.add(plain, bounds.right(), y);
     }
-    return ReadableStyle::focusColour(palette, { darkest, lightest });
+    return grounds.focusColour();
 }
 
 // Pictures of `area` with a control drawn into it without the keyboard
@@ -382,6 +405,95 @@ template <typename Draw> void drawFocusFrame(const QStyleOption& option, QPainte
     else
         ReadableStyle::outline(painter, bounds, ReadableStyle::focusColour(palette, grounds));
 }
+
+// The size of the picture in which the wrapped style is asked whether it
+// shows a focus frame.
+constexpr int kFocusFrameProbe = 16;
+
+// Draws the focus mark on the frame of an item view in which nothing shows
+// the focus: the frame's bands, `width` wide, in one colour, which keeps
+// ReadableStyle::kFocusContrast to each pixel of the frame that `draw`
+// draws as the wrapped style has it (on a sunken frame a light and a dark
+// line), so that it shows round the view wherever the view lies.
+template <typename Draw>
+void drawFocusOnFrame(const QStyleOption& option, int width, QPainter* painter, Draw draw)
+{
+    const std::array<QRect, 4> bands = ReadableStyle::edges(option.rect, width);
+    const QColor window = option.palette.color(QPalette::Window);
+    Grounds grounds(option.palette);
+    for (const QRect& band : bands) {
+        if (band.isEmpty())
+            continue;
+        const QImage plain = picture(band, nullptr, painter, [&](QPainter* p) {
+            p->fillRect(band, window);
+            draw(p);
+        });
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x)
+                grounds.add(plain, x, y);
+    }
+    const QColor colour = grounds.focusColour();
+    for (const QRect& band : bands)
+        painter->fillRect(band, colour);
+}
+
+// The name of the FrameFocus of an item view.
+const QString& frameFocusName()
+{
+    static const QString name = QStringLiteral("readableStyleFrameFocus");
+    return name;
+}
+
+// Paints the frame of an item view again when the focus mark on it comes or
+// goes. What is current, what is in view and what the view holds change
+// with a paint inside the view (of the rows that changed or came into
+// view), not of its frame: the frame's bands are painted again when the
+// mark differs from the one the last paint inside the view found. The
+// focus coming or going paints the whole view, its frame among them.
+class FrameFocus : public QObject {
+public:
+    explicit FrameFocus(QAbstractItemView* view)
+        : QObject(view)
+        , m_view(view)
+        , m_viewport(view->viewport())
+    {
+        setObjectName(frameFocusName());
+        view->installEventFilter(this);
+        m_viewport->installEventFilter(this);
+    }
+
+    static FrameFocus* of(const QWidget* view)
+    {
+        return static_cast<FrameFocus*>(
+            view->findChild<QObject*>(frameFocusName(), Qt::FindDirectChildrenOnly));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == m_view && (type == QEvent::FocusIn || type == QEvent::FocusOut)) {
+            m_wholePainted = true;
+        } else if (watched == m_viewport && type == QEvent::Paint) {
+            const auto* style = qobject_cast<const ReadableStyle*>(m_view->style());
+            const bool marked = style && style->showsFocusOnFrame(m_view);
+            if (marked != m_marked && !m_wholePainted)
+                for (const QRect& band : ReadableStyle::edges(m_view->frameRect(), m_view->frameWidth()))
+                    m_view->update(band);
+            m_marked = marked;
+            m_wholePainted = false;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QAbstractItemView* m_view;
+    // Kept from the start: the viewport still has events while the view is
+    // being taken down, when the view can no longer be asked for it.
+    QPointer<QWidget> m_viewport;
+    bool m_marked = false; // the mark the frame shows
+    bool m_wholePainted = false; // the whole view is being painted again
+};
 } // namespace
 
 ReadableStyle::ReadableStyle(const QString& key)
@@ -444,9 +556,63 @@ bool ReadableStyle::showsFocus(
     return !with.isNull() && !without.isNull() && with != without;
 }
 
+std::array<QRect, 4> ReadableStyle::edges(const QRect& rect, int width)
+{
+    if (width <= 0 || rect.width() <= 2 * width || rect.height() <= 2 * width)
+        return {};
+    return { QRect(rect.left(), rect.top(), rect.width(), width),
+        QRect(rect.left(), rect.bottom() - width + 1, rect.width(), width),
+        QRect(rect.left(), rect.top(), width, rect.height()),
+        QRect(rect.right() - width + 1, rect.top(), width, rect.height()) };
+}
+
+bool ReadableStyle::showsFocusOnFrame(const QAbstractItemView* view) const
+{
+    if (!view->hasFocus() || view->frameWidth() <= 0)
+        return false;
+    if (const QVariant own = view->property(kFocusOnEdges); own.isValid())
+        return own.toBool();
+    const QModelIndex current = view->currentIndex();
+    if (current.isValid() && view->visualRect(current).intersects(view->viewport()->rect()))
+        return false;
+    QStyleOptionFocusRect focus;
+    focus.initFrom(view);
+    focus.rect = QRect(0, 0, kFocusFrameProbe, kFocusFrameProbe);
+    const std::optional<QRect> bounds = paintedBounds(focus.rect,
+        [&](QPainter* probe) { QProxyStyle::drawPrimitive(PE_FrameFocusRect, &focus, probe, view); });
+    return !bounds || !bounds->isEmpty();
+}
+
+void ReadableStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    // A view that decides itself where its focus shows paints its frame
+    // again itself.
+    auto* view = qobject_cast<QAbstractItemView*>(widget);
+    if (view && view->metaObject()->indexOfProperty(kFocusOnEdges) < 0 && !FrameFocus::of(view))
+        new FrameFocus(view);
+}
+
+void ReadableStyle::unpolish(QWidget* widget)
+{
+    if (qobject_cast<QAbstractItemView*>(widget))
+        delete FrameFocus::of(widget);
+    QProxyStyle::unpolish(widget);
+}
+
 void ReadableStyle::drawControl(
     ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
+    if (element == CE_ShapedFrame) {
+        auto drawFrame = [&](QPainter* p) { QProxyStyle::drawControl(element, option, p, widget); };
+        drawFrame(painter);
+        const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+        if (!view || t_probing)
+            return;
+        if (showsFocusOnFrame(view))
+            drawFocusOnFrame(*option, view->frameWidth(), painter, drawFrame);
+        return;
+    }
     if (element == CE_TabBarTab || element == CE_TabBarTabLabel) {
         if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option)) {
             drawOutlinedFocus(

@@ -693,18 +693,6 @@ bool ListBox::currentCellInView(const QModelIndex& current) const
         && shown.width() >= std::min(cell.width(), kLeastWidthShown);
 }
 
-// The four bands `width` wide inside the edges of `rect`: top, bottom,
-// left and right. All empty when they would fill it.
-std::array<QRect, 4> ListBox::focusEdges(const QRect& rect, int width)
-{
-    if (width <= 0 || rect.width() <= 2 * width || rect.height() <= 2 * width)
-        return {};
-    return { QRect(rect.left(), rect.top(), rect.width(), width),
-        QRect(rect.left(), rect.bottom() - width + 1, rect.width(), width),
-        QRect(rect.left(), rect.top(), width, rect.height()),
-        QRect(rect.right() - width + 1, rect.top(), width, rect.height()) };
-}
-
 // The part of the viewport the columns cover, from top to bottom: a row's
 // cells, and its selection, reach across it and no further. Worked out
 // from the header's length, whatever the number of columns.
@@ -720,21 +708,13 @@ QRect ListBox::columnsSpan() const
 // selection where a selected row's cells meet them: there they are drawn in
 // the selected text's colour, as the frame of a selected current cell is.
 // Beside a selected row whose cells end short of an edge, that edge lies on
-// the ground. A border lies between the window and the list, over the line
-// styles draw it in.
+// the ground. (The style draws the focus on a border, as on the frame of
+// any list in which nothing shows the focus.)
 void ListBox::drawFocusEdges(QPainter& painter) const
 {
     const QPalette& colours = palette();
     const QColor base = colours.color(QPalette::Active, QPalette::Base);
-    if (frameWidth() > 0) {
-        const QColor colour = ReadableStyle::focusColour(colours,
-            { base, colours.color(QPalette::Active, QPalette::Window),
-                colours.color(QPalette::Active, QPalette::Mid) });
-        for (const QRect& band : focusEdges(frameRect(), frameWidth()))
-            painter.fillRect(band, colour);
-        return;
-    }
-    const std::array<QRect, 4> bands = focusEdges(viewport()->rect(), kFocusEdgeWidth);
+    const std::array<QRect, 4> bands = ReadableStyle::edges(viewport()->rect(), kFocusEdgeWidth);
     const QColor colour = ReadableStyle::focusColour(colours, { base });
     for (const QRect& band : bands)
         painter.fillRect(band, colour);
@@ -755,10 +735,10 @@ void ListBox::drawFocusEdges(QPainter& painter) const
 void ListBox::updateFocusEdges()
 {
     if (frameWidth() > 0) {
-        for (const QRect& band : focusEdges(frameRect(), frameWidth()))
+        for (const QRect& band : ReadableStyle::edges(frameRect(), frameWidth()))
             update(band);
     } else {
-        for (const QRect& band : focusEdges(viewport()->rect(), kFocusEdgeWidth))
+        for (const QRect& band : ReadableStyle::edges(viewport()->rect(), kFocusEdgeWidth))
             viewport()->update(band);
     }
 }
@@ -772,18 +752,6 @@ void ListBox::followFocusEdges()
         return;
     m_focusEdgesShown = shown;
     updateFocusEdges();
-}
-
-bool ListBox::event(QEvent* event)
-{
-    const bool handled = QTableView::event(event);
-    // A list with a border shows the focus on it; the border is repainted
-    // as the focus comes and goes.
-    if (event->type() == QEvent::Paint && frameWidth() > 0 && focusOnEdges()) {
-        QPainter painter(this);
-        drawFocusEdges(painter);
-    }
-    return handled;
 }
 
 void ListBox::scrollContentsBy(int dx, int dy)
@@ -802,7 +770,7 @@ void ListBox::scrollContentsBy(int dx, int dy)
         return;
     const int movedX = isRightToLeft() ? horizontalOffset() - oldX : oldX - horizontalOffset();
     const int movedY = oldY - verticalOffset();
-    for (const QRect& band : focusEdges(viewport()->rect(), kFocusEdgeWidth)) {
+    for (const QRect& band : ReadableStyle::edges(viewport()->rect(), kFocusEdgeWidth)) {
         viewport()->update(band);
         viewport()->update(band.translated(movedX, movedY));
     }

@@ -16,6 +16,9 @@
 
 class ListBox : public QTableView {
     Q_OBJECT
+    // Where the list shows the keyboard focus, for the style, which draws it
+    // on the border (ReadableStyle::kFocusOnEdges).
+    Q_PROPERTY(bool focusOnEdges READ focusOnEdges)
     // One entry of a column-width template, read once when it is set.
     struct WidthEntry {
         enum Kind : uint8_t { Share, Pixels, Percent } kind;
@@ -182,7 +185,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool event(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -202,7 +204,6 @@ private:
     bool consumePress(QMouseEvent* event);
     bool focusOnEdges() const;
     bool currentCellInView(const QModelIndex& current) const;
-    static std::array<QRect, 4> focusEdges(const QRect& rect, int width);
     QRect columnsSpan() const;
     void drawFocusEdges(QPainter& painter) const;
     void updateFocusEdges();

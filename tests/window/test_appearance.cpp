@@ -1,5 +1,6 @@
 // Light and dark icons of the toolbar and the graph-mode selector, switched
 // by the application palette while the program runs.
+#include "app/app.h"
 #include "app/lingua.h"
 #include "app/pictures.h"
 #include "app/preferences.h"
@@ -346,6 +347,14 @@ enum class FileDialog {
 
 const std::pair<FileDialog, const char*> kFileDialogs[] = { { FileDialog::Import, "Import" },
     { FileDialog::PresetOpen, "preset Open" }, { FileDialog::PresetSave, "preset Save As" } };
+
+// The lists that may have nothing in them to show the focus on.
+enum class EmptyList {
+    FileDetails, // a file dialog's file list in its detail view
+    FileNames, // a file dialog's file list in its list view
+    UserIDs, // the ID dialog's user IDs
+    SiteIDs, // the ID dialog's site IDs
+};
 
 // Has the main window open `dialog` as a user's command does; the file
 // dialog then runs through Seams::fileDialogHook.
@@ -1055,6 +1064,130 @@ private slots:
         for (const char* part : { "sidebar", "listModeButton", "detailModeButton" })
             QVERIFY2(measured.contains(QLatin1String(part)), part);
         QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
+    }
+
+    // A list with nothing in it to show the focus on, reached with the Tab
+    // key, shows that it has the focus with a mark of at least 3:1 to what
+    // the mark covers, under each of Qt's own styles, on a light palette and
+    // on dark ones: the file list of the file dialogs the program opens (the
+    // import's, the preset files' Open and Save As) on an empty folder, in
+    // either view, and the ID dialog's lists without IDs. Once files come to
+    // the file list while it has the focus and the Down key makes one
+    // current, the focus shows on that row alone: the list's frame looks as
+    // without the focus, on the screen too.
+    void emptyListsShowTheFocus_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<EmptyList>("list");
+        QTest::addColumn<FileDialog>("dialog");
+        QTest::addColumn<Scheme>("scheme");
+        const std::pair<EmptyList, const char*> views[]
+            = { { EmptyList::FileDetails, "details" }, { EmptyList::FileNames, "names" } };
+        for (const char* style : { "Fusion", "Windows" })
+            for (const auto& [scheme, name] : kSchemes) {
+                for (const auto& [dialog, dialogName] : kFileDialogs)
+                    for (const auto& [list, listName] : views)
+                        QTest::addRow("%s %s, files by %s, %s", style, dialogName, listName, name)
+                            << QString::fromLatin1(style) << list << dialog << scheme;
+                for (const auto& [list, listName] :
+                    { std::pair(EmptyList::UserIDs, "user"), std::pair(EmptyList::SiteIDs, "site") })
+                    QTest::addRow("%s Manage IDs, %s IDs, %s", style, listName, name)
+                        << QString::fromLatin1(style) << list << FileDialog::Import << scheme;
+            }
+    }
+    void emptyListsShowTheFocus()
+    {
+        QFETCH(QString, style);
+        QFETCH(EmptyList, list);
+        QFETCH(FileDialog, dialog);
+        QFETCH(Scheme, scheme);
+        windowMain* w = shownWindowIn(style, scheme);
+        if (list == EmptyList::UserIDs || list == EmptyList::SiteIDs) {
+            // The program and its preferences file hold no IDs, and a dialog
+            // an earlier test closed has gone.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            App::instance()->aUserID = IDTable::unread();
+            App::instance()->aSiteID = IDTable::unread();
+            writeIDs(0, 0);
+            windowID* ids = openIDDialog();
+            QVERIFY(ids);
+            const bool site = list == EmptyList::SiteIDs;
+            ids->tabpanelManageIDs()->setCurrentIndex(site ? 1 : 0);
+            ListBox* table = site ? ids->tableSite() : ids->tableUser();
+            QVERIFY(table && table->rowCount() == 0);
+            const QString fault = faintFocus(ids, table);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            return;
+        }
+        QTemporaryDir empty;
+        QVERIFY(empty.isValid());
+        const auto unhook = qScopeGuard([] { Seams::fileDialogHook = nullptr; });
+        QStringList faults { QStringLiteral("no file dialog") };
+        Seams::fileDialogHook = [&](QFileDialog& shown) {
+            faults.clear();
+            const bool names = list == EmptyList::FileNames;
+            shown.setViewMode(names ? QFileDialog::List : QFileDialog::Detail);
+            shown.setDirectory(empty.path());
+            shown.show();
+            auto* files = shown.findChild<QAbstractItemView*>(
+                names ? QStringLiteral("listView") : QStringLiteral("treeView"));
+            if (!files || !files->isVisible()) {
+                faults << QStringLiteral("no file list");
+                return false;
+            }
+            if (const QString fault = faintFocus(&shown, files); !fault.isEmpty())
+                faults << fault;
+            // The list as it is drawn, once the screen shows the same: a
+            // null picture when the screen keeps showing something else.
+            auto settled = [&] {
+                QImage drawn;
+                const bool same = QTest::qWaitFor([&] {
+                    drawn = grabbed(files);
+                    const QPoint at = files->mapTo(&shown, QPoint(0, 0));
+                    return shown.screen()
+                               ->grabWindow(shown.winId(), at.x(), at.y(), files->width(), files->height())
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32)
+                        == drawn;
+                });
+                return same ? drawn : QImage();
+            };
+            // Files come to the list while it has the focus, with none of
+            // them current; then the Down key makes one current.
+            if (!tabTo(&shown, files)) {
+                faults << QStringLiteral("the Tab key does not reach the file list again");
+                return false;
+            }
+            shown.setDirectory(QFileInfo(testDataPath(QStringLiteral("views_air.csv"))).absolutePath());
+            if (!QTest::qWaitFor([&] { return files->model()->rowCount(files->rootIndex()) > 2; })
+                || settled().isNull()) {
+                faults << QStringLiteral("no files listed");
+                return false;
+            }
+            QTest::keyClick(files, Qt::Key_Down);
+            const QModelIndex current = files->currentIndex();
+            if (!files->hasFocus() || !current.isValid()
+                || !files->viewport()->rect().contains(files->visualRect(current))) {
+                faults << QStringLiteral("no file is current in view");
+                return false;
+            }
+            const QImage with = settled();
+            if (with.isNull()) {
+                faults << QStringLiteral("the screen shows a mark the list no longer has");
+                return false;
+            }
+            files->clearFocus();
+            const QImage without = grabbed(files);
+            const int frame = files->frameWidth();
+            const QRect inside = files->rect().adjusted(frame, frame, -frame, -frame);
+            if (const qsizetype onFrame = differing(with, without, inside).size(); onFrame != 0)
+                faults << QStringLiteral("the frame changes in %1 pixels with a file current").arg(onFrame);
+            if (focusMarkIn(with, without).pixels == 0)
+                faults << QStringLiteral("the current file shows no focus");
+            return false;
+        };
+        openFileDialog(w, dialog);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
     }
 
     // The focused tab of a tab bar reached with the Tab key (the About
