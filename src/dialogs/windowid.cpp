@@ -565,6 +565,10 @@ void windowID::buttonOK_Action()
         Seams::showMessage(App::saveRefusal(saved, Lingua::SavedFrom::ManageIDs));
         return;
     }
+    // The file may hold another writer's IDs beside the user's edits: the
+    // combo boxes offer the tables as saved.
+    renewIDRows(userRows, app->aUserID);
+    renewIDRows(siteRows, app->aSiteID);
     putIDRows(main->cmbUser, std::move(userRows));
     putIDRows(main->cmbSite, std::move(siteRows));
     instance()->accept();

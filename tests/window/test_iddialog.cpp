@@ -921,7 +921,11 @@ void TestIDDialog::idsBeyondWhatIsHeld()
     const QString storedSite = editedTab == 1 ? QStringLiteral("Site-ID<BREAK>Changed<BREAK>S1\n") : site;
     QCOMPARE(readPreferences(), numbers + storedUsers + storedSite);
     QCOMPARE(shownMessages().size(), 1);
-    QCOMPARE(w->cmbUser->count(), remove ? held - 1 : held);
+    // The main window offers what the program now holds: the first IDs of
+    // the file as it now is.
+    QCOMPARE(w->cmbUser->count(), held);
+    QCOMPARE(comboRows(w->cmbUser).last(),
+        QStringLiteral("U%1 (User number %1)").arg(editedTab == 0 && remove ? held + 1 : held));
     QVERIFY(!App::instance()->holdsAllIDs());
 
     // The next opening lists the first IDs of the file as it now is.
@@ -1112,6 +1116,19 @@ void TestIDDialog::okAfterAnotherWriter()
     QCOMPARE(readPreferences(),
         theirNumbers
             + kept.replace(QStringLiteral("User number 1<BREAK>"), QStringLiteral("Changed<BREAK>")));
+    // The main window offers the IDs as saved: the other writer's with the
+    // user's edit.
+    const QStringList offered = comboRows(windowMain::instance()->cmbUser);
+    QCOMPARE(offered.size(),
+        qMin(users + (second == SecondWriter::AppendsAnIDNotListed), int(Preferences::kIDBounds.rows)));
+    const QString firstID = second == SecondWriter::ChangesTheEditedID ? QStringLiteral("B1")
+        : second == SecondWriter::ChangesTheEditedIDInPlace            ? QStringLiteral("V1")
+                                                                       : QStringLiteral("U1");
+    QCOMPARE(offered.value(0), firstID + QStringLiteral(" (Changed)"));
+    if (second == SecondWriter::ChangesAnotherListedID)
+        QCOMPARE(offered.value(1), QStringLiteral("B2 (User number 2)"));
+    if (second == SecondWriter::AppendsAnIDNotListed && users < Preferences::kIDBounds.rows)
+        QCOMPARE(offered.last(), QStringLiteral("APPENDED (appended)"));
 }
 
 // With no edit, OK writes the file as it stands: another writer's removal
