@@ -265,10 +265,6 @@ RecordKey recordKey(QByteArrayView key)
     return RecordKey::None;
 }
 
-// Where a line lies in the file, and the digest of its bytes. A line of a
-// text (not a file) lies nowhere: start -1.
-using LineSpan = RecordPlace;
-
 // Applies records one line at a time, counting each table's records as it
 // goes: those it takes and those it leaves out, being beyond the bounds.
 class RecordReader {
@@ -288,10 +284,11 @@ public:
     bool holdsTexts() const { return m_held == Held::TextsAndPlaces; }
 
     // An ID record of at least three fields, held by its place alone.
-    void addPlace(RecordKey key, LineSpan span) { addRow(key, QString(), QString(), span); }
+    void addPlace(RecordKey key, RecordPlace span) { addRow(key, QString(), QString(), span); }
 
-    // One line, its line end already taken off.
-    void apply(const QString& line, LineSpan span = {})
+    // One line, its line end already taken off, and where it lies in the
+    // file (nowhere, start -1, for a line of a text).
+    void apply(const QString& line, RecordPlace span = {})
     {
         const QStringList fields = line.split(kSeparator);
         const RecordKey key = recordKey(QStringView(fields[0]));
@@ -357,7 +354,7 @@ private:
     Counts& counts(RecordKey key) { return key == RecordKey::UserID ? m_users : m_sites; }
     const Counts& counts(RecordKey key) const { return key == RecordKey::UserID ? m_users : m_sites; }
 
-    void addRow(RecordKey key, const QString& description, const QString& id, LineSpan span)
+    void addRow(RecordKey key, const QString& description, const QString& id, RecordPlace span)
     {
         Counts& n = counts(key);
         if (n.taken >= m_bounds.rows) {
@@ -585,7 +582,7 @@ public:
                 std::swap(last.line, m_kept);
                 last.seen = true;
             } else {
-                const LineSpan span { m_lineStart, m_lineLength, m_digesting ? m_digest.value() : 0 };
+                const RecordPlace span { m_lineStart, m_lineLength, m_digesting ? m_digest.value() : 0 };
                 if (m_reader.holdsTexts())
                     m_reader.apply(QString::fromUtf8(m_kept), span);
                 else if (m_separatorsSeen >= 2) // the fields of a record
@@ -954,7 +951,7 @@ bool copyLine(QIODevice& in, qint64 start, qint64 length, RecordKey kind, Output
 {
     bool first = true;
     const bool copied = readLineAt(in, start, length, [&](const char* bytes, qsizetype n, qint64 left) {
-        if (first && keyOfLine(QByteArray(bytes, n), left == 0) != kind)
+        if (first && keyOfLine(QByteArrayView(bytes, n), left == 0) != kind)
             return LineBlock::Bad;
         first = false;
         out.write(bytes, n);
@@ -1151,6 +1148,13 @@ bool editsStillApply(const IDTable& edits, const EditsByRow& by, const IDTable& 
 
 // What a save writes of one kind of ID record.
 struct KindToWrite {
+    KindToWrite(RecordKey kind, const IDTable* now, const IDTable* edits)
+        : kind(kind)
+        , now(now)
+        , edits(edits)
+        , by(edits ? editsByRow(*edits) : EditsByRow())
+    {
+    }
     RecordKey kind;
     // The file's records of the kind as they now stand, their places in
     // the file being read; nullptr when there is no file.
@@ -1158,6 +1162,8 @@ struct KindToWrite {
     // The edits to apply to them; with no file, the rows written as they
     // are held. nullptr: the file's records stay as they are.
     const IDTable* edits;
+    // The edits by the rows they were made on.
+    EditsByRow by;
 };
 
 // Writes the records of one kind: those of the file as it now stands with
@@ -1172,7 +1178,7 @@ bool writeKind(const KindToWrite& kind, QIODevice* in, Output& out)
                 out.write(rowLine(kind.kind, *kind.edits, r).toUtf8());
         return out.ok();
     }
-    const EditsByRow by = kind.edits ? editsByRow(*kind.edits) : EditsByRow();
+    const EditsByRow& by = kind.by;
     const auto writeAdded = [&] {
         for (int r : by.added)
             out.write(rowLine(kind.kind, *kind.edits, r).toUtf8());
@@ -1206,6 +1212,12 @@ bool writeKind(const KindToWrite& kind, QIODevice* in, Output& out)
     return in->seek(now->restFrom) && readLines(*in, copier) && copier.finish() && in->pos() == size;
 }
 
+// The lock file of a save that writes `target`.
+QString lockPathOf(const QString& target)
+{
+    return target + QStringLiteral(".lock");
+}
+
 // The save, under the lock: see Preferences::save.
 Preferences::SaveResult saveUnderLock(
     const QString& target, Preferences::Change change, PreferenceValues& values, IDBounds bounds)
@@ -1235,7 +1247,7 @@ Preferences::SaveResult saveUnderLock(
     };
     if (in && idsChange) {
         for (const KindToWrite& kind : kinds)
-            if (!editsStillApply(*kind.edits, editsByRow(*kind.edits), *kind.now))
+            if (!editsStillApply(*kind.edits, kind.by, *kind.now))
                 return SaveResult::Changed;
     }
     const qint64 detail = idsChange ? now.detail : values.detail;
@@ -1339,7 +1351,7 @@ QString targetPath()
 
 QString lockFilePath()
 {
-    return targetPath() + QStringLiteral(".lock");
+    return lockPathOf(targetPath());
 }
 
 SaveResult save(
@@ -1354,7 +1366,7 @@ SaveResult save(
         return SaveResult::Unwritable;
     // One writer at a time: the file is read, checked and written under the
     // lock, so that no other writer's change falls in between.
-    WriterLock lock(*target + QStringLiteral(".lock"));
+    WriterLock lock(lockPathOf(*target));
     switch (lock.acquire(lockWaitMs, waiting)) {
     case WriterLock::Outcome::Held:
         break;

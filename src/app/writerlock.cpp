@@ -109,6 +109,8 @@ WriterLock::Outcome WriterLock::acquire(int waitMs, const std::function<void()>&
                 return Outcome::Held;
             }
             ::close(fd);
+            if (deadline.hasExpired())
+                return Outcome::Busy;
             continue;
         }
         const int lockError = errno;
