@@ -36,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -356,10 +357,24 @@ enum class EmptyList {
     SiteIDs, // the ID dialog's site IDs
 };
 
-// Has the main window open `dialog` as a user's command does; the file
-// dialog then runs through Seams::fileDialogHook.
-void openFileDialog(windowMain* w, FileDialog dialog)
+// The folder of the test files: files of both kinds the file dialogs offer.
+QString testFilesFolder()
 {
+    return QFileInfo(testDataPath(QStringLiteral("views_air.csv"))).absolutePath();
+}
+
+// Has the main window open `dialog` as a user's command does, and runs
+// `look` on the file dialog that comes up (through Seams::fileDialogHook),
+// which is closed unanswered after it: false when none came up.
+bool lookAtFileDialog(windowMain* w, FileDialog dialog, const std::function<void(QFileDialog&)>& look)
+{
+    const auto unhook = qScopeGuard([] { Seams::fileDialogHook = nullptr; });
+    bool opened = false;
+    Seams::fileDialogHook = [&](QFileDialog& shown) {
+        opened = true;
+        look(shown);
+        return false;
+    };
     switch (dialog) {
     case FileDialog::Import:
         w->importCSV();
@@ -371,6 +386,7 @@ void openFileDialog(windowMain* w, FileDialog dialog)
         w->_MenuMeasurementPresetsSaveAs_Action();
         break;
     }
+    return opened;
 }
 
 // A control's name for a failure message.
@@ -967,34 +983,31 @@ private slots:
         QFETCH(Scheme, scheme);
         QFETCH(bool, selected);
         windowMain* w = shownWindowIn(style, scheme);
-        const auto unhook = qScopeGuard([] { Seams::fileDialogHook = nullptr; });
-        QString failure = QStringLiteral("no file dialog");
+        QString failure;
         FocusMark mark;
-        Seams::fileDialogHook = [&](QFileDialog& shown) {
+        const bool opened = lookAtFileDialog(w, dialog, [&](QFileDialog& shown) {
             // A folder with files of both kinds, read aside by the dialog.
-            shown.setDirectory(QFileInfo(testDataPath(QStringLiteral("views_air.csv"))).absolutePath());
+            shown.setDirectory(testFilesFolder());
             shown.show();
             auto* files = shown.findChild<QAbstractItemView*>(QStringLiteral("treeView"));
             if (!files
                 || !QTest::qWaitFor([&] { return files->model()->rowCount(files->rootIndex()) > 2; })) {
                 failure = QStringLiteral("no files listed");
-                return false;
+                return;
             }
             if (!tabTo(&shown, files)) {
                 failure = QStringLiteral("the Tab key does not reach the file list");
-                return false;
+                return;
             }
             if (selected)
                 QTest::keyClick(files, Qt::Key_Down);
             if (files->selectionModel()->isSelected(files->currentIndex()) != selected) {
                 failure = QStringLiteral("the current row is not as asked");
-                return false;
+                return;
             }
-            failure.clear();
             mark = focusMarkOf(files);
-            return false;
-        };
-        openFileDialog(w, dialog);
+        });
+        QVERIFY2(opened, "no file dialog");
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY2(mark.pixels > 0 && mark.least >= ReadableStyle::kFocusContrast, qPrintable(mark.text()));
     }
@@ -1025,12 +1038,10 @@ private slots:
         QFETCH(FileDialog, dialog);
         QFETCH(Scheme, scheme);
         windowMain* w = shownWindowIn(style, scheme);
-        const auto unhook = qScopeGuard([] { Seams::fileDialogHook = nullptr; });
-        const QString shownFolder = QFileInfo(testDataPath(QStringLiteral("views_air.csv"))).absolutePath();
-        QStringList faint { QStringLiteral("no file dialog") };
+        const QString shownFolder = testFilesFolder();
+        QStringList faint;
         QStringList measured;
-        Seams::fileDialogHook = [&](QFileDialog& shown) {
-            faint.clear();
+        const bool opened = lookAtFileDialog(w, dialog, [&](QFileDialog& shown) {
             shown.setDirectory(shownFolder);
             shown.show();
             auto* places = shown.findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
@@ -1048,7 +1059,7 @@ private slots:
             if (QFileInfo(shown.directory().absolutePath()) != QFileInfo(shownFolder))
                 faint << QStringLiteral("the folder on show went to ") + shown.directory().absolutePath();
             if (!places || !tabTo(&shown, places))
-                return false;
+                return;
             const int at = places->currentIndex().row();
             QTest::keyClick(places, Qt::Key_Down);
             if (places->currentIndex().row() != std::min(at + 1, places->model()->rowCount() - 1))
@@ -1058,9 +1069,8 @@ private slots:
             const FocusMark mark = focusMarkOf(places);
             if (mark.pixels == 0 || mark.least < ReadableStyle::kFocusContrast)
                 faint << QStringLiteral("sidebar after the Down key (") + mark.text() + QLatin1Char(')');
-            return false;
-        };
-        openFileDialog(w, dialog);
+        });
+        QVERIFY2(opened, "no file dialog");
         for (const char* part : { "sidebar", "listModeButton", "detailModeButton" })
             QVERIFY2(measured.contains(QLatin1String(part)), part);
         QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
@@ -1121,10 +1131,8 @@ private slots:
         }
         QTemporaryDir empty;
         QVERIFY(empty.isValid());
-        const auto unhook = qScopeGuard([] { Seams::fileDialogHook = nullptr; });
-        QStringList faults { QStringLiteral("no file dialog") };
-        Seams::fileDialogHook = [&](QFileDialog& shown) {
-            faults.clear();
+        QStringList faults;
+        const bool opened = lookAtFileDialog(w, dialog, [&](QFileDialog& shown) {
             const bool names = list == EmptyList::FileNames;
             shown.setViewMode(names ? QFileDialog::List : QFileDialog::Detail);
             shown.setDirectory(empty.path());
@@ -1133,7 +1141,7 @@ private slots:
                 names ? QStringLiteral("listView") : QStringLiteral("treeView"));
             if (!files || !files->isVisible()) {
                 faults << QStringLiteral("no file list");
-                return false;
+                return;
             }
             if (const QString fault = faintFocus(&shown, files); !fault.isEmpty())
                 faults << fault;
@@ -1156,25 +1164,25 @@ private slots:
             // them current; then the Down key makes one current.
             if (!tabTo(&shown, files)) {
                 faults << QStringLiteral("the Tab key does not reach the file list again");
-                return false;
+                return;
             }
-            shown.setDirectory(QFileInfo(testDataPath(QStringLiteral("views_air.csv"))).absolutePath());
+            shown.setDirectory(testFilesFolder());
             if (!QTest::qWaitFor([&] { return files->model()->rowCount(files->rootIndex()) > 2; })
                 || settled().isNull()) {
                 faults << QStringLiteral("no files listed");
-                return false;
+                return;
             }
             QTest::keyClick(files, Qt::Key_Down);
             const QModelIndex current = files->currentIndex();
             if (!files->hasFocus() || !current.isValid()
                 || !files->viewport()->rect().contains(files->visualRect(current))) {
                 faults << QStringLiteral("no file is current in view");
-                return false;
+                return;
             }
             const QImage with = settled();
             if (with.isNull()) {
                 faults << QStringLiteral("the screen shows a mark the list no longer has");
-                return false;
+                return;
             }
             files->clearFocus();
             const QImage without = grabbed(files);
@@ -1184,9 +1192,8 @@ private slots:
                 faults << QStringLiteral("the frame changes in %1 pixels with a file current").arg(onFrame);
             if (focusMarkIn(with, without).pixels == 0)
                 faults << QStringLiteral("the current file shows no focus");
-            return false;
-        };
-        openFileDialog(w, dialog);
+        });
+        QVERIFY2(opened, "no file dialog");
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
     }
 
