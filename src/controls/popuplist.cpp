@@ -80,7 +80,9 @@ PopupList::PopupList(QAbstractItemModel* items, QComboBox* box, QWidget* parent)
         setMidLineWidth(0);
         viewport()->setAutoFillBackground(false);
     }
-    m_rowHeight = std::max(1, rowSize().height());
+    const QSize row = rowSize();
+    m_rowHeight = std::max(1, row.height());
+    m_rowWidth = row.width();
     verticalScrollBar()->setSingleStep(1);
 }
 
@@ -191,13 +193,13 @@ QSize PopupList::rowSize() const
 {
     const int count = rows();
     QSize size(0, 0);
+    const QStyleOptionComboBox boxStyle = m_box ? boxOption(m_box) : QStyleOptionComboBox();
     const auto measure = [&](int row) {
         if (m_box) {
             // The width the box would need to show the entry, as Qt's own
             // list widens itself to its entries.
             QStyleOptionViewItem option = boxItemOption(row);
             option.rect = QRect(0, 0, m_box->width(), 0);
-            const QStyleOptionComboBox boxStyle = boxOption(m_box);
             const QSize text(m_box->fontMetrics().horizontalAdvance(textOf(row)), 0);
             size = size.expandedTo(
                 QSize(m_box->style()->sizeFromContents(QStyle::CT_ComboBox, &boxStyle, text, m_box).width(),
@@ -247,7 +249,7 @@ std::optional<int> PopupList::exec(QPoint at)
     const int fitsBelow = (room.bottom() + 1 - at.y() - frame) / m_rowHeight;
     const int fitsScreen = std::max(1, (room.height() - frame) / m_rowHeight);
     const int shown = std::min({ count, fitsScreen, std::max(fitsBelow, kLeastRows) });
-    fit(shown, rowSize().width());
+    fit(shown, m_rowWidth);
     QPoint corner = at;
     corner.setX(std::max(room.left(), std::min(corner.x(), room.right() + 1 - width())));
     corner.setY(std::max(room.top(), std::min(corner.y(), room.bottom() + 1 - height())));
@@ -280,7 +282,7 @@ void PopupList::dropDown()
     const int wanted = std::clamp(m_box->maxVisibleItems(), 1, std::max(count, 1));
     const bool downwards = wanted * m_rowHeight <= below || below >= above;
     const int shown = std::clamp(std::max(downwards ? below : above, 0) / m_rowHeight, 1, wanted);
-    fit(shown, std::max(box.width() - margins.left() - margins.right(), rowSize().width()));
+    fit(shown, std::max(box.width() - margins.left() - margins.right(), m_rowWidth));
     const int left = std::max(room.left(), std::min(box.left(), room.right() + 1 - width()));
     setGeometry(QRect(QPoint(left, downwards ? box.bottom() + 1 : box.top() - height()), size()));
 

@@ -90,7 +90,7 @@ private:
     QStyleOptionViewItem boxItemOption(int row) const;
     // Row height and width from the entries at both ends of the list: the
     // lists here start with their fixed texts and go on in rising numbers,
-    // which grow no narrower.
+    // which grow no narrower. Measured once, as the list is made.
     QSize rowSize() const;
     // Sizes the list for `shown` rows and `width`, its scroll bar's range
     // set for them.
@@ -101,6 +101,7 @@ private:
     QPersistentModelIndex m_root;
     int m_column = 0;
     int m_rowHeight = 1;
+    int m_rowWidth = 0;
     int m_current = -1;
     std::optional<int> m_choice;
     // A press inside the list, or the pointer dragged across it with a

@@ -162,10 +162,11 @@ bool windowMain::applyColumnChoice(int row, const QString& item)
 {
     const int index = catalogueRow(lstVariables, row);
     const QStringList fixed = fixedColumnItems(lstVariables, row);
-    if (index < 0 || fixed.isEmpty() || item == QLatin1String("-"))
+    if (index < 0 || fixed.isEmpty())
         return false;
-    if (!fixed.contains(item)) {
-        // A column, as the menu writes it ("3", never "03").
+    if (!containsItem(fixed, item)) {
+        // A column, as the menu writes it ("3", never "03"); a separator
+        // reads as no number.
         bool number = false;
         const qint64 column = item.toLongLong(&number);
         if (!number || QString::number(column) != item

@@ -11,7 +11,6 @@
 #include "variables/presetfile.h"
 #include <QComboBox>
 #include <QSignalBlocker>
-#include <algorithm>
 #include <vector>
 
 void windowMain::mNameColumns()

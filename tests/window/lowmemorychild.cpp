@@ -49,6 +49,9 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -331,6 +334,14 @@ int main(int argc, char** argv)
             std::printf("no list \"%s\"\n", argv[3]);
             return 3;
         }
+#if defined(__GLIBC__)
+        // The import's large blocks go back to the system once freed rather
+        // than stay in the heap, where the limit on the address space does
+        // not see them: the lists' own blocks of a few hundred KB then meet
+        // the limit, and the lowest margins take the path of a refusal.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
         if (!w->importCSVFile(widePath, QStringLiteral(";"))) {
             std::printf("could not import the wide file\n");
             return 3;
